@@ -1,0 +1,43 @@
+// Tagged log lines to stderr, optionally mirrored to a file and to observers (tests read them there).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Log {
+public:
+    using Observer = std::function<void(const std::string& line)>;
+
+    // Writes "[tag] text" as one line. Safe from any thread.
+    static void write(std::string_view tag, std::string_view text);
+    static void mirrorToFile(const std::filesystem::path& file);
+    // Returns an id for removeObserver.
+    static int addObserver(Observer observer);
+    static void removeObserver(int id);
+    static void setQuiet(bool quiet);  // stops stderr output; observers and file still get lines
+};
+
+// A per-class logger: `Logger log{"CreateStar"}; log.line("built ", n, " tiles");`
+class Logger {
+public:
+    explicit Logger(std::string tag) : _tag(std::move(tag)) {}
+
+    template <class... Parts>
+    void line(const Parts&... parts) const {
+        std::ostringstream text;
+        (text << ... << parts);
+        Log::write(_tag, text.str());
+    }
+
+    const std::string& tag() const { return _tag; }
+
+private:
+    std::string _tag;
+};
+
+}  // namespace engine
