@@ -1,0 +1,45 @@
+// The device's local date-time, separate from game time: real on desktop, simulated in headless runs.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Local wall-clock time without a zone; every date the game stores is written from this.
+using LocalTime = std::chrono::sys_seconds;
+
+// "yyyy-MM-dd HH:mm:ss"
+std::string formatDateTime(LocalTime time);
+// nullopt for anything that is not a valid "yyyy-MM-dd HH:mm:ss".
+std::optional<LocalTime> parseDateTime(std::string_view text);
+
+class DeviceClock {
+public:
+    virtual ~DeviceClock() = default;
+    virtual LocalTime now() const = 0;
+    // Called by the frame loop with the real length of a frame; only a simulated clock uses it.
+    virtual void onFrame(double /*seconds*/) {}
+};
+
+class SystemDeviceClock final : public DeviceClock {
+public:
+    LocalTime now() const override;
+};
+
+// Moves with the frames it is handed and can be set or jumped, so tests cross midnight in milliseconds.
+class SimulatedDeviceClock final : public DeviceClock {
+public:
+    explicit SimulatedDeviceClock(LocalTime start);
+    LocalTime now() const override;
+    void onFrame(double seconds) override { advance(seconds); }
+    void set(LocalTime time);
+    void advance(double seconds);
+
+private:
+    std::chrono::duration<double> _sinceEpoch;
+};
+
+}  // namespace engine

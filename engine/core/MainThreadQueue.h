@@ -1,0 +1,22 @@
+// Work handed to the main thread from any other thread, run at the start of the next frame.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+class MainThreadQueue {
+public:
+    void post(std::function<void()> work);
+    // Runs everything posted before the call; work posted meanwhile waits for the next frame.
+    void drain();
+    bool empty() const;
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::function<void()>> _pending;
+};
+
+}  // namespace engine

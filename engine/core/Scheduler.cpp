@@ -1,0 +1,76 @@
+// Timers are few (tens), so a flat vector scanned per frame beats a heap in clarity and speed.
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool isEmpty(const std::weak_ptr<const void>& owner) {
+    const std::weak_ptr<const void> none;
+    return !owner.owner_before(none) && !none.owner_before(owner);
+}
+
+bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+TimerId Scheduler::add(double due, double period, std::function<void()> fn, std::weak_ptr<const void> owner) {
+    const bool owned = !isEmpty(owner);
+    const TimerId id = _nextId++;
+    _timers.push_back({id, due, period, std::move(fn), std::move(owner), owned});
+    return id;
+}
+
+TimerId Scheduler::after(double seconds, std::function<void()> fn, std::weak_ptr<const void> owner) {
+    return add(_now + std::max(0.0, seconds), 0, std::move(fn), std::move(owner));
+}
+
+TimerId Scheduler::every(double firstDelay, double period, std::function<void()> fn,
+                         std::weak_ptr<const void> owner) {
+    return add(_now + std::max(0.0, firstDelay), period > 0 ? period : 1e-6, std::move(fn), std::move(owner));
+}
+
+void Scheduler::cancel(TimerId id) {
+    std::erase_if(_timers, [id](const Timer& timer) { return timer.id == id; });
+}
+
+void Scheduler::cancelOwner(const std::weak_ptr<const void>& owner) {
+    std::erase_if(_timers, [&](const Timer& timer) { return timer.owned && sameOwner(timer.owner, owner); });
+}
+
+bool Scheduler::pending(TimerId id) const {
+    return std::any_of(_timers.begin(), _timers.end(), [id](const Timer& timer) { return timer.id == id; });
+}
+
+void Scheduler::advance(double seconds) {
+    _now += seconds;
+    // Only timers that existed when the pass began run in it; each fires as often as it came due.
+    const TimerId lastAtStart = _nextId;
+    while (true) {
+        auto next = _timers.end();
+        for (auto it = _timers.begin(); it != _timers.end(); ++it) {
+            if (it->id >= lastAtStart || it->due > _now) continue;
+            if (next == _timers.end() || it->due < next->due || (it->due == next->due && it->id < next->id))
+                next = it;
+        }
+        if (next == _timers.end()) break;
+        if (next->owned && next->owner.expired()) {
+            _timers.erase(next);
+            continue;
+        }
+        std::function<void()> fn;
+        if (next->period > 0) {
+            next->due += next->period;
+            fn = next->fn;  // the timer stays; the callback may cancel it
+        } else {
+            fn = std::move(next->fn);
+            _timers.erase(next);
+        }
+        fn();
+    }
+}
+
+}  // namespace engine
