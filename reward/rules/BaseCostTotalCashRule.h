@@ -1,0 +1,34 @@
+// Band selection by an earned amount: the last band whose successor starts above that amount.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "reward/rules/CashRuleManager.h"
+#include "reward/rules/CostTotalParam.h"
+#include "reward/store/QivAchievementManager.h"
+
+namespace QivNS {
+
+class BaseCostTotalCashRule : public CashRuleManager {
+public:
+    // bands is never empty.
+    BaseCostTotalCashRule(const QivAchievementManager& achievements, std::string currency,
+                          std::vector<CostTotalParam> bands);
+
+    ValueLimit GetNextValueLimit() const override;
+
+protected:
+    virtual CashRuleManagerType GetCashRuleManagerType() const = 0;
+    virtual double GetJudgeValue() const = 0;
+
+    const QivAchievementManager& _achievements;
+    std::string _currency;
+    engine::Logger _log{"CashRule"};
+
+private:
+    std::vector<CostTotalParam> _bands;
+};
+
+}  // namespace QivNS

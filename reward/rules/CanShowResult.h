@@ -1,0 +1,31 @@
+// A collect offer: whether a reward event may be offered now, and for how much.
+#pragma once
+
+#include <string>
+
+#include "reward/config/PickCondition.h"
+#include "reward/rules/CoinRuleType.h"
+
+namespace QivNS {
+
+struct CanShowResult {
+    std::string currency;
+    bool isFloat = false;
+    bool canShow = false;
+    std::string reason;
+    PickCondition pickCondition = PickCondition::direct;
+    CoinRuleType coinRuleType = CoinRuleType::Unknow;
+    double value = 0;  // the caller may double it before collecting
+
+    static CanShowResult Success(std::string currency, bool isFloat, PickCondition pickCondition,
+                                 CoinRuleType coinRuleType, double value) {
+        return {std::move(currency), isFloat, true, "", pickCondition, coinRuleType, value};
+    }
+    static CanShowResult Fail(std::string reason) {
+        CanShowResult result;
+        result.reason = std::move(reason);
+        return result;
+    }
+};
+
+}  // namespace QivNS

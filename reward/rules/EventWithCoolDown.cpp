@@ -1,0 +1,22 @@
+// Time-based pacing on whole UTC seconds.
+#include "reward/rules/EventWithCoolDown.h"
+
+namespace QivNS {
+
+EventWithCoolDown::EventWithCoolDown(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue,
+                                     std::function<std::int64_t()> utcNow)
+    : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue), _utcNow(std::move(utcNow)) {}
+
+std::optional<std::string> EventWithCoolDown::Judge() {
+    _judgedAt = _utcNow();
+    if (_judgedAt <= lastTs + interval)
+        return "block by time " + std::to_string(interval) + " " + std::to_string(lastTs) + " " +
+               std::to_string(_judgedAt);
+    return std::nullopt;
+}
+
+void EventWithCoolDown::Count(const CanShowResult& result) {
+    if (result.canShow) lastTs = _judgedAt;
+}
+
+}  // namespace QivNS

@@ -1,0 +1,22 @@
+// Query-counted pacing. A refusal on value while coolDown is 0 drives it negative, which then
+// refuses the event for the rest of the run: the configured behaviour, kept as is.
+#include "reward/rules/EventWithInterval.h"
+
+namespace QivNS {
+
+EventWithInterval::EventWithInterval(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue)
+    : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue) {}
+
+std::optional<std::string> EventWithInterval::Judge() {
+    if (coolDown != 0) return "block by interval " + std::to_string(coolDown);
+    return std::nullopt;
+}
+
+void EventWithInterval::Count(const CanShowResult& result) {
+    if (result.canShow)
+        coolDown = interval;
+    else
+        coolDown -= 1;
+}
+
+}  // namespace QivNS

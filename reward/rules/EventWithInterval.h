@@ -1,0 +1,20 @@
+// An event that, once offered, is refused for the next `interval` queries.
+#pragma once
+
+#include "reward/rules/BaseEventPopManager.h"
+
+namespace QivNS {
+
+class EventWithInterval final : public BaseEventPopManager {
+public:
+    EventWithInterval(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue);
+
+    int interval;
+    int coolDown = 0;
+
+protected:
+    std::optional<std::string> Judge() override;
+    void Count(const CanShowResult& result) override;
+};
+
+}  // namespace QivNS

@@ -1,0 +1,15 @@
+// Passes with probability rate %.
+#include "reward/rules/EventWithRate.h"
+
+namespace QivNS {
+
+EventWithRate::EventWithRate(PopRule rule, std::unique_ptr<CoinRule> coin, int rateValue, engine::Random& random)
+    : BaseEventPopManager(std::move(rule), std::move(coin)), rate(rateValue), _random(random) {}
+
+std::optional<std::string> EventWithRate::Judge() {
+    const int draw = _random.range(0, 100);
+    if (rate <= draw) return "block by rate " + std::to_string(draw) + " " + std::to_string(rate);
+    return std::nullopt;
+}
+
+}  // namespace QivNS

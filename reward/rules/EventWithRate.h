@@ -1,0 +1,23 @@
+// An event that pops with a fixed chance in percent.
+#pragma once
+
+#include "engine/core/Random.h"
+#include "reward/rules/BaseEventPopManager.h"
+
+namespace QivNS {
+
+class EventWithRate final : public BaseEventPopManager {
+public:
+    EventWithRate(PopRule rule, std::unique_ptr<CoinRule> coin, int rateValue, engine::Random& random);
+
+    int rate;
+
+protected:
+    std::optional<std::string> Judge() override;
+    void Count(const CanShowResult&) override {}
+
+private:
+    engine::Random& _random;
+};
+
+}  // namespace QivNS

@@ -1,0 +1,22 @@
+// The decision rules of every configured currency.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "reward/config/QivConfig.h"
+#include "reward/rules/CurrencyPopManager.h"
+
+namespace QivNS {
+
+class QivPopManager {
+public:
+    QivPopManager(const QivRuleContext& context, const QivConfig& config);
+
+    std::map<std::string, CurrencyPopManager, std::less<>> popManagers;
+
+    CanShowResult ShowCollectWithEvent(std::string_view currency, std::string_view eventName);
+};
+
+}  // namespace QivNS

@@ -1,0 +1,93 @@
+// Balances and counters kept in the module store.
+#include "reward/store/QivAchievementManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace QivNS {
+
+QivAchievementManager::QivAchievementManager(QivStore& store) : _store(store) { IncOpenTimes(); }
+
+std::string QivAchievementManager::currencyName(std::string_view base, std::string_view currency) {
+    return std::string(base) + "_" + std::string(currency);
+}
+
+double QivAchievementManager::GetCash(std::string_view currency) const {
+    return _store.GetDouble(currencyName(CASH_AMOUNT, currency), 0);
+}
+
+double QivAchievementManager::GetRandCash(std::string_view currency) const {
+    return _store.GetDouble(currencyName(RAND_CASH_AMOUNT, currency), 0);
+}
+
+QivAchievementManager& QivAchievementManager::AddCashWithType(CoinRuleType coinRuleType, std::string_view currency,
+                                                              double value) {
+    _store.AddDouble(currencyName(CASH_AMOUNT, currency), value);
+    if (coinRuleType == CoinRuleType::Rand) _store.AddDouble(currencyName(RAND_CASH_AMOUNT, currency), value);
+    _log.line("adding cash type:", static_cast<int>(coinRuleType), " total add:", value, " now:", GetCash(currency),
+              " rand add:", GetRandCash(currency));
+    return *this;
+}
+
+QivAchievementManager& QivAchievementManager::AddCash(const CanShowResult& result) {
+    return AddCashWithType(result.coinRuleType, result.currency, result.value);
+}
+
+void QivAchievementManager::SubCash(std::string_view currency, double cash) {
+    _store.SetDouble(currencyName(CASH_AMOUNT, currency), GetCash(currency) - cash);
+    _store.SetDouble(currencyName(RAND_CASH_AMOUNT, currency), std::max(0.0, GetRandCash(currency) - cash));
+    _log.line("subing cash  add:", cash, " total  now:", GetCash(currency), " rand now:", GetRandCash(currency));
+}
+
+void QivAchievementManager::ClearCash(std::string_view currency) {
+    _store.SetDouble(currencyName(CASH_AMOUNT, currency), 0);
+    _store.SetDouble(currencyName(RAND_CASH_AMOUNT, currency), 0);
+}
+
+void QivAchievementManager::IncOpenTimes() { _store.AddInt(OPEN_TIMES, 1); }
+int QivAchievementManager::GetOpenTimes() const { return _store.GetInt(OPEN_TIMES, 0); }
+void QivAchievementManager::IncShowAdNumber() { _store.AddInt(SHOW_AD_NUMBER, 1); }
+int QivAchievementManager::GetShowAdNumber() const { return _store.GetInt(SHOW_AD_NUMBER, 0); }
+void QivAchievementManager::SetLevel(int level) { _store.SetInt(CP_LEVEL, level); }
+int QivAchievementManager::GetLevel() const { return _store.GetInt(CP_LEVEL, 0); }
+void QivAchievementManager::SetTollgate(int tollgate) { _store.SetInt(CP_TOLLGATE, tollgate); }
+int QivAchievementManager::GetTollgate() const { return _store.GetInt(CP_TOLLGATE, 0); }
+int QivAchievementManager::GetActiveDay() const { return _store.GetInt(ACTIVE_DAY, 0); }
+
+void QivAchievementManager::SaveReviewID(std::string_view reviewID) {
+    _store.SetString(REVIEW_ID, _store.GetString(REVIEW_ID, "") + "," + std::string(reviewID));
+}
+
+void QivAchievementManager::ActiveDay(std::string_view date) {
+    if (_store.GetInt(ACTIVE_DAY, 0) == 0) {
+        _store.SetInt(ACTIVE_DAY, 1);
+    } else if (date == _store.GetString(LAST_DATE, "0000-00-00")) {
+        return;
+    } else {
+        _log.line("date has updated and reset some achieve");
+        _store.AddInt(ACTIVE_DAY, 1);
+    }
+    _store.SetString(LAST_DATE, date);
+    _store.Save();
+}
+
+void QivAchievementManager::OnServerTime(std::int64_t seconds) {
+    serverTimestamp = seconds;
+    const std::chrono::year_month_day day{
+        std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds{std::chrono::seconds{seconds}})};
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    ActiveDay(date);
+}
+
+void QivAchievementManager::OnServerTimeError(long code, std::string_view message) {
+    _log.line("cal timestamp error ", code, " ", message);
+}
+
+std::map<std::string, std::string> QivAchievementManager::GetAllAchievement() const { return _store.GetAll(); }
+
+void QivAchievementManager::Save() { _store.Save(); }
+
+}  // namespace QivNS

@@ -1,0 +1,67 @@
+// Balances of every currency and the counters that redeem conditions test.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "reward/rules/CanShowResult.h"
+#include "reward/store/QivStore.h"
+
+namespace QivNS {
+
+class QivAchievementManager {
+public:
+    static constexpr std::string_view ACTIVE_DAY = "active_day";
+    static constexpr std::string_view LAST_DATE = "last_date";
+    static constexpr std::string_view CASH_AMOUNT = "cash_amount";
+    static constexpr std::string_view RAND_CASH_AMOUNT = "rand_cash_amount";
+    static constexpr std::string_view SHOW_AD_NUMBER = "show_ad_number";
+    static constexpr std::string_view REVIEW_ID = "review_ids";
+    static constexpr std::string_view CP_LEVEL = "cp_level";
+    static constexpr std::string_view CP_TOLLGATE = "cp_tollgate";
+    static constexpr std::string_view OPEN_TIMES = "open_times";
+
+    // Counts one module start.
+    explicit QivAchievementManager(QivStore& store);
+
+    std::int64_t startTimestamp = 0;
+    std::int64_t serverTimestamp = 0;
+
+    double GetCash(std::string_view currency) const;
+    double GetRandCash(std::string_view currency) const;
+    QivAchievementManager& AddCashWithType(CoinRuleType coinRuleType, std::string_view currency, double value);
+    QivAchievementManager& AddCash(const CanShowResult& result);
+    void SubCash(std::string_view currency, double cash);
+    void ClearCash(std::string_view currency);
+
+    void IncOpenTimes();
+    int GetOpenTimes() const;
+    void IncShowAdNumber();
+    int GetShowAdNumber() const;
+    void SetLevel(int level);
+    int GetLevel() const;
+    void SetTollgate(int tollgate);
+    int GetTollgate() const;
+    int GetActiveDay() const;
+    void SaveReviewID(std::string_view reviewID);
+
+    // Server date "yyyy-MM-dd" of this start.
+    void ActiveDay(std::string_view date);
+    // Answers of the server-time request made at module start.
+    void OnServerTime(std::int64_t seconds);
+    void OnServerTimeError(long code, std::string_view message);
+
+    std::map<std::string, std::string> GetAllAchievement() const;
+    void Save();
+
+private:
+    static std::string currencyName(std::string_view base, std::string_view currency);
+
+    QivStore& _store;
+    engine::Logger _log{"QivAchievementManager"};
+};
+
+}  // namespace QivNS

@@ -1,0 +1,88 @@
+// Module store: values are text-compatible with earlier installs, so balances read back across starts.
+#include "reward/store/QivStore.h"
+
+#include "reward/store/QivNumberText.h"
+
+namespace QivNS {
+
+std::string QivStore::fullKey(std::string_view name) { return std::string(keyPrefix) + std::string(name); }
+
+int QivStore::GetInt(std::string_view name, int defaultValue) const {
+    return _prefs.getInt(fullKey(name), defaultValue);
+}
+
+void QivStore::SetInt(std::string_view name, int value) {
+    const std::string key = fullKey(name);
+    _prefs.setInt(key, value);
+    registerKey(key, Integer);
+}
+
+void QivStore::AddInt(std::string_view name, int value) { SetInt(name, GetInt(name, 0) + value); }
+
+std::string QivStore::GetString(std::string_view name, std::string_view defaultValue) const {
+    return _prefs.getString(fullKey(name), defaultValue);
+}
+
+void QivStore::SetString(std::string_view name, std::string_view value) {
+    const std::string key = fullKey(name);
+    _prefs.setString(key, value);
+    registerKey(key, String);
+}
+
+double QivStore::GetDouble(std::string_view name, double defaultValue) const {
+    const std::string key = fullKey(name);
+    const std::string text = _prefs.getString(key, FormatDouble(defaultValue));
+    if (auto value = ParseDecimal(text)) return *value;
+    _log.line("unreadable double under ", key, ": \"", text, "\", using ", defaultValue);
+    return defaultValue;
+}
+
+void QivStore::SetDouble(std::string_view name, double value) {
+    const std::string key = fullKey(name);
+    _prefs.setString(key, FormatDouble(value));
+    registerKey(key, Double);
+}
+
+void QivStore::AddDouble(std::string_view name, double value) { SetDouble(name, GetDouble(name, 0) + value); }
+
+void QivStore::Save() { _prefs.flush(); }
+
+void QivStore::registerKey(const std::string& key, TypeCode code) {
+    _log.line("add key ", key);
+    const std::string entry = key + "#" + std::to_string(code) + ",";
+    std::string registry = _prefs.getString(ALL_KEYS);
+    // Match whole entries only: a plain substring test would treat "QIV_a#1," as present
+    // inside "QIV_x_QIV_a#1," and never list the shorter key.
+    const bool present = registry.starts_with(entry) || registry.find("," + entry) != std::string::npos;
+    if (present) return;
+    registry += entry;
+    _prefs.setString(ALL_KEYS, registry);
+    _log.line("save ", ALL_KEYS, " ", registry);
+}
+
+std::map<std::string, std::string> QivStore::GetAll() const {
+    std::map<std::string, std::string> values;
+    const std::string registry = _prefs.getString(ALL_KEYS);
+    size_t start = 0;
+    while (start < registry.size()) {
+        size_t comma = registry.find(',', start);
+        if (comma == std::string::npos) comma = registry.size();
+        const std::string_view entry(registry.data() + start, comma - start);
+        start = comma + 1;
+        const auto hash = entry.rfind('#');
+        if (hash == std::string_view::npos) continue;
+        const std::string key(entry.substr(0, hash));
+        const auto code = ParseInteger(entry.substr(hash + 1));
+        if (!code) continue;
+        switch (*code) {
+            case Integer: values[key] = std::to_string(_prefs.getInt(key)); break;
+            case String: values[key] = _prefs.getString(key); break;
+            case Float: values[key] = FormatFloat(_prefs.getFloat(key)); break;
+            case Double: values[key] = _prefs.getString(key, "0"); break;
+            default: break;
+        }
+    }
+    return values;
+}
+
+}  // namespace QivNS

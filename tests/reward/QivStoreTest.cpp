@@ -1,0 +1,92 @@
+// Module store: key registry, number texts and balances that read back across starts.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "reward/store/QivNumberText.h"
+#include "reward/store/QivStore.h"
+
+namespace QivNS {
+namespace {
+
+TEST(QivStore, GetAllListsIntegerAndDoubleUnderFullKeys) {
+    engine::PreferenceStore prefs{""};
+    QivStore store{prefs};
+    store.SetInt("open_times", 2);
+    store.SetDouble("cash_amount_PayPal", 0.1);
+    store.AddDouble("cash_amount_PayPal", 0.2);
+
+    const auto all = store.GetAll();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all.at("QIV_open_times"), "2");
+    EXPECT_EQ(all.at("QIV_cash_amount_PayPal"), FormatDouble(0.1 + 0.2));
+    EXPECT_EQ(prefs.getString(QivStore::ALL_KEYS), "QIV_open_times#1,QIV_cash_amount_PayPal#4,");
+}
+
+TEST(QivStore, RegistryMatchesWholeEntriesOnly) {
+    engine::PreferenceStore prefs{""};
+    QivStore store{prefs};
+    store.SetInt("x_QIV_a", 1);
+    store.SetInt("a", 2);
+    store.SetInt("a", 3);
+    EXPECT_EQ(prefs.getString(QivStore::ALL_KEYS), "QIV_x_QIV_a#1,QIV_a#1,");
+    EXPECT_EQ(store.GetAll().at("QIV_a"), "3");
+}
+
+TEST(QivStore, MissingAndUnreadableDoublesReadAsTheDefault) {
+    engine::PreferenceStore prefs{""};
+    QivStore store{prefs};
+    EXPECT_EQ(store.GetDouble("cash_amount_BTC", 0), 0);
+    prefs.setString("QIV_cash_amount_BTC", "garbage");
+    EXPECT_EQ(store.GetDouble("cash_amount_BTC", 1.5), 1.5);
+}
+
+TEST(QivStore, BalancesReadBackExactlyAfterARestart) {
+    const auto file = std::filesystem::temp_directory_path() / ("qiv_store_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    const double values[] = {0.1 + 0.2, 1e-9, 12345.678901234567, 0.00012345, 3.0};
+    {
+        engine::PreferenceStore prefs{file};
+        QivStore store{prefs};
+        for (size_t i = 0; i < std::size(values); ++i) store.SetDouble("v" + std::to_string(i), values[i]);
+        store.Save();
+        prefs.flush();
+    }
+    engine::PreferenceStore prefs{file};
+    QivStore store{prefs};
+    for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(store.GetDouble("v" + std::to_string(i), -1), values[i]);
+    EXPECT_EQ(store.GetAll().size(), std::size(values));
+    std::filesystem::remove(file);
+}
+
+TEST(QivNumberText, WritesTheGeneralLayoutAndReadsItBack) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},          {100, "100"},         {0.1, "0.1"},
+                          {-2.5, "-2.5"},    {0.0001, "0.0001"},   {0.00001, "1E-05"},
+                          {1.5e-7, "1.5E-07"}, {1e14, "100000000000000"}, {1e15, "1E+15"},
+                          {1.25e300, "1.25E+300"}, {0.30000000000000004, "0.30000000000000004"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatDouble(c.value), c.text);
+        EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(FormatFloat(0.1f), "0.1");
+    EXPECT_EQ(FormatFloat(1e7f), "1E+07");
+}
+
+TEST(QivNumberText, RejectsTextThatIsNotANumber) {
+    for (const char* text : {"", " ", "1,5", "abc", "1.2.3", "nan", "inf", "1e999", "0x10"})
+        EXPECT_FALSE(ParseDecimal(text)) << text;
+    EXPECT_EQ(ParseDecimal(" 2.5 "), 2.5);
+    EXPECT_EQ(ParseInteger("+7"), 7);
+    EXPECT_EQ(ParseInteger("-3"), -3);
+    for (const char* text : {"", "1.0", "x", "99999999999"}) EXPECT_FALSE(ParseInteger(text)) << text;
+}
+
+}  // namespace
+}  // namespace QivNS
