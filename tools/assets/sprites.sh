@@ -349,8 +349,8 @@ make_hand() {
 background() {
     local name=$1 purpose=$2 top=$3 bottom=$4
     shift 4
-    local circles=() spec
-    for spec in "$@"; do circles+=(-draw "circle $spec"); done
+    local circles=() disc
+    for disc in "$@"; do circles+=(-draw "circle $disc"); done
     png "Sprites/$name" "$purpose" -size 1080x1920 gradient:"$top"-"$bottom" \
         "(" -size 1080x1920 xc:none -fill "rgba(255,255,255,0.13)" "${circles[@]}" -blur 0x10 ")" \
         -compose Over -composite -alpha off
