@@ -11,6 +11,9 @@ bool isEmpty(const std::weak_ptr<const void>& owner) {
     return !owner.owner_before(none) && !none.owner_before(owner);
 }
 
+// Frame lengths summed in floating point drift by a hair; due times within it count as reached.
+constexpr double kTimeTolerance = 1e-6;
+
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
@@ -52,7 +55,7 @@ void Scheduler::advance(double seconds) {
     while (true) {
         auto next = _timers.end();
         for (auto it = _timers.begin(); it != _timers.end(); ++it) {
-            if (it->id >= lastAtStart || it->due > _now) continue;
+            if (it->id >= lastAtStart || it->due > _now + kTimeTolerance) continue;
             if (next == _timers.end() || it->due < next->due || (it->due == next->due && it->id < next->id))
                 next = it;
         }

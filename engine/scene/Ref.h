@@ -1,0 +1,38 @@
+// A handle to a scene object or component that reads as empty once its target is destroyed.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(const std::shared_ptr<T>& target) : _target(target) {}
+    // Any T here derives from enable_shared_from_this of itself or of a base.
+    Ref(T* target) {
+        if (target) _target = std::static_pointer_cast<T>(target->shared_from_this());
+    }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : _target(other.weak()) {}
+
+    // The target, or nullptr once it has been destroyed.
+    T* get() const {
+        auto locked = _target.lock();
+        return locked && !locked->isDestroyed() ? locked.get() : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+    std::weak_ptr<T> weak() const { return _target; }
+    void reset() { _target.reset(); }
+
+private:
+    std::weak_ptr<T> _target;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// Base of everything drawn in an object's rectangle; a graphic that catches taps stops them going beneath.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Graphic : public Component {
+public:
+    Color color() const { return _color; }
+    void setColor(Color color) { _color = color; }
+    float alpha() const { return _color.a; }
+    void setAlpha(float alpha) { _color.a = alpha; }
+    bool catchesTaps() const { return _catchesTaps; }
+    void setCatchesTaps(bool catches) { _catchesTaps = catches; }
+
+    virtual void render(Renderer& renderer) const = 0;
+
+protected:
+    // The rectangle of the object in world space, as a quad following its rotation and scale.
+    Quad worldQuad() const;
+
+private:
+    Color _color{};
+    bool _catchesTaps = true;
+};
+
+// Implemented by controls that act on a tap (buttons, toggles); found by walking up from the graphic hit.
+class TapHandler {
+public:
+    virtual ~TapHandler() = default;
+    virtual void onTap() = 0;
+};
+
+}  // namespace engine

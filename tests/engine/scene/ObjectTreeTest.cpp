@@ -1,0 +1,73 @@
+// The object tree: look-ups, paths, transforms through parents and layout anchors.
+#include <gtest/gtest.h>
+
+#include "engine/scene/ObjectPath.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using testsupport::EngineTest;
+
+class ObjectTree : public EngineTest {};
+
+TEST_F(ObjectTree, FindsChildrenByNameIndexAndSubtreeInChildOrder) {
+    SceneObject& panel = engine.createObject("Panel");
+    SceneObject& a = panel.createChild("Row");
+    SceneObject& b = panel.createChild("Row");
+    SceneObject& deep = a.createChild("Inner").createChild("Inner2").createChild("Label");
+    b.createChild("Label");
+
+    EXPECT_EQ(panel.findChild("Row"), &a);
+    EXPECT_EQ(panel.child(1), &b);
+    EXPECT_EQ(panel.child(5), nullptr);
+    EXPECT_EQ(panel.findInSubtree("Label"), &deep) << "first in child order wins, even when deeper";
+
+    EXPECT_EQ(engine.find("Panel/Row[1]/Label"), b.findChild("Label"));
+    EXPECT_EQ(engine.find("Panel/Row/Inner/Inner2/Label"), &deep);
+    EXPECT_EQ(engine.find("//Inner2"), deep.parent());
+    for (const char* bad : {"Panel/Row[2]", "Panel/Row[x]", "Panel//Row", "Nope", "Panel/Row[1"})
+        EXPECT_EQ(engine.find(bad), nullptr) << bad;
+}
+
+TEST_F(ObjectTree, WorldPositionComposesParentsAndReparentingKeepsIt) {
+    SceneObject& board = engine.createObject("Board");
+    board.setLocalPosition({100, 200, 0});
+    board.setLocalScale({2, 2, 1});
+    SceneObject& tile = board.createChild("Tile");
+    tile.setLocalPosition({105, 210, 0});
+    // The board sits at the centre anchor of the 1080 × 1920 canvas.
+    EXPECT_EQ(board.worldPosition(), (Vec3{640, 1160, 0}));
+    EXPECT_EQ(tile.worldPosition(), (Vec3{850, 1580, 0}));
+
+    SceneObject& other = engine.createObject("Other");
+    tile.setParent(other, true);
+    EXPECT_NEAR(tile.worldPosition().x, 850, 1e-3);
+    EXPECT_NEAR(tile.worldPosition().y, 1580, 1e-3);
+    tile.setParent(board, false);
+    EXPECT_NEAR(tile.localPosition().x, 310, 1e-3) << "local position kept";
+    EXPECT_NEAR(tile.worldPosition().x, 640 + 2 * 310, 1e-3) << "world position moved with the new parent";
+}
+
+TEST_F(ObjectTree, StretchedRectFillsParentAndAnchorsPlaceCorners) {
+    SceneObject& mask = engine.createObject("Mask");
+    mask.stretchToParent();
+    EXPECT_EQ(mask.rectSize(), (Vec2{1080, 1920}));
+    EXPECT_EQ(mask.worldMin(), (Vec2{0, 0}));
+    EXPECT_EQ(mask.worldMax(), (Vec2{1080, 1920}));
+
+    SceneObject& corner = mask.createChild("TopRight");
+    corner.rect().anchorMin = corner.rect().anchorMax = {1, 1};
+    corner.rect().pivot = {1, 1};
+    corner.setSize({100, 50});
+    EXPECT_EQ(corner.worldMax(), (Vec2{1080, 1920}));
+    EXPECT_EQ(corner.worldMin(), (Vec2{980, 1870}));
+}
+
+TEST_F(ObjectTree, ActiveInHierarchyFollowsParents) {
+    SceneObject& parent = engine.createObject("P");
+    SceneObject& child = parent.createChild("C");
+    parent.setActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.setActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+}
