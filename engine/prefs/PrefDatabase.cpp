@@ -1,0 +1,210 @@
+// SQLite access for the preference store; runs on the main thread while opening, on the writer thread after.
+#include "engine/prefs/PrefDatabase.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// Codes that say the file's content is not a usable preference database, as opposed to the file being
+// unreachable right now (locked, no permission, disk full): only the former is moved aside.
+bool unusableContent(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR:
+    case SQLITE_MISMATCH:
+    case SQLITE_FORMAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+struct PrefDatabase::Attempt {
+    std::unique_ptr<PrefDatabase> db;
+    std::string error;
+    bool corrupt = false;
+};
+
+void PrefDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+PrefDatabase::~PrefDatabase() {
+    _upsert.reset();
+    _erase.reset();
+    sqlite3_close(_db);
+}
+
+std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& file, PrefMap& values) {
+    Logger log{"PreferenceStore"};
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+
+    Attempt first = tryOpen(file, values);
+    if (first.db) return std::move(first.db);
+    if (!first.corrupt) {
+        log.line("cannot open ", file, " (", first.error, "); preferences stay in memory only");
+        return nullptr;
+    }
+    std::filesystem::path aside = moveAside(file);
+    if (aside.empty()) {
+        log.line(file, " is unreadable (", first.error, ") and cannot be moved aside; preferences stay in memory only");
+        return nullptr;
+    }
+    log.line(file, " is unreadable (", first.error, "); moved it to ", aside, " and starting with empty preferences");
+    Attempt second = tryOpen(file, values);
+    if (!second.db) log.line("cannot create ", file, " (", second.error, "); preferences stay in memory only");
+    return std::move(second.db);
+}
+
+PrefDatabase::Attempt PrefDatabase::tryOpen(const std::filesystem::path& file, PrefMap& values) {
+    values.clear();
+    Attempt attempt;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<PrefDatabase> db(new PrefDatabase(raw));
+    auto fail = [&](int code) {
+        attempt.error = db->error();
+        attempt.corrupt = unusableContent(code);
+        values.clear();
+        return std::move(attempt);  // attempt is captured, not a local of the lambda
+    };
+    if (rc != SQLITE_OK) {
+        attempt.error = db->error();
+        return attempt;
+    }
+    sqlite3_busy_timeout(raw, 2000);
+
+    // Every statement here reads the file, so each is also a check that it is a database at all.
+    rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    std::string check;
+    rc = sqlite3_exec(
+        raw, "PRAGMA quick_check",
+        [](void* out, int, char** columns, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            if (text.empty() && columns[0]) text = columns[0];
+            return 0;
+        },
+        &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (check != "ok") {
+        attempt.error = "integrity check: " + check;
+        attempt.corrupt = true;
+        return attempt;
+    }
+    // A commit is confirmed only once it is on disk: WAL plus FULL syncs the log on every commit.
+    rc = sqlite3_exec(raw,
+                      "PRAGMA synchronous=FULL;"
+                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (!db->load(values) || !db->prepare()) return fail(sqlite3_errcode(raw));
+    attempt.db = std::move(db);
+    return attempt;
+}
+
+std::filesystem::path PrefDatabase::moveAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        aside = file;
+        aside += ".corrupt-" + std::to_string(n);
+        if (!std::filesystem::exists(aside, ec)) break;
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return {};
+    // The write-ahead log belongs to the old file: replayed onto a fresh one it would corrupt it.
+    auto sibling = [](std::filesystem::path path, const char* suffix) { return path += suffix; };
+    if (std::filesystem::exists(sibling(file, "-wal"), ec))
+        std::filesystem::rename(sibling(file, "-wal"), sibling(aside, "-wal"), ec);
+    std::filesystem::remove(sibling(file, "-shm"), ec);
+    return aside;
+}
+
+bool PrefDatabase::load(PrefMap& values) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, value FROM prefs", -1, &raw, nullptr) != SQLITE_OK) return false;
+    Statement select(raw);
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
+                        static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+        switch (sqlite3_column_type(raw, 1)) {
+        case SQLITE_INTEGER: {
+            sqlite3_int64 number = sqlite3_column_int64(raw, 1);
+            if (number >= INT_MIN && number <= INT_MAX) {
+                values.emplace(std::move(key), static_cast<int>(number));
+                continue;
+            }
+            break;
+        }
+        case SQLITE_FLOAT:
+            values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(raw, 1)));
+            continue;
+        case SQLITE_TEXT:
+            values.emplace(std::move(key), std::string(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1)),
+                                                       static_cast<size_t>(sqlite3_column_bytes(raw, 1))));
+            continue;
+        default:
+            break;
+        }
+        _log.line("ignoring stored key \"", key, "\": its value is not an int, float or string");
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool PrefDatabase::prepare() {
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    bool ok = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &upsert,
+                                 nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr) == SQLITE_OK;
+    _upsert.reset(upsert);
+    _erase.reset(erase);
+    return ok;
+}
+
+bool PrefDatabase::write(const PrefFrame& frame) {
+    if (!exec("BEGIN IMMEDIATE")) {
+        _log.line("cannot start a commit: ", error(), "; retrying with the next frame");
+        return false;
+    }
+    if (writeChanges(frame) && exec("COMMIT")) return true;
+    _log.line("commit failed: ", error(), "; retrying with the next frame");
+    exec("ROLLBACK");
+    return false;
+}
+
+bool PrefDatabase::writeChanges(const PrefFrame& frame) {
+    if (frame.clearAll && !exec("DELETE FROM prefs")) return false;
+    for (const auto& [key, value] : frame.changes) {
+        sqlite3_stmt* statement = value ? _upsert.get() : _erase.get();
+        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (value) {
+            if (const int* number = std::get_if<int>(&*value)) {
+                sqlite3_bind_int(statement, 2, *number);
+            } else if (const float* real = std::get_if<float>(&*value)) {
+                sqlite3_bind_double(statement, 2, static_cast<double>(*real));
+            } else {
+                const std::string& text = std::get<std::string>(*value);
+                sqlite3_bind_text64(statement, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
+        int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+bool PrefDatabase::exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string PrefDatabase::error() const { return sqlite3_errmsg(_db); }
+
+}  // namespace engine

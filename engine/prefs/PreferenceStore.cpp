@@ -1,0 +1,91 @@
+// Preference store front: the in-memory table and this frame's changes, handed to the writer thread.
+#include "engine/prefs/PreferenceStore.h"
+
+#include "engine/prefs/PrefDatabase.h"
+#include "engine/prefs/PrefWriter.h"
+
+namespace engine {
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+    if (_file.empty()) return;
+    // Read once at start-up, before the first frame: every later read is served from memory.
+    auto database = PrefDatabase::open(_file, _values);
+    if (!database) return;
+    _writer = std::make_unique<PrefWriter>(std::move(database));
+    _log.line("loaded ", _values.size(), " keys from ", _file);
+}
+
+PreferenceStore::~PreferenceStore() { commitFrame(); }
+
+template <class T>
+const T* PreferenceStore::find(std::string_view key) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+int PreferenceStore::getInt(std::string_view key, int fallback) const {
+    const int* value = find<int>(key);
+    return value ? *value : fallback;
+}
+
+float PreferenceStore::getFloat(std::string_view key, float fallback) const {
+    const float* value = find<float>(key);
+    return value ? *value : fallback;
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view fallback) const {
+    const std::string* value = find<std::string>(key);
+    return value ? *value : std::string(fallback);
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) { set(key, value); }
+void PreferenceStore::setFloat(std::string_view key, float value) { set(key, value); }
+void PreferenceStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+void PreferenceStore::set(std::string_view key, PrefValue value) {
+    assignByView(_pending.changes, key, value);
+    assignByView(_values, key, std::move(value));
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+PrefType PreferenceStore::typeOf(std::string_view key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return PrefType::None;
+    constexpr PrefType byIndex[] = {PrefType::Int, PrefType::Float, PrefType::String};
+    return byIndex[it->second.index()];
+}
+
+void PreferenceStore::deleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return;
+    _values.erase(it);
+    assignByView(_pending.changes, key, std::nullopt);
+}
+
+void PreferenceStore::deleteAll() {
+    _values.clear();
+    _pending = PrefFrame{.clearAll = true, .changes = {}};
+}
+
+std::vector<std::string> PreferenceStore::keys() const {
+    std::vector<std::string> names;
+    names.reserve(_values.size());
+    for (const auto& entry : _values) names.push_back(entry.first);
+    return names;
+}
+
+void PreferenceStore::commitFrame() {
+    if (_pending.empty()) return;
+    if (_writer) _writer->submit(std::move(_pending));
+    _pending = {};
+}
+
+void PreferenceStore::flush() {
+    commitFrame();
+    if (_writer) _writer->waitUntilWritten();
+}
+
+const std::filesystem::path& PreferenceStore::file() const { return _file; }
+
+}  // namespace engine

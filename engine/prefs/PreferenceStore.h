@@ -1,0 +1,56 @@
+// The engine's persistent preference store: typed values by key, read from memory, saved once per frame.
+#pragma once
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefFrame.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class PrefWriter;
+
+enum class PrefType { None, Int, Float, String };
+
+// Reading a key as another type than it holds gives the fallback. The writes of one frame reach the
+// file together in one transaction on a background thread; a crash loses at most uncommitted frames.
+class PreferenceStore {
+public:
+    explicit PreferenceStore(std::filesystem::path file);  // empty path: memory only
+    ~PreferenceStore();                                    // commits pending writes, joins the writer
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view fallback = "") const;
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    PrefType typeOf(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    std::vector<std::string> keys() const;  // sorted
+
+    void commitFrame();  // called by the engine once at the end of every frame: hands this frame's writes to the writer
+    void flush();        // commitFrame(), then blocks until the writer has committed everything
+    const std::filesystem::path& file() const;
+
+private:
+    template <class T>
+    const T* find(std::string_view key) const;
+    void set(std::string_view key, PrefValue value);
+
+    std::filesystem::path _file;
+    PrefMap _values;
+    PrefFrame _pending;
+    std::unique_ptr<PrefWriter> _writer;  // null when nothing is saved
+    Logger _log{"PreferenceStore"};
+};
+
+}  // namespace engine
