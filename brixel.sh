@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Brixel, builds it, and plays it or runs the whole test suite.
+#   ./brixel.sh play [game options]   build a release and start the game (with a local reward server)
+#   ./brixel.sh test                  build with AddressSanitizer + UBSan and run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev libtweeny-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl fonts-dejavu-core fonts-noto-cjk
+  fonts-thai-tlwg ca-certificates)
+test_packages=(clang)
+
+missing_packages() {
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || printf '%s\n' "$pkg"
+  done
+}
+
+install_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  else
+    echo "Brixel needs these Debian packages; install them and run again:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+configure_and_build() {  # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+  play)
+    shift
+    install_packages "${build_packages[@]}"
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXEL_TESTS=OFF -DBRIXEL_BENCH=OFF
+    exec tools/play.sh build/release "$@"
+    ;;
+  test)
+    install_packages "${build_packages[@]}" "${test_packages[@]}"
+    configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DBRIXEL_SANITIZE=ON -DBRIXEL_BENCH=ON
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
+    ;;
+  *)
+    sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
