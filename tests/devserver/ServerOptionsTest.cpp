@@ -1,0 +1,58 @@
+// Command line of brixel-reward-server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "devserver/ServerOptions.h"
+
+namespace rewardserver {
+namespace {
+
+TEST(ServerOptions, ReadsEveryOption) {
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    std::string error;
+    const auto options = ServerOptions::Parse({"--port", "8080", "--key", "0123456789abcdef", "--config", "c.json",
+                                               "--db", "r.db", "--btc-price", "42000.5", "--fixed-time", "1600000000123"},
+                                              error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->host, "127.0.0.1");
+    EXPECT_EQ(options->port, 8080);
+    EXPECT_EQ(options->configFile, "c.json");
+    EXPECT_EQ(options->dbFile, "r.db");
+    EXPECT_EQ(options->btcPriceUsd, 42000.5);
+    EXPECT_EQ(options->fixedTimeMs, 1600000000123LL);
+}
+
+TEST(ServerOptions, TakesTheKeyFromTheEnvironment) {
+    ::setenv("BRIXEL_REWARD_KEY", "fedcba9876543210", 1);
+    std::string error;
+    const auto options = ServerOptions::Parse({"--port", "0"}, error);
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->key, "fedcba9876543210");
+}
+
+TEST(ServerOptions, RefusesBadCommandLines) {
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--port", "0", "--key", "short"}, "the key must be exactly 16 characters (--key or BRIXEL_REWARD_KEY)"},
+        {{"--port", "0"}, "the key must be exactly 16 characters (--key or BRIXEL_REWARD_KEY)"},
+        {{"--key", "0123456789abcdef"}, "--port is required (0 picks a free port)"},
+        {{"--port", "70000", "--key", "0123456789abcdef"}, "--port needs a number from 0 to 65535"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--btc-price", "-1"}, "--btc-price needs a positive number"},
+        {{"--port", "0", "--key"}, "--key needs a value"},
+        {{"--port", "0", "--verbose"}, "unknown option --verbose"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ServerOptions::Parse(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace rewardserver

@@ -1,0 +1,110 @@
+// Web client: answers arrive from poll(), on the polling thread, with status, body and errors.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/web/WebClient.h"
+
+namespace engine {
+namespace {
+
+class WebClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _server.Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("hi", "text/plain"); });
+        _server.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
+            r.set_content(q.get_header_value("Content-Type") + "|" + q.body, "text/plain");
+        });
+        _server.Get("/slow", [](const httplib::Request&, httplib::Response& r) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            r.set_content("late", "text/plain");
+        });
+        _port = _server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(_port, 0);
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+    }
+    void TearDown() override {
+        _server.stop();
+        _thread.join();
+    }
+
+    std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+
+    // Polls like the frame loop does until every transfer has answered.
+    void runUntilIdle(WebClient& client) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!client.idle() && std::chrono::steady_clock::now() < deadline) {
+            client.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(client.idle());
+    }
+
+    httplib::Server _server;
+    std::thread _thread;
+    int _port = 0;
+};
+
+TEST_F(WebClientTest, GetAndPostAnswerOnThePollingThread) {
+    WebClient client;
+    std::vector<WebResponse> answers;
+    const auto pollingThread = std::this_thread::get_id();
+    client.send({"GET", url("/hello"), "", {}, 5}, [&](const WebResponse& r) {
+        EXPECT_EQ(std::this_thread::get_id(), pollingThread);
+        answers.push_back(r);
+    });
+    client.send({"POST", url("/echo"), "abc=", {{"Content-Type", "text/plain"}}, 15},
+                [&](const WebResponse& r) { answers.push_back(r); });
+    EXPECT_TRUE(answers.empty());  // send never answers at once
+    runUntilIdle(client);
+    ASSERT_EQ(answers.size(), 2u);
+    for (const auto& r : answers) {
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.status, 200);
+    }
+    std::sort(answers.begin(), answers.end(), [](auto& a, auto& b) { return a.body < b.body; });
+    EXPECT_EQ(answers[0].body, "hi");
+    EXPECT_EQ(answers[1].body, "text/plain|abc=");
+}
+
+TEST_F(WebClientTest, FailuresCarryStatusAndError) {
+    WebClient client;
+    WebResponse missing, refused, late, badScheme;
+    client.send({"GET", url("/missing"), "", {}, 5}, [&](const WebResponse& r) { missing = r; });
+    client.send({"GET", "http://127.0.0.1:1/", "", {}, 5}, [&](const WebResponse& r) { refused = r; });
+    client.send({"GET", url("/slow"), "", {}, 0.3}, [&](const WebResponse& r) { late = r; });
+    client.send({"GET", "file:///etc/passwd", "", {}, 5}, [&](const WebResponse& r) { badScheme = r; });
+    runUntilIdle(client);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_FALSE(refused.error.empty());
+    EXPECT_FALSE(late.ok);
+    EXPECT_FALSE(late.error.empty());
+    EXPECT_FALSE(badScheme.ok);
+    EXPECT_TRUE(badScheme.body.empty());
+}
+
+TEST_F(WebClientTest, CallbacksMaySendAgainAndDestructionDropsTransfers) {
+    WebClient client;
+    int answered = 0;
+    client.send({"GET", url("/hello"), "", {}, 5}, [&](const WebResponse&) {
+        ++answered;
+        client.send({"GET", url("/hello"), "", {}, 5}, [&](const WebResponse&) { ++answered; });
+    });
+    runUntilIdle(client);
+    EXPECT_EQ(answered, 2);
+
+    {
+        WebClient leaving;
+        leaving.send({"GET", url("/slow"), "", {}, 5}, [&](const WebResponse&) { ++answered; });
+        leaving.poll();
+    }
+    EXPECT_EQ(answered, 2);
+}
+
+}  // namespace
+}  // namespace engine

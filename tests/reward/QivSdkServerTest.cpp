@@ -1,0 +1,301 @@
+// Module start-up, server time and redeem against brixel-reward-server on loopback.
+// Retry waits run on simulated game time; only the HTTP round trips are real.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "RewardServerProcess.h"
+#include "engine/core/Log.h"
+#include "reward/sdk/QivApi.h"
+
+namespace QivNS {
+namespace {
+
+using testing_support::RewardServerProcess;
+namespace fs = std::filesystem;
+
+constexpr const char* unreachableHost = "http://127.0.0.1:1";
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// The device: preference file and save folder, kept across runs of the app.
+struct Device {
+    fs::path folder;
+    Device() {
+        static std::atomic<int> counter{0};
+        folder = fs::temp_directory_path() /
+                 ("qiv_device_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~Device() { fs::remove_all(folder); }
+    fs::path copy() const { return folder / QivConfigManager::fileName; }
+};
+
+// Counts log lines containing a text, e.g. one "read to send" per configuration round.
+struct LogCounter {
+    std::string text;
+    std::atomic<int> count{0};
+    int id;
+    explicit LogCounter(std::string what) : text(std::move(what)) {
+        id = engine::Log::addObserver([this](const std::string& line) {
+            if (line.find(text) != std::string::npos) ++count;
+        });
+    }
+    ~LogCounter() { engine::Log::removeObserver(id); }
+};
+
+// One run of the app: the module over its engine services, driven frame by frame.
+struct AppRun {
+    engine::PreferenceStore prefs;
+    engine::WebClient web;
+    engine::Scheduler scheduler;
+    engine::MainThreadQueue mainThread;
+    engine::Random random{7};
+    std::vector<std::string> uploads;
+    std::unique_ptr<QivSdk> sdk;
+
+    AppRun(const Device& device, const std::string& host, std::string key = RewardServerProcess::key)
+        : prefs(device.folder / "prefs.db") {
+        sdk = std::make_unique<QivSdk>(
+            QivSettings{host, std::move(key)},
+            QivServices{prefs, web, scheduler, mainThread, random, [] { return std::int64_t{1600000000}; },
+                        device.folder, [this](const std::string& name, const auto&) { uploads.push_back(name); }});
+    }
+
+    void frame(double dt) {
+        mainThread.drain();
+        web.poll();
+        scheduler.advance(dt);
+    }
+
+    // Frames of 0.25 s game time until `done` holds; real time is bounded by the network only.
+    template <class Done>
+    bool runUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frame(0.25);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    bool settle() {
+        return runUntil([this] { return web.idle() && mainThread.empty(); });
+    }
+
+    struct Outcome {
+        int opened = 0;
+        std::vector<std::string> failures;
+    };
+    Outcome start() {
+        Outcome outcome;
+        QivApi::Init(
+            InitInfo{"brixel", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.example.brixel"},
+            [&outcome](const QivConfig&) { ++outcome.opened; },
+            [&outcome](const std::string& message) { outcome.failures.push_back(message); });
+        EXPECT_TRUE(runUntil([this] { return QivApi::GetQivStatus() != QivStatus::INITING; }));
+        return outcome;
+    }
+};
+
+std::string goodCopyText() { return readFile(fs::path(BRIXEL_SOURCE_DIR) / "devserver/default_config.json"); }
+
+TEST(QivSdkServer, GoodConfigurationOpensAndWritesTheCopy) {
+    RewardServerProcess server{{"--fixed-time", "1600000000123"}};
+    ASSERT_TRUE(server.running());
+    Device device;
+    AppRun run{device, server.host()};
+    LogCounter rounds{"read to send"};
+    EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::NOT_INIT);
+
+    const auto outcome = run.start();
+    EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
+    EXPECT_EQ(outcome.opened, 1);
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_EQ(rounds.count, 1);
+    ASSERT_TRUE(fs::exists(device.copy()));
+    EXPECT_EQ(QivConfig::Parse(readFile(device.copy()))->GetAllCurrency(),
+              (std::vector<std::string>{"PayPal", "Amazon", "BTC", "iPhone12", "Diamond"}));
+    EXPECT_EQ(run.uploads, (std::vector<std::string>{"qiv_open", "qiv_status"}));
+
+    ASSERT_TRUE(run.settle());
+    EXPECT_EQ(QivApi::GetDayActive(), 1);  // the start's own time request came back
+
+    ASSERT_TRUE(QivApi::GetAllItems("PayPal"));
+    EXPECT_EQ(QivApi::GetQivItemByIndex("PayPal", 0)->value, 5);
+    EXPECT_FALSE(QivApi::GetQivItemByIndex("PayPal", 99));
+    EXPECT_FALSE(QivApi::GetAllItems("Gold"));
+    CanShowResult offer = QivApi::ShowCollectWithEvent("PayPal", "PayPal");
+    ASSERT_TRUE(offer.canShow) << offer.reason;
+    EXPECT_GE(offer.value, 0.5);
+    offer.value *= 2;
+    QivApi::CollectCash(offer);
+    EXPECT_EQ(QivApi::GetCash("PayPal"), offer.value);
+}
+
+TEST(QivSdkServer, UnreachableOnAFirstStartClosesAfterThreeRounds) {
+    Device device;
+    AppRun run{device, unreachableHost};
+    LogCounter rounds{"read to send"};
+    const auto outcome = run.start();
+    EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_CLOSE);
+    EXPECT_EQ(outcome.failures, (std::vector<std::string>{"did not pass the rule"}));
+    EXPECT_EQ(rounds.count, 3);
+    EXPECT_GE(run.scheduler.now(), 20.0);
+    EXPECT_LT(run.scheduler.now(), 25.0);  // two waits of 10 s plus the frames of each round
+    EXPECT_FALSE(fs::exists(device.copy()));
+    EXPECT_EQ(QivApi::ShowCollectWithEvent("PayPal", "PayPal").reason, "qivsdk is not init");
+    EXPECT_TRUE(QivApi::GetAllCurrency().empty());
+}
+
+TEST(QivSdkServer, UnreachableOnALaterStartOpensFromTheCopyAtOnce) {
+    Device device;
+    writeFile(device.copy(), goodCopyText());
+    AppRun run{device, unreachableHost};
+    LogCounter rounds{"read to send"};
+    const auto outcome = run.start();
+    EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
+    EXPECT_EQ(outcome.opened, 1);
+    EXPECT_EQ(rounds.count, 1);
+    EXPECT_LT(run.scheduler.now(), 1.0);
+}
+
+TEST(QivSdkServer, AnErrorPageIsNeverWrittenToTheCopy) {
+    RewardServerProcess server{{"--error-page"}};
+    ASSERT_TRUE(server.running());
+    Device device;
+    const std::string copy = goodCopyText();
+    writeFile(device.copy(), copy);
+    AppRun run{device, server.host()};
+    run.start();
+    EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
+    EXPECT_EQ(readFile(device.copy()), copy);
+
+    Device fresh;
+    AppRun firstRun{fresh, server.host()};
+    firstRun.start();
+    EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_CLOSE);
+    EXPECT_FALSE(fs::exists(fresh.copy()));
+}
+
+TEST(QivSdkServer, NotSuccessClosesAndReplacesAnOlderGoodCopy) {
+    Device device;
+    const fs::path closedConfig = device.folder / "closed.json";
+    writeFile(closedConfig, R"({"isSuccess": false})");
+    RewardServerProcess server{{"--config", closedConfig.string()}};
+    ASSERT_TRUE(server.running());
+    writeFile(device.copy(), goodCopyText());
+    AppRun run{device, server.host()};
+    const auto outcome = run.start();
+    EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_CLOSE);
+    EXPECT_EQ(outcome.failures, (std::vector<std::string>{"did not pass the rule"}));
+    EXPECT_EQ(readFile(device.copy()), R"({"isSuccess": false})");
+    EXPECT_EQ(run.uploads, (std::vector<std::string>{"qiv_open"}));
+}
+
+TEST(QivSdkServer, InitTwiceStartsOnceAndCallsTheLatestCallbacks) {
+    RewardServerProcess server;
+    ASSERT_TRUE(server.running());
+    Device device;
+    AppRun run{device, server.host()};
+    LogCounter rounds{"read to send"};
+    int first = 0, second = 0;
+    QivApi::Init({}, [&](const QivConfig&) { ++first; }, [](const std::string&) {});
+    QivApi::Init({}, [&](const QivConfig&) { ++second; }, [](const std::string&) {});
+    ASSERT_TRUE(run.runUntil([] { return QivApi::GetQivStatus() != QivStatus::INITING; }));
+    EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(rounds.count, 1);
+}
+
+TEST(QivSdkServer, AnAcceptedRedeemLowersTheBalanceAndKeepsTheReviewId) {
+    RewardServerProcess server;
+    ASSERT_TRUE(server.running());
+    Device device;
+    AppRun run{device, server.host()};
+    run.start();
+    ASSERT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
+    QivApi::AddCashWithType(CoinRuleType::Fixed, "PayPal", 7);
+    LogCounter clearEmail{"player@example.com"};
+    LogCounter clearAccount{"paypal-account-42"};
+
+    std::string reviewId;
+    std::int64_t timestamp = 0;
+    QivApi::SendReviewByItem("player@example.com", "paypal-account-42", *QivApi::GetQivItemByIndex("PayPal", 0),
+                             [&](const std::string& id, std::int64_t at) { reviewId = id, timestamp = at; },
+                             [](long code, const std::string& message) { ADD_FAILURE() << code << " " << message; });
+    ASSERT_TRUE(run.runUntil([&] { return !reviewId.empty(); }));
+    EXPECT_EQ(QivApi::GetCash("PayPal"), 2);
+    EXPECT_GT(timestamp, 1600000000);
+    EXPECT_EQ(run.sdk->store().GetString(QivAchievementManager::REVIEW_ID, ""), "," + reviewId);
+    EXPECT_EQ(clearEmail.count, 0);
+    EXPECT_EQ(clearAccount.count, 0);
+}
+
+TEST(QivSdkServer, ARefusedRedeemChangesNothing) {
+    RewardServerProcess server;
+    ASSERT_TRUE(server.running());
+    Device device;
+    AppRun run{device, server.host()};
+    run.start();
+    ASSERT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
+    QivApi::AddCashWithType(CoinRuleType::Rand, "PayPal", 3);
+    const auto before = run.sdk->store().GetAll();
+
+    long code = 0;
+    std::string message;
+    QivApi::SendReviewByItem("a@b.c", "acct", *QivApi::GetQivItemByIndex("PayPal", 0),
+                             [](const std::string&, std::int64_t) { ADD_FAILURE() << "accepted"; },
+                             [&](long c, const std::string& m) { code = c, message = m; });
+    ASSERT_TRUE(run.runUntil([&] { return !message.empty(); }));
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(message, "review is not pass right now.balance is below the item value");
+    EXPECT_EQ(run.sdk->store().GetAll(), before);
+}
+
+TEST(QivSdkServer, ServerTimeIsWholeSecondsAndAnswersEachRequestOnce) {
+    RewardServerProcess server{{"--fixed-time", "1600000000123"}};
+    ASSERT_TRUE(server.running());
+    Device device;
+    AppRun run{device, server.host()};
+    std::vector<std::int64_t> first, second;
+    const auto owner = std::make_shared<int>(0);
+    QivApi::GetTimestampFromNetwork(owner, [&](std::int64_t s) { first.push_back(s); }, [](long, const std::string&) {});
+    QivApi::GetTimestampFromNetwork(owner, [&](std::int64_t s) { second.push_back(s); }, [](long, const std::string&) {});
+    ASSERT_TRUE(run.settle());
+    EXPECT_EQ(first, std::vector<std::int64_t>{1600000000});
+    EXPECT_EQ(second, std::vector<std::int64_t>{1600000000});
+    EXPECT_EQ(QivApi::GetDayActive(), 1);
+}
+
+TEST(QivSdkServer, QueriesBeforeTheModuleOpensAreRefusedAndCreditNothing) {
+    EXPECT_EQ(QivApi::ShowCollectWithEvent("PayPal", "FlyPP").reason, "qivsdk is not init");
+    EXPECT_EQ(QivApi::GetCash("PayPal"), 0);
+    Device device;
+    AppRun run{device, unreachableHost};
+    const CanShowResult refused = QivApi::ShowCollectWithEvent("PayPal", "FlyPP");
+    EXPECT_FALSE(refused.canShow);
+    EXPECT_EQ(refused.reason, "qivsdk is not init");
+    QivApi::CollectCash(refused);
+    EXPECT_EQ(QivApi::GetCash("PayPal"), 0);
+    EXPECT_EQ(run.sdk->store().GetAll().count("QIV_cash_amount_"), 0u);
+}
+
+}  // namespace
+}  // namespace QivNS

@@ -1,0 +1,101 @@
+// Spawns the built server executable and reads its ready line from a pipe.
+#include "RewardServerProcess.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+extern char** environ;
+
+namespace testing_support {
+namespace {
+
+// Standard output always comes back through a pipe; standard error only when errRead is given,
+// otherwise the server logs into the test's own output.
+pid_t spawnServer(const std::vector<std::string>& args, int& outRead, int* errRead) {
+    int out[2], err[2] = {-1, -1};
+    if (pipe(out) != 0) return -1;
+    if (errRead && pipe(err) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (errRead) {
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, err[0]);
+    }
+    std::vector<std::string> all{BRIXEL_REWARD_SERVER_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    outRead = out[0];
+    if (errRead) {
+        close(err[1]);
+        *errRead = err[0];
+    }
+    return pid;
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+}  // namespace
+
+RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs) {
+    std::vector<std::string> args{"--port", "0", "--key", key};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    int out = -1;
+    _pid = spawnServer(args, out, nullptr);
+    if (_pid < 0) return;
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline && line.find('\n') == std::string::npos) {
+        pollfd ready{out, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char c;
+        if (read(out, &c, 1) != 1) break;
+        line += c;
+    }
+    close(out);
+    const std::string prefix = "listening on ";
+    if (line.starts_with(prefix) && line.back() == '\n') _host = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+}
+
+RewardServerProcess::~RewardServerProcess() {
+    if (_pid <= 0) return;
+    kill(_pid, SIGTERM);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+}
+
+int RewardServerProcess::RunToExit(const std::vector<std::string>& args, std::string& standardError) {
+    int out = -1, err = -1;
+    const pid_t pid = spawnServer(args, out, &err);
+    if (pid < 0) return -1;
+    close(out);
+    standardError = readAll(err);
+    close(err);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace testing_support

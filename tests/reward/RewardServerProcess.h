@@ -1,0 +1,32 @@
+// Runs brixel-reward-server on a free loopback port for one test and stops it afterwards.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class RewardServerProcess {
+public:
+    static constexpr const char* key = "Brixel-Test-Key!";
+
+    // Starts the server with --port 0 --key `key` plus `extraArgs`, and waits for its "listening on" line.
+    explicit RewardServerProcess(std::vector<std::string> extraArgs = {});
+    ~RewardServerProcess();
+    RewardServerProcess(const RewardServerProcess&) = delete;
+    RewardServerProcess& operator=(const RewardServerProcess&) = delete;
+
+    bool running() const { return _pid > 0 && !_host.empty(); }
+    const std::string& host() const { return _host; }  // "http://127.0.0.1:PORT"
+
+    // Runs the server executable with exactly these arguments; returns its exit code and standard error.
+    static int RunToExit(const std::vector<std::string>& args, std::string& standardError);
+
+private:
+    pid_t _pid = -1;
+    std::string _host;
+};
+
+}  // namespace testing_support
