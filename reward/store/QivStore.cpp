@@ -45,7 +45,8 @@ void QivStore::SetDouble(std::string_view name, double value) {
 
 void QivStore::AddDouble(std::string_view name, double value) { SetDouble(name, GetDouble(name, 0) + value); }
 
-void QivStore::Save() { _prefs.flush(); }
+// Hands the writes to the preference writer without waiting: the main thread never blocks on the disk.
+void QivStore::Save() { _prefs.commitFrame(); }
 
 void QivStore::registerKey(const std::string& key, TypeCode code) {
     _log.line("add key ", key);

@@ -28,7 +28,7 @@ public:
     void SetDouble(std::string_view name, double value);
     void AddDouble(std::string_view name, double value);
 
-    void Save();
+    void Save();  // commits to the preference writer; the write itself runs off the main thread
 
     // Full key -> value text for every registered key.
     std::map<std::string, std::string> GetAll() const;
