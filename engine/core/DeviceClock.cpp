@@ -43,6 +43,10 @@ LocalTime SystemDeviceClock::now() const {
     return LocalTime{std::chrono::seconds{utc + local.tm_gmtoff}};
 }
 
+std::chrono::sys_seconds SystemDeviceClock::utcNow() const {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
 SimulatedDeviceClock::SimulatedDeviceClock(LocalTime start) : _sinceEpoch(start.time_since_epoch()) {}
 
 LocalTime SimulatedDeviceClock::now() const {

@@ -20,6 +20,8 @@ class DeviceClock {
 public:
     virtual ~DeviceClock() = default;
     virtual LocalTime now() const = 0;
+    // The same instant as UTC seconds since the epoch, for rules that count elapsed time across zones.
+    virtual std::chrono::sys_seconds utcNow() const = 0;
     // Called by the frame loop with the real length of a frame; only a simulated clock uses it.
     virtual void onFrame(double /*seconds*/) {}
 };
@@ -27,6 +29,7 @@ public:
 class SystemDeviceClock final : public DeviceClock {
 public:
     LocalTime now() const override;
+    std::chrono::sys_seconds utcNow() const override;
 };
 
 // Moves with the frames it is handed and can be set or jumped, so tests cross midnight in milliseconds.
@@ -34,6 +37,8 @@ class SimulatedDeviceClock final : public DeviceClock {
 public:
     explicit SimulatedDeviceClock(LocalTime start);
     LocalTime now() const override;
+    // A simulated device lives in UTC: its local time is its UTC time.
+    std::chrono::sys_seconds utcNow() const override { return now(); }
     void onFrame(double seconds) override { advance(seconds); }
     void set(LocalTime time);
     void advance(double seconds);
