@@ -1,0 +1,39 @@
+// Reading boards out of the level file text.
+#include "board/model/LevelFile.h"
+
+#include <nlohmann/json.hpp>
+
+namespace board {
+
+LevelFile::LevelFile(const std::string& text) {
+    const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
+    if (tree.is_discarded() || !tree.is_object() || !tree.contains("map") || !tree["map"].is_array()) {
+        _log.line("level file ", kPath, " is not an object with a \"map\" array; no boards read");
+        return;
+    }
+    for (const auto& entry : tree["map"]) {
+        BoardGrid::Rows rows;
+        if (entry.is_array())
+            for (const auto& row : entry) {
+                std::vector<int> cells;
+                if (row.is_array())
+                    for (const auto& cell : row) cells.push_back(cell.is_number_integer() ? cell.get<int>() : -99);
+                rows.push_back(std::move(cells));
+            }
+        _boards.push_back(std::move(rows));
+    }
+    if (_boards.size() < kBoardsRead) _log.line("level file ", kPath, " holds only ", _boards.size(), " boards");
+}
+
+std::optional<BoardGrid> LevelFile::board(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= _boards.size()) {
+        _log.line("level file ", kPath, " has no board ", index);
+        return std::nullopt;
+    }
+    std::string why;
+    auto grid = BoardGrid::fromRows(_boards[static_cast<size_t>(index)], false, why);
+    if (!grid) _log.line("board ", index, " of level file ", kPath, " is unusable: it ", why);
+    return grid;
+}
+
+}  // namespace board

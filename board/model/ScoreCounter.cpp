@@ -1,0 +1,22 @@
+// Counter steps.
+#include "board/model/ScoreCounter.h"
+
+namespace board {
+
+namespace {
+int stepFor(int levelIndex) { return levelIndex < 5 ? 2 : 5; }
+}  // namespace
+
+int ScoreCounter::takeLabel(bool mode2, int levelIndex) {
+    const int shown = Num;
+    Num = mode2 ? Num + stepFor(levelIndex) : 1;
+    return shown;
+}
+
+int ScoreCounter::takeCredit(int levelIndex) {
+    const int credited = Numbers;
+    Numbers += stepFor(levelIndex);
+    return credited;
+}
+
+}  // namespace board
