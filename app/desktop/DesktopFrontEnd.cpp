@@ -1,0 +1,196 @@
+// Window, event mapping and the frame loop over SDL2.
+#include "app/desktop/DesktopFrontEnd.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/desktop/FontSet.h"
+#include "app/desktop/SdlAudioBackend.h"
+#include "app/desktop/SdlRenderer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/runtime/Engine.h"
+
+namespace app {
+namespace {
+
+// A stall (a dragged window, a breakpoint) must not turn into one huge game step.
+constexpr double kMaxStep = 0.1;
+constexpr double kMinFrame = 1.0 / 120;
+
+const engine::Logger kLog{"Desktop"};
+
+struct SdlSession {
+    bool ok = false;
+    SdlSession() {
+        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!ok) {
+            kLog.line("cannot start SDL: ", SDL_GetError());
+            return;
+        }
+        IMG_Init(IMG_INIT_PNG);
+        if (TTF_Init() != 0) kLog.line("cannot start SDL_ttf: ", TTF_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) kLog.line("no audio: ", SDL_GetError());
+    }
+    ~SdlSession() {
+        if (!ok) return;
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    if (auto* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+        return accelerated;
+    kLog.line("no accelerated renderer (", SDL_GetError(), "); using the software one");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+engine::Vec2 outputSize(SDL_Renderer* renderer) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+bool saveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
+    const engine::Vec2 size = outputSize(renderer);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    bool saved = surface && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
+                 IMG_SavePNG(surface, file.c_str()) == 0;
+    kLog.line(saved ? "saved screenshot " : "cannot save screenshot ", file.string(), saved ? "" : ": ", saved ? "" : SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
+}
+
+class EventPump {
+public:
+    EventPump(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
+        : _engine(engine), _window(window), _renderer(renderer) {}
+
+    // False once the window was closed.
+    bool pump() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT: return false;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT)
+                        pointer(event.type == SDL_MOUSEBUTTONDOWN ? engine::PointerEvent::Kind::Down : engine::PointerEvent::Kind::Up,
+                                event.button.x, event.button.y);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (event.motion.state & SDL_BUTTON_LMASK) pointer(engine::PointerEvent::Kind::Move, event.motion.x, event.motion.y);
+                    break;
+                case SDL_KEYDOWN:
+                    if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+                        _engine.backKey();
+                    break;
+                case SDL_WINDOWEVENT: window(event.window); break;
+                default: break;
+            }
+        }
+        return true;
+    }
+
+private:
+    // Mouse positions come in window coordinates; drawing happens in output pixels, which differ on high-DPI screens.
+    void pointer(engine::PointerEvent::Kind kind, int x, int y) {
+        int windowWidth = 1, windowHeight = 1;
+        SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+        const engine::Vec2 output = outputSize(_renderer);
+        _engine.pointer({kind, {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
+                                static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))}});
+    }
+
+    void window(const SDL_WindowEvent& event) {
+        if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) _engine.screen().setWindowSize(outputSize(_renderer));
+        if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) _engine.setPaused(_paused = true);
+        if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) _engine.setPaused(_paused = false);
+    }
+
+    engine::Engine& _engine;
+    SDL_Window* _window;
+    SDL_Renderer* _renderer;
+    bool _paused = false;
+};
+
+void clear(SDL_Renderer* renderer, engine::Color color) {
+    auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255); };
+    SDL_SetRenderDrawColor(renderer, channel(color.r), channel(color.g), channel(color.b), 255);
+    SDL_RenderClear(renderer);
+}
+
+}  // namespace
+
+int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
+    SdlSession session;
+    if (!session.ok) return 1;
+    std::unique_ptr<SDL_Window, WindowDeleter> window{SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
+        SDL_WINDOW_RESIZABLE)};
+    if (!window) {
+        kLog.line("cannot open a window: ", SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer{createRenderer(window.get())};
+    if (!renderer) {
+        kLog.line("cannot create a renderer: ", SDL_GetError());
+        return 1;
+    }
+    engine.screen().setWindowSize(outputSize(renderer.get()));
+
+    auto& audio = engine.singleton<engine::AudioSystem>();
+    if (SDL_WasInit(SDL_INIT_AUDIO))
+        if (auto mixer = SdlAudioBackend::open()) audio.setBackend(std::move(mixer));
+    audio.setMasterVolume(options.muted ? 0.0f : options.volume);
+
+    int exitCode = 0;
+    {
+        FontSet fonts;
+        SdlRenderer drawer(renderer.get(), engine.screen(), engine.resourcesDir(), fonts);
+        EventPump events(engine, window.get(), renderer.get());
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        for (int frame = 1;; ++frame) {
+            if (!events.pump()) break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
+            last = now;
+            engine.tick(std::min(elapsed, kMaxStep));
+            if (engine.quitRequested()) break;
+
+            clear(renderer.get(), options.letterbox);
+            engine::drawScene(engine, drawer);
+            if (!options.screenshotFile.empty() && frame >= options.screenshotFrames) {
+                exitCode = saveScreenshot(renderer.get(), options.screenshotFile) ? 0 : 1;
+                break;
+            }
+            SDL_RenderPresent(renderer.get());
+            // Without vsync (software rendering) the loop would spin a core.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+            if (spent < kMinFrame) SDL_Delay(static_cast<Uint32>((kMinFrame - spent) * 1000));
+        }
+    }
+    engine.quit();
+    // The mixer closes with its back end, before SDL shuts down.
+    audio.setBackend(std::make_unique<engine::SilentAudioBackend>(engine.time()));
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,123 @@
+// Sprites and texts as textured quads (SDL_RenderGeometry), so rotation, tint and fill come for free.
+#include "app/desktop/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace app {
+namespace {
+
+SDL_Color toSdl(engine::Color color) {
+    auto channel = [](float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); };
+    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+SDL_FPoint toPoint(engine::Vec2 v) { return {v.x, v.y}; }
+
+engine::Vec2 lerp(engine::Vec2 a, engine::Vec2 b, float t) { return a + (b - a) * t; }
+
+float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Corners in window pixels: top-left, top-right, bottom-right, bottom-left, with texture coordinates to match.
+void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const engine::Vec2 (&corners)[4], SDL_Color color, float maxU) {
+    const SDL_Vertex vertices[4] = {
+        {toPoint(corners[0]), color, {0, 0}},
+        {toPoint(corners[1]), color, {maxU, 0}},
+        {toPoint(corners[2]), color, {maxU, 1}},
+        {toPoint(corners[3]), color, {0, 1}},
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Screen& screen, std::filesystem::path resourcesDir,
+                         FontSet& fonts)
+    : _renderer(renderer), _screen(screen), _resources(std::move(resourcesDir)), _texts(renderer, fonts) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [name, texture] : _sprites)
+        if (texture) SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* SdlRenderer::texture(std::string_view sprite) {
+    if (auto found = _sprites.find(sprite); found != _sprites.end()) return found->second;
+    SDL_Texture* loaded = nullptr;
+    if (auto file = _resources.locate(sprite, {".png"})) {
+        loaded = IMG_LoadTexture(_renderer, file->c_str());
+        if (!loaded) engine::Logger{"SdlRenderer"}.line("cannot load sprite ", file->string(), ": ", IMG_GetError());
+        else SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
+    }
+    _sprites.emplace(std::string(sprite), loaded);
+    return loaded;
+}
+
+void SdlRenderer::drawSprite(std::string_view sprite, const engine::Quad& quad, engine::Color tint, float fill) {
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    if (fill <= 0 || tint.a <= 0) return;
+    SDL_Texture* image = sprite.empty() ? nullptr : texture(sprite);
+    // World corners run counter-clockwise from bottom-left; the fill cuts the right edge towards the left.
+    const engine::Vec2 bottomLeft = _screen.worldToScreen(quad.corners[0]);
+    const engine::Vec2 bottomRight = _screen.worldToScreen(quad.corners[1]);
+    const engine::Vec2 topRight = _screen.worldToScreen(quad.corners[2]);
+    const engine::Vec2 topLeft = _screen.worldToScreen(quad.corners[3]);
+    const engine::Vec2 corners[4] = {topLeft, lerp(topLeft, topRight, fill), lerp(bottomLeft, bottomRight, fill), bottomLeft};
+    drawQuad(_renderer, image, corners, toSdl(tint), fill);
+}
+
+int SdlRenderer::pixelSize(const engine::TextStyle& style) const {
+    return std::max(1, static_cast<int>(std::lround(style.size * _screen.scale())));
+}
+
+float SdlRenderer::measureText(std::string_view text, const engine::TextStyle& style) {
+    int widest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        widest = std::max(widest, _texts.line(std::string(text.substr(start, end - start)), pixelSize(style), style.bold).width);
+        start = end + 1;
+    }
+    return static_cast<float>(widest) / _screen.scale();
+}
+
+void SdlRenderer::drawText(std::string_view text, const engine::Quad& box, const engine::TextStyle& style) {
+    if (text.empty() || style.color.a <= 0) return;
+    const engine::Vec2 topLeft = _screen.worldToScreen(box.corners[3]);
+    const engine::Vec2 across = _screen.worldToScreen(box.corners[2]) - topLeft;
+    const engine::Vec2 down = _screen.worldToScreen(box.corners[0]) - topLeft;
+    const float boxWidth = length(across), boxHeight = length(down);
+    if (boxWidth <= 0 || boxHeight <= 0) return;
+    const engine::Vec2 right = across * (1 / boxWidth), below = down * (1 / boxHeight);
+
+    std::vector<const TextTexture*> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(&_texts.line(std::string(text.substr(start, end - start)), pixelSize(style), style.bold));
+        start = end + 1;
+    }
+    // Each line was just used, so adding the later ones evicts only older texts, never these.
+    float height = 0;
+    for (const auto* line : lines) height += static_cast<float>(line->height);
+    float y = (boxHeight - height) / 2;
+    for (const auto* line : lines) {
+        const float w = static_cast<float>(line->width), h = static_cast<float>(line->height);
+        float x = 0;
+        if (style.align == engine::TextStyle::Align::Center) x = (boxWidth - w) / 2;
+        if (style.align == engine::TextStyle::Align::Right) x = boxWidth - w;
+        if (line->texture) {
+            const engine::Vec2 origin = topLeft + right * x + below * y;
+            const engine::Vec2 corners[4] = {origin, origin + right * w, origin + right * w + below * h, origin + below * h};
+            drawQuad(_renderer, line->texture, corners, toSdl(style.color), 1);
+        }
+        y += h;
+    }
+}
+
+}  // namespace app
