@@ -1,0 +1,62 @@
+// The current language and the translation table: texts by English key, images by per-language folder.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "services/localization/ExcelItem.h"
+#include "services/localization/LanguageType.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace ToolUtil {
+
+class LanguageManager {
+public:
+    static constexpr std::string_view kLanguageKey = "AmendInitLanguageType";
+    static constexpr std::string_view kTablePath = "DataAssets/LanguageConfig";
+    static constexpr std::string_view kChangedMessage = "AmendInitLanguageTool";
+
+    // The running engine's manager, created (and the table loaded) on first use.
+    static LanguageManager& Instance();
+
+    LanguageManager();
+    explicit LanguageManager(engine::Engine& engine);
+
+    // The stored language when there is one (it becomes the current one), else the current one.
+    LanguageType languageType();
+    LanguageType languageKey() const { return _languageKey; }
+    // Makes `language` current, stores it and tells every listener to re-localize.
+    void SetLanguage(LanguageType language);
+
+    // The current language's text for `key`; the key itself when the key is unknown or the cell is empty.
+    std::string GetTextByKey(std::string_view key);
+    // That text with its "*" replaced by `value`; the key unchanged when the text has no "*".
+    std::string GetTextByKey(std::string_view key, std::string_view value);
+
+    // Resource path of the current language's image `key`, else the English one, else empty.
+    std::string GetImgByKey(std::string_view key) const { return GetResObj(key, ".png"); }
+    std::string GetResObj(std::string_view key, std::string_view extension) const;
+
+    size_t rowCount() const { return _rows.size(); }
+
+    // Two-letter country of the device, asked when the first language is chosen; "US" until the ad layer sets it.
+    void setCountrySource(std::function<std::string()> source) { _countrySource = std::move(source); }
+    std::string deviceCountry() const { return _countrySource ? _countrySource() : "US"; }
+
+private:
+    void loadTable();
+
+    engine::Engine& _engine;
+    std::map<std::string, ExcelItem, std::less<>> _rows;  // DicLanguageManager: first row of each key
+    LanguageType _languageKey = LanguageType::En;
+    std::function<std::string()> _countrySource;
+    engine::Logger _log{"LanguageManager"};
+};
+
+}  // namespace ToolUtil
