@@ -1,7 +1,8 @@
-// World quad of a graphic's rectangle.
+// World quad, drawn colour and outline lookup shared by every graphic.
 #include "engine/ui/Graphic.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Outline.h"
 
 namespace engine {
 
@@ -14,6 +15,21 @@ Quad Graphic::worldQuad() const {
     const float right = left + size.x, top = bottom + size.y;
     return {{world.apply({left, bottom}), world.apply({right, bottom}), world.apply({right, top}),
              world.apply({left, top})}};
+}
+
+Color Graphic::drawColor() const {
+    return {_color.r * _tint.r, _color.g * _tint.g, _color.b * _tint.b, _color.a * _tint.a};
+}
+
+const Outline* Graphic::outline() const {
+    const auto* found = object().component<Outline>();
+    return found && found->enabled() ? found : nullptr;
+}
+
+Quad Graphic::shifted(const Quad& quad, Vec2 offset) {
+    Quad moved = quad;
+    for (Vec2& corner : moved.corners) corner = corner + offset;
+    return moved;
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Outline;
+
 class Graphic : public Component {
 public:
     Color color() const { return _color; }
@@ -15,15 +17,24 @@ public:
     void setAlpha(float alpha) { _color.a = alpha; }
     bool catchesTaps() const { return _catchesTaps; }
     void setCatchesTaps(bool catches) { _catchesTaps = catches; }
+    // A multiplier over the colour that controls own (a button greys its graphic), leaving the colour to the game.
+    Color tint() const { return _tint; }
+    void setTint(Color tint) { _tint = tint; }
+    // Colour times tint: what is actually drawn.
+    Color drawColor() const;
 
     virtual void render(Renderer& renderer) const = 0;
 
 protected:
     // The rectangle of the object in world space, as a quad following its rotation and scale.
     Quad worldQuad() const;
+    // The enabled outline on the same object, if any; drawn as offset copies beneath the graphic.
+    const Outline* outline() const;
+    static Quad shifted(const Quad& quad, Vec2 offset);
 
 private:
     Color _color{};
+    Color _tint{};
     bool _catchesTaps = true;
 };
 

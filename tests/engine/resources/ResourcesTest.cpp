@@ -8,7 +8,9 @@
 #include <vector>
 #include <unistd.h>
 
+#include "engine/resources/ImageSizes.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -127,6 +129,11 @@ TEST(GameResourcesTest, CommittedSpritesAndClipsAreReadable) {
     EXPECT_NEAR(resources.clip("Audio/pop_1")->length, 5513.0 / 22050, 1e-6);
     EXPECT_GE(resources.clipsIn("Audio").size(), 20u);
     EXPECT_EQ(&resources, &engine::Resources::of(engine));
+
+    engine::serveImageSizesFromResources();
+    auto& image = engine.createObject("Coin").addComponent<engine::Image>("Sprites/Coin");
+    ASSERT_TRUE(image.setNativeSize());
+    EXPECT_EQ(image.object().rect().size, (engine::Vec2{96, 96}));
 }
 
 }  // namespace

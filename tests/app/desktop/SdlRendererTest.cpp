@@ -1,0 +1,98 @@
+// The SDL renderer draws tinted, filled sprites and texts of every script into a memory surface.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+
+#include "app/desktop/FontSet.h"
+#include "app/desktop/SdlRenderer.h"
+#include "app/desktop/Utf8.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    // A 108 × 192 window over the 1080 × 1920 canvas: one pixel per ten world units.
+    engine::Screen screen{{1080, 1920}};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = nullptr;
+
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0);
+        screen.setWindowSize({108, 192});
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        TTF_Quit();
+    }
+    Uint32 pixel(int x, int y) const {
+        return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+    }
+    int litPixels() const {
+        int lit = 0;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) lit += pixel(x, y) != 0;
+        return lit;
+    }
+    static engine::Quad box(float left, float bottom, float right, float top) {
+        return {{{left, bottom}, {right, bottom}, {right, top}, {left, top}}};
+    }
+};
+
+TEST_F(SdlRendererTest, PlainQuadIsTintedAndCutFromTheLeftByItsFill) {
+    app::FontSet fonts;
+    app::SdlRenderer drawer(renderer, screen, testsupport::headlessOptions().resourcesDir, fonts);
+    drawer.drawSprite("", box(0, 0, 1080, 1920), {1, 0, 0, 1}, 0.5f);
+    EXPECT_EQ(pixel(20, 100), 0xFF0000u);
+    EXPECT_EQ(pixel(80, 100), 0x000000u);
+}
+
+TEST_F(SdlRendererTest, SpritesLoadFromResourcesAndMissingOnesDrawAsPlainQuads) {
+    app::FontSet fonts;
+    app::SdlRenderer drawer(renderer, screen, testsupport::headlessOptions().resourcesDir, fonts);
+    drawer.drawSprite("Sprites/Coin", box(0, 0, 1080, 1920), {1, 1, 1, 1}, 1);
+    EXPECT_NE(pixel(54, 96), 0u);
+    drawer.drawSprite("Sprites/NoSuchSprite", box(0, 0, 1080, 1920), {0, 0, 1, 1}, 1);
+    EXPECT_EQ(pixel(54, 96), 0x0000FFu);
+}
+
+TEST_F(SdlRendererTest, EveryScriptFindsAFont) {
+    app::FontSet fonts;
+    ASSERT_FALSE(fonts.empty());
+    for (const char* text : {"Play", "Играть", "遊ぶ", "开始游戏", "게임 시작", "เล่นเกม"}) {
+        const auto runs = fonts.split(text, 24, false);
+        ASSERT_FALSE(runs.empty()) << text;
+        for (const auto& run : runs)
+            for (std::size_t at = 0; at < run.text.size();)
+                EXPECT_TRUE(TTF_GlyphIsProvided32(run.font, static_cast<Uint32>(app::nextCodePoint(run.text, at)))) << text;
+    }
+    // A space inside Korean text stays in the Korean run.
+    EXPECT_EQ(fonts.split("게임 시작", 24, false).size(), 1u);
+    EXPECT_EQ(fonts.split("Score 遊ぶ", 24, false).size(), 2u);
+}
+
+TEST_F(SdlRendererTest, TextIsMeasuredInWorldUnitsAndDrawnInsideItsBox) {
+    app::FontSet fonts;
+    app::SdlRenderer drawer(renderer, screen, testsupport::headlessOptions().resourcesDir, fonts);
+    engine::TextStyle style;
+    style.size = 200;
+    const float width = drawer.measureText("Brixel", style);
+    EXPECT_GT(width, 300);
+    EXPECT_LT(width, 1080);
+    EXPECT_GT(drawer.measureText("Brixel Brixel", style), width * 1.8f);
+    EXPECT_GT(drawer.measureText("เล่นเกม", style), 0);
+
+    drawer.drawText("Brixel 遊ぶ", box(0, 1000, 1080, 1400), style);
+    EXPECT_GT(litPixels(), 50);
+    for (int x = 0; x < surface->w; ++x) EXPECT_EQ(pixel(x, 10), 0u);  // nothing above the box
+}
+
+}  // namespace
