@@ -1,0 +1,58 @@
+// A choice among text options: shows the chosen one; a tap opens a list of them, a tap on one picks it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Ref.h"
+#include "engine/ui/ListenerList.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+class Dropdown : public Component, public TapHandler {
+public:
+    const std::vector<std::string>& options() const { return _options; }
+    void setOptions(std::vector<std::string> options);
+    void addOption(std::string option);
+    void clearOptions() { setOptions({}); }
+
+    // Index of the chosen option, kept within the options (0 while there are none).
+    int value() const { return _value; }
+    // `notify` false sets the choice without running the listeners (to show a stored choice).
+    void setValue(int index, bool notify = true);
+    ListenerList<int>& valueChanged() { return _valueChanged; }
+
+    bool interactable() const { return _interactable; }
+    void setInteractable(bool interactable) { _interactable = interactable; }
+    // The text showing the chosen option.
+    void setCaption(Text* caption);
+    Text* caption() const { return _caption.get(); }
+    // Sprite of each option's row in the open list (empty: a plain white row).
+    void setItemSprite(std::string sprite) { _itemSprite = std::move(sprite); }
+
+    bool isOpen() const { return static_cast<bool>(_list); }
+    // The open list: an object named "DropdownList" drawn over the scene, rows "Item 0", "Item 1", ...
+    SceneObject* list() const { return _list.get(); }
+    void open();
+    void close();
+
+    void onTap() override;
+
+protected:
+    void onDisable() override { close(); }
+    void onDestroy() override { close(); }
+
+private:
+    void refreshCaption();
+
+    std::vector<std::string> _options;
+    int _value = 0;
+    bool _interactable = true;
+    ListenerList<int> _valueChanged;
+    Ref<Text> _caption;
+    std::string _itemSprite;
+    Ref<SceneObject> _list;
+};
+
+}  // namespace engine
