@@ -1,0 +1,83 @@
+// Tile behaviour: tap hand-off to the board, popping, and moves that keep the grid in step.
+#include "board/Brixel_Cell.h"
+
+#include "board/CreateStar.h"
+#include "board/pending/RewardScrppt.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Engine.h"
+#include "engine/tween/Tweens.h"
+
+void Brixel_Cell::onCreate() {
+    if (!StarButton) StarButton = object().component<engine::Button>();
+    if (StarButton) StarButton->clicked().add([self = engine::Ref<Brixel_Cell>(this)] {
+            if (self) self->OnClickStar();
+        });
+}
+
+void Brixel_Cell::OnClickStar() {
+    CreateStar* board = CreateStar::instance.get();
+    if (!board) return;
+    board->startRoutine(board->Star_Click(engine::Ref<Brixel_Cell>(this)));
+}
+
+void Brixel_Cell::Destroy(double) {
+    CreateStar* board = CreateStar::instance.get();
+    if (board) board->StarIsDestroy = false;
+    for (auto& running : tween) running.stop();
+    tween.clear();
+    const engine::Vec3 at = object().worldPosition();
+    engine::Engine& engine = this->engine();
+    engine.tweens().stopTweensOf(object());
+    engine.destroy(object());
+    if (!board) return;
+    if (board->busrt_starGroup && busrt_star) {
+        engine::SceneObject& burst = engine.instantiate(busrt_star, *board->busrt_starGroup);
+        burst.setWorldPosition({at.x, at.y, at.z - 10});
+        engine.destroy(burst, 0.5);
+    }
+    board->invoke(0.1, [board = engine::Ref<CreateStar>(board)] {
+        if (board) board->StarIsDestroy = true;
+    });
+}
+
+void Brixel_Cell::DestroyStar() {
+    if (CreateStar* board = CreateStar::instance.get()) board->StarIsDestroy = true;
+}
+
+void Brixel_Cell::OpenMoveDown() {
+    CreateStar* board = CreateStar::instance.get();
+    if (!board) return;
+    board->activeGrid().set(Row, Colum, -1);
+    Row -= MoveDownCount;
+    openMoveDown = true;
+    tween.push_back(engine::moveLocal(object(), engine::Axis::Y, StarWidth * static_cast<float>(Row), MoveSpeed)
+                        .withEase(board->Popease)
+                        .whenDone([self = engine::Ref<Brixel_Cell>(this)] {
+                            if (!self) return;
+                            self->MoveDownCount = 0;
+                            const engine::Vec3 p = self->object().localPosition();
+                            self->object().setLocalPosition({p.x, self->StarWidth * static_cast<float>(self->Row), p.z});
+                            self->openMoveDown = false;
+                            if (CreateStar* owner = CreateStar::instance.get())
+                                owner->activeGrid().set(self->Row, self->Colum, static_cast<int>(self->starColor));
+                        }));
+}
+
+void Brixel_Cell::OpenMoveleft() {
+    CreateStar* board = CreateStar::instance.get();
+    if (!board) return;
+    board->activeGrid().set(Row, Colum, -1);
+    Colum -= MoveLeftCount;
+    openMoveLeft = true;
+    tween.push_back(engine::moveLocal(object(), engine::Axis::X, StarWidth * static_cast<float>(Colum), MoveSpeed)
+                        .withEase(board->Popease)
+                        .whenDone([self = engine::Ref<Brixel_Cell>(this)] {
+                            if (!self) return;
+                            const engine::Vec3 p = self->object().localPosition();
+                            self->object().setLocalPosition({self->StarWidth * static_cast<float>(self->Colum), p.y, p.z});
+                            self->openMoveLeft = false;
+                            self->MoveLeftCount = 0;
+                            if (CreateStar* owner = CreateStar::instance.get())
+                                owner->activeGrid().set(self->Row, self->Colum, static_cast<int>(self->starColor));
+                        }));
+}

@@ -1,0 +1,109 @@
+// The board controller of the game scene: builds the board, resolves taps, moves tiles and ends levels.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "board/Brixel_Cell.h"
+#include "board/model/BoardGrid.h"
+#include "board/model/BoardPlan.h"
+#include "board/model/ScoreCounter.h"
+#include "board/model/StarColor.h"
+#include "board/model/TileSpot.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Easing.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "services/storage/LocalDataModel.h"
+
+class RewardScrppt;
+
+class CreateStar : public engine::Component {
+public:
+    static inline engine::Ref<CreateStar> instance;
+
+    StarState starState = StarState::Ready;
+    board::BoardGrid map, Scence1map;
+    board::BoardGrid Currmap, StartMap;
+    int MaxRow = board::kRows, MaxCol = board::kCols;
+
+    // Set by the scene layout.
+    std::array<engine::Template, board::kColorCount> AllColorStars;
+    engine::Ref<engine::SceneObject> StarGroup;
+    engine::Ref<engine::SceneObject> VictoryPanel, Loss_Panel, MaskPanel1, VictoryPanelText;
+    engine::Ref<engine::SceneObject> busrt_starGroup;
+    engine::Template burst;
+    engine::Ref<engine::SceneObject> StarGroupTarget;
+    engine::Ease ease = engine::Ease::InExpo;
+    engine::Ease Popease = engine::Ease::OutQuad;
+    engine::Ref<engine::Text> LevelText, ScoreText, TargetText;
+    engine::Ref<engine::Slider> ScoreSlider;
+    engine::Template ScoreUp;
+    engine::Ref<engine::SceneObject> ScoreUpFa, TextTargetTra;
+    engine::Ref<engine::SceneObject> Handle;
+    engine::Ref<engine::Button> ReStart_btn;
+    int difficulty = 18;
+    int StartTargetScore = 2000;
+
+    std::vector<engine::Ref<Brixel_Cell>> StarList;
+    std::vector<engine::Ref<Brixel_Cell>> ClickStarList;
+    engine::Ref<Brixel_Cell> LaterDown;
+    std::string OnclickButtonName;
+    bool StarIsDestroy = true;
+    int Score = 0;
+    float TargetScore = 0;
+    int LevelIndex = 1;
+    board::ScoreCounter counter;  // Num and Numbers of the flying labels
+    bool One = true, OnePlay = true;
+    bool IsClick = true;
+    int count = 0;
+    bool IsPlay = true;
+    engine::Ref<RewardScrppt> rewardScrppt;
+
+    // The grid of the mode "SwitchScenes" names right now.
+    board::BoardGrid& activeGrid();
+    void SetLevel(int index);
+    void SaveData();
+    void CreatePreStarRect(ToolUtil::LocalDataKey key);
+    void CreateNoviceStarRect(int index, const char* path);
+    void CreateStarRect();
+    void Level5();
+    void SetTargetScore(int index);
+    void ShowHandle();
+    void RewardGift() {}  // filled in by the group labels and reward markers
+
+    engine::Routine Star_Click(engine::Ref<Brixel_Cell> tile);
+    bool CheckRemainStar();
+    void CreateScoreText(engine::Vec3 worldPosition);
+    void AddScore(int credit);
+    engine::Routine StarMove();
+    engine::Routine OpenReady();
+    engine::Routine ClearStar(int level);
+    engine::Routine ShowVictoryPanel();
+
+    // The tile standing at (row, col), if any.
+    Brixel_Cell* TileAt(int row, int col) const;
+    static engine::SceneObject* FindChild(engine::SceneObject& parent, std::string_view name);
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+
+private:
+    Brixel_Cell& addTile(int color, int row, int col);
+    void buildGrid(const board::BoardGrid& grid);
+    void buildPlanned(const board::BoardPlan& plan);
+    board::TileSpots spotsOf(const std::vector<engine::Ref<Brixel_Cell>>& tiles) const;
+    void refreshScore();
+    void stampTargetReached();
+    void chooseLaterDown(bool down);
+    std::optional<board::BoardGrid> fileBoard(int index, const char* path);
+
+    board::TileSpots _popped;  // where the tiles of the last group stood
+    engine::Logger _log{"CreateStar"};
+};
