@@ -1,0 +1,194 @@
+// The game scene: HUD, board, end panels, tutorial hand and mask, and the rating panel on a 1080 × 1920 canvas.
+#include "scenes/game/GameScene.h"
+
+#include <string>
+
+#include "board/ComboScript.h"
+#include "board/CreateStar.h"
+#include "board/EvaluationScript.h"
+#include "board/FireWorks.h"
+#include "board/NoviceScript.h"
+#include "board/PanelButtons.h"
+#include "board/pending/RewardScrppt.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "scenes/common/Widgets.h"
+#include "scenes/game/GameTemplates.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
+constexpr engine::Color kDim{0, 0, 0, 0.55f};
+// The board's bottom-left tile centre once it has slid in, from the canvas centre; it enters from above.
+constexpr engine::Vec3 kBoardHome{-472.5f, -560, 0};
+constexpr engine::Vec3 kBoardStart{-472.5f, 1250, 0};
+
+engine::SceneObject& addScreenCover(engine::SceneObject& parent, std::string name, engine::Color color, bool blocks) {
+    engine::SceneObject& cover = parent.createChild(std::move(name));
+    cover.stretchToParent();
+    auto& image = cover.addComponent<engine::Image>("Sprites/Mask_Dark");
+    image.setColor(color);
+    image.setCatchesTaps(blocks);
+    return cover;
+}
+
+using Handler = void (PanelButtons::*)();
+
+std::function<void()> onHud(PanelButtons& hud, Handler handler) { return engine::callOn(hud, handler); }
+
+void addEndButton(engine::SceneObject& panel, PanelButtons& hud, const char* name, const char* sprite, const char* caption,
+                  engine::Vec3 at, Handler handler) {
+    addButton(panel, name, sprite, caption, {360, 130}, at, onHud(hud, handler));
+}
+
+void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
+    addLabel(canvas, "LevelCaption", "Level", 40, {240, 50}, {-390, 870, 0});
+    board.LevelText = &addLabel(canvas, "LevelText", "1", 64, {240, 80}, {-390, 805, 0});
+    board.ScoreText = &addLabel(canvas, "ScoreText", "0", 84, {420, 100}, {0, 830, 0});
+    board.TextTargetTra = &board.ScoreText->object();
+    board.TargetText = &addLabel(canvas, "TargetText", "Target  0", 44, {600, 60}, {0, 745, 0}, {1, 0.95f, 0.7f, 1});
+
+    engine::Image& pill = addImage(canvas, "DiamondPill", "Sprites/Hud_Pill", {300, 84}, {380, 840, 0});
+    pill.setCatchesTaps(false);
+    addImage(pill.object(), "Diamond", "Sprites/Diamond", {70, 70}, {-100, 0, 0}).setCatchesTaps(false);
+    hud.DiamondCountText = &addLabel(pill.object(), "DiamondCountText", "0", 46, {180, 70}, {30, 0, 0});
+
+    engine::Image& track = addImage(canvas, "ScoreSlider", "Sprites/ScoreBar_Bg", {820, 56}, {0, 660, 0});
+    track.setCatchesTaps(false);
+    auto& slider = track.object().addComponent<engine::Slider>();
+    engine::Image& fill = addImage(track.object(), "Fill", "Sprites/ScoreBar_Fill", {800, 40});
+    fill.setCatchesTaps(false);
+    slider.setFillImage(&fill);
+    slider.setMaxValue(1e9f);  // bounds come from the stored score and target on scene start
+    board.ScoreSlider = &slider;
+
+    engine::Text& stamp = addLabel(canvas, "VictoryPanelText", "Target reached!", 64, {700, 90}, {0, 575, 0}, {1, 0.85f, 0.2f, 1});
+    stamp.setBold(true);
+    stamp.object().setLocalScale({0, 0, 0});
+    board.VictoryPanelText = &stamp.object();
+
+    board.ReStart_btn = &addButton(canvas, "ReStart_btn", "Sprites/Button_Round_Orange", "", {130, 130}, {-420, -840, 0},
+                                   onHud(hud, &PanelButtons::ResetSceneButton));
+    addImage(board.ReStart_btn->object(), "Icon", "Sprites/Icon_Restart", {90, 90}).setCatchesTaps(false);
+}
+
+void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
+    engine::SceneObject& home = canvas.createChild("StarGroupTarget");
+    home.setLocalPosition(kBoardHome);
+    board.StarGroupTarget = &home;
+
+    engine::SceneObject& group = board.object().createChild("StarGroup");
+    group.setWorldPosition(canvas.worldPosition() + kBoardStart);
+    addImage(group, "BoardTray", "Sprites/Board_Bg", {1090, 1090}, {472.5f, 472.5f, 0}).setCatchesTaps(false);
+    board.StarGroup = &group;
+    board.busrt_starGroup = &board.object().createChild("busrt_starGroup");
+    board.ScoreUpFa = &board.object().createChild("ScoreUpFa");
+    for (int color = 0; color < board::kColorCount; ++color)
+        board.AllColorStars[static_cast<size_t>(color)] = tileTemplate(color);
+    board.burst = popBurstTemplate();
+    board.ScoreUp = scoreLabelTemplate();
+}
+
+void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
+    engine::SceneObject& panel = addScreenCover(canvas, "Loss_Panel", kDim, true);
+    engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
+    addLabel(box, "Title", "No more moves!", 72, {800, 100}, {0, 280, 0}, kInk);
+    addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next (video)", {-200, 90, 0}, &PanelButtons::NextSceneButton);
+    addEndButton(box, hud, "Scence1AD_btn", "Sprites/Button_Blue", "Skip (video)", {200, 90, 0}, &PanelButtons::Scence1AD_btn);
+    addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -80, 0}, &PanelButtons::ResetSceneButton);
+    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Menu", {200, -80, 0}, &PanelButtons::ReturnMain_btn);
+    addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -250, 0}, &PanelButtons::Exit_btn);
+    panel.setActive(false);
+    board.Loss_Panel = &panel;
+}
+
+void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
+    engine::SceneObject& panel = addScreenCover(canvas, "VictoryPanel", kDim, true);
+    engine::SceneObject& sky = panel.createChild("FireWorks");
+    auto& fireworks = sky.addComponent<FireWorks>();
+    for (int color = 0; color < 5; ++color) fireworks.FireWork[static_cast<size_t>(color)] = fireworkTemplate(color);
+
+    engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
+    box.setLocalScale({0, 0, 0});
+    addLabel(box, "Title", "Level complete!", 72, {800, 100}, {0, 280, 0}, kInk);
+    addImage(box, "Diamond", "Sprites/Diamond", {96, 96}, {-90, 150, 0}).setCatchesTaps(false);
+    addLabel(box, "DiamondCount", "+0", 64, {200, 90}, {50, 150, 0}, kInk);
+    addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next level", {0, 10, 0}, &PanelButtons::NextSceneButton);
+    addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -150, 0}, &PanelButtons::ResetSceneButton);
+    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Menu", {200, -150, 0}, &PanelButtons::ReturnMain_btn);
+    addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -300, 0}, &PanelButtons::Exit_btn);
+    panel.setActive(false);
+    board.VictoryPanel = &panel;
+}
+
+void buildRatingPanel(engine::SceneObject& canvas) {
+    engine::SceneObject& panel = addScreenCover(canvas, "EvaluationPanel", kDim, true);
+    auto& rating = panel.addComponent<EvaluationScript>();
+    engine::SceneObject& box = addImage(panel, "Box", "Sprites/Panel_Small", {776, 496}).object();
+    addLabel(box, "Title", "Enjoying Brixel?", 56, {700, 80}, {0, 160, 0}, kInk);
+    engine::SceneObject& stars = box.createChild("Evaluation_Starts");
+    for (int i = 0; i < 5; ++i) {
+        engine::Button& star = addButton(stars, "Star" + std::to_string(i + 1), "Sprites/Star_Empty", "", {110, 110},
+                                         {static_cast<float>(-260 + 130 * i), 20, 0}, {});
+        engine::Image& lit = addImage(star.object(), "Lit", "Sprites/Star", {110, 110});
+        lit.setCatchesTaps(false);
+        lit.object().setActive(false);
+    }
+    rating.Evaluation_Starts = &stars;
+    rating.Confirm_btn = &addButton(box, "Confirm_btn", "Sprites/Button_Green", "Rate", {300, 110}, {0, -150, 0}, {});
+    rating.Confirm_btn->object().setActive(false);
+    rating.Close_btn = &addButton(box, "Close_btn", "Sprites/Icon_Close", "", {90, 90}, {340, 200, 0},
+                                  [panelRef = engine::Ref<engine::SceneObject>(&panel)] {
+                                      if (panelRef) panelRef->setActive(false);
+                                  });
+    panel.setActive(false);
+}
+
+}  // namespace
+
+void buildGameScene(engine::SceneObject& root) {
+    engine::SceneObject& canvas = root.createChild("Canvas");
+    canvas.stretchToParent();
+    canvas.addComponent<engine::Image>("Sprites/Background_Game").setCatchesTaps(false);
+    auto& novice = canvas.addComponent<NoviceScript>();
+    auto& hud = canvas.addComponent<PanelButtons>();
+
+    engine::SceneObject& boardObject = canvas.createChild("Board");
+    auto& board = boardObject.addComponent<CreateStar>();
+    boardObject.addComponent<RewardScrppt>();
+    buildBoard(canvas, board);
+    buildHud(canvas, board, hud);
+
+    engine::SceneObject& combo = canvas.createChild("ComboScript");
+    combo.setLocalPosition({0, 100, 0});
+    auto& praise = combo.addComponent<ComboScript>();
+    for (int word = 0; word < 4; ++word) praise.ComboGroup[static_cast<size_t>(word)] = praiseTemplate(word);
+
+    engine::Button& back = addButton(canvas, "Back_btn", "Sprites/Button_Round_Blue", "", {130, 130}, {420, -840, 0},
+                                     onHud(hud, &PanelButtons::ReturnMain_btn));
+    addImage(back.object(), "Icon", "Sprites/Icon_Back", {90, 90}).setCatchesTaps(false);
+    novice.Back_btn = &back;
+
+    engine::SceneObject& mask = addScreenCover(canvas, "Mask", {0, 0, 0, 0.45f}, false);
+    mask.setActive(false);
+    novice.Mask = &mask;
+    engine::Image& hand = addImage(canvas, "Handle", "Sprites/Hand", {130, 160}, {-330, -470, 0});
+    hand.setCatchesTaps(false);
+    hand.object().setActive(false);
+    board.Handle = &hand.object();
+    novice.Handle = &hand.object();
+
+    engine::SceneObject& blocker = addScreenCover(canvas, "MaskPanel1", {0, 0, 0, 0.2f}, true);
+    blocker.setActive(false);
+    board.MaskPanel1 = &blocker;
+    buildLossPanel(canvas, board, hud);
+    buildVictoryPanel(canvas, board, hud);
+    buildRatingPanel(canvas);
+}
+
+}  // namespace scenes

@@ -1,0 +1,90 @@
+// Tile, effect and label templates of the game scene.
+#include "scenes/game/GameTemplates.h"
+
+#include <array>
+#include <string>
+
+#include "board/Brixel_Cell.h"
+#include "board/model/StarColor.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/Text.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr std::array<const char*, 5> kColorNames{"Blue", "Red", "Purple", "Orange", "Yellow"};
+constexpr std::array<engine::Color, 5> kFireworkTints{{{1, 0.85f, 0.3f, 1}, {1, 0.4f, 0.4f, 1}, {0.5f, 0.8f, 1, 1},
+                                                       {0.7f, 1, 0.5f, 1}, {1, 0.6f, 1, 1}}};
+constexpr std::array<const char*, 4> kPraiseWords{"Good", "Great", "Amazing", "Unbelieveable"};
+
+}  // namespace
+
+engine::Template tileTemplate(int color) {
+    const std::string name = kColorNames[static_cast<size_t>(color)];
+    return {"Star_" + name, [color, name](engine::SceneObject& root) {
+                root.setSize({100, 100});
+                root.addComponent<engine::Image>("Sprites/Tile_" + name);
+                root.addComponent<engine::Button>();
+                auto& cell = root.addComponent<Brixel_Cell>();
+                cell.starColor = static_cast<StarColor>(color);
+                cell.StarWidth = board::kPitch;
+                cell.busrt_star = tileBurstTemplate(color);
+                engine::SceneObject& label = root.createChild("Text");
+                label.setSize({100, 100});
+                label.addComponent<engine::Text>().setCatchesTaps(false);
+            }};
+}
+
+engine::Template tileBurstTemplate(int color) {
+    const std::string name = kColorNames[static_cast<size_t>(color)];
+    return {"Burst_" + name, [name](engine::SceneObject& root) {
+                root.setSize({128, 128});
+                auto& effect = root.addComponent<engine::ParticleEffect>();
+                effect.setSprite("Sprites/Particle_" + name);
+                effect.setDuration(0.5);
+                effect.setCatchesTaps(false);
+            }};
+}
+
+engine::Template popBurstTemplate() {
+    return {"Burst", [](engine::SceneObject& root) {
+                root.setSize({128, 128});
+                auto& flash = root.addComponent<engine::Image>("Sprites/Burst");
+                flash.setColor({1, 1, 1, 0.8f});
+                flash.setCatchesTaps(false);
+            }};
+}
+
+engine::Template scoreLabelTemplate() {
+    return {"ScoreUp", [](engine::SceneObject& root) {
+                root.setSize({160, 70});
+                auto& text = root.addComponent<engine::Text>();
+                text.setFontSize(52);
+                text.setBold(true);
+                text.setCatchesTaps(false);
+            }};
+}
+
+engine::Template praiseTemplate(int word) {
+    const std::string name = kPraiseWords[static_cast<size_t>(word)];
+    return {name, [name](engine::SceneObject& root) {
+                root.setSize({640, 220});
+                root.addComponent<engine::Image>("Sprites/Praise_" + name).setCatchesTaps(false);
+            }};
+}
+
+engine::Template fireworkTemplate(int color) {
+    const engine::Color tint = kFireworkTints[static_cast<size_t>(color)];
+    return {"FireWork", [tint](engine::SceneObject& root) {
+                root.setSize({1, 1});
+                auto& spark = root.addComponent<engine::Image>("Sprites/Spark");
+                spark.setColor(tint);
+                spark.setCatchesTaps(false);
+            }};
+}
+
+}  // namespace scenes
