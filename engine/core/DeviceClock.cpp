@@ -1,6 +1,8 @@
 // Date-time text and the two device clocks.
 #include "engine/core/DeviceClock.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -50,13 +52,14 @@ std::chrono::sys_seconds SystemDeviceClock::utcNow() const {
 SimulatedDeviceClock::SimulatedDeviceClock(LocalTime start) : _sinceEpoch(start.time_since_epoch()) {}
 
 LocalTime SimulatedDeviceClock::now() const {
-    // Sixty frames of 1/60 s sum to a hair under a second; the tolerance keeps whole seconds whole.
-    const auto tolerant = _sinceEpoch + std::chrono::duration<double>(1e-6);
-    return LocalTime{std::chrono::floor<std::chrono::seconds>(tolerant)};
+    return LocalTime{std::chrono::floor<std::chrono::seconds>(_sinceEpoch)};
 }
 
 void SimulatedDeviceClock::set(LocalTime time) { _sinceEpoch = time.time_since_epoch(); }
 
-void SimulatedDeviceClock::advance(double seconds) { _sinceEpoch += std::chrono::duration<double>(seconds); }
+void SimulatedDeviceClock::advance(double seconds) {
+    // Rounding each step up to the nanosecond keeps sixty frames of 1/60 s at least one whole second.
+    _sinceEpoch += std::chrono::nanoseconds(static_cast<std::int64_t>(std::ceil(seconds * 1e9)));
+}
 
 }  // namespace engine

@@ -44,7 +44,8 @@ public:
     void advance(double seconds);
 
 private:
-    std::chrono::duration<double> _sinceEpoch;
+    // Whole nanoseconds: a double of seconds since 1970 loses whole frames' worth of rounding within minutes.
+    std::chrono::nanoseconds _sinceEpoch;
 };
 
 }  // namespace engine

@@ -37,13 +37,19 @@ SceneObject* nthChild(const std::vector<std::shared_ptr<SceneObject>>& children,
 }  // namespace
 
 SceneObject* findByPath(const std::vector<SceneObject*>& roots, std::string_view path) {
-    if (path.starts_with("//")) {
-        const auto name = path.substr(2);
-        for (SceneObject* root : roots)
-            if (auto* found = root->findInSubtree(name)) return found;
-        return nullptr;
-    }
     SceneObject* current = nullptr;
+    if (path.starts_with("//")) {
+        // "//Name/rest": the first Name anywhere, then the rest of the path below it.
+        path.remove_prefix(2);
+        const auto slash = path.find('/');
+        const auto name = path.substr(0, slash);
+        if (name.empty()) return nullptr;
+        for (SceneObject* root : roots)
+            if ((current = root->findInSubtree(name))) break;
+        if (!current || slash == std::string_view::npos) return current;
+        path.remove_prefix(slash + 1);
+        if (path.empty()) return nullptr;
+    }
     while (!path.empty()) {
         const auto slash = path.find('/');
         const Step step = parseStep(path.substr(0, slash));
@@ -55,7 +61,9 @@ SceneObject* findByPath(const std::vector<SceneObject*>& roots, std::string_view
             current = nthChild(current->children(), step);
         }
         if (!current) return nullptr;
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+        if (path.empty()) return nullptr;
     }
     return current;
 }

@@ -1,6 +1,7 @@
 // A handle to a scene object or component that reads as empty once its target is destroyed.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -34,5 +35,14 @@ public:
 private:
     std::weak_ptr<T> _target;
 };
+
+// A callable that runs `method` on `target` while it lives and does nothing once it is destroyed:
+// what button listeners and callbacks hold instead of a raw pointer.
+template <class T>
+std::function<void()> callOn(T& target, void (T::*method)()) {
+    return [ref = Ref<T>(&target), method] {
+        if (T* live = ref.get()) (live->*method)();
+    };
+}
 
 }  // namespace engine

@@ -24,7 +24,8 @@ TEST_F(ObjectTree, FindsChildrenByNameIndexAndSubtreeInChildOrder) {
     EXPECT_EQ(engine.find("Panel/Row[1]/Label"), b.findChild("Label"));
     EXPECT_EQ(engine.find("Panel/Row/Inner/Inner2/Label"), &deep);
     EXPECT_EQ(engine.find("//Inner2"), deep.parent());
-    for (const char* bad : {"Panel/Row[2]", "Panel/Row[x]", "Panel//Row", "Nope", "Panel/Row[1"})
+    EXPECT_EQ(engine.find("//Inner/Inner2/Label"), &deep);
+    for (const char* bad : {"Panel/Row[2]", "Panel/Row[x]", "Panel//Row", "Nope", "Panel/Row[1", "//", "//Inner/", "Panel/"})
         EXPECT_EQ(engine.find(bad), nullptr) << bad;
 }
 

@@ -1,0 +1,13 @@
+// The settings the game itself reads (beside the front end's window and sound settings).
+#pragma once
+
+#include <vector>
+
+#include "app/settings/SettingDefinition.h"
+
+namespace app {
+
+// Front-end settings first, then the game's: reward server host and key, price service host, resources folder.
+std::vector<SettingDefinition> allSettings();
+
+}  // namespace app

@@ -1,0 +1,10 @@
+// Registers every game-level command on the driver.
+#include "app/headless/GameCommands.h"
+
+#include "app/headless/HeadlessDriver.h"
+
+namespace app {
+
+void addGameCommands(HeadlessDriver& /*driver*/) {}
+
+}  // namespace app

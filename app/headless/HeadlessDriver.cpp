@@ -1,0 +1,217 @@
+// Built-in protocol commands over the engine; malformed input is answered, never fatal.
+#include "app/headless/HeadlessDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "app/headless/CommandLine.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+double parseNumber(const std::string& text, const char* what) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+        throw CommandError(std::string("not a number for ") + what + ": '" + text + "'");
+    return value;
+}
+
+int parseInt(const std::string& text, const char* what) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        throw CommandError(std::string("not an integer for ") + what + ": '" + text + "'");
+    return value;
+}
+
+void expectArgs(const HeadlessDriver::Args& args, size_t min, size_t max, const char* usage) {
+    if (args.size() < min || args.size() > max) throw CommandError(std::string("usage: ") + usage);
+}
+
+const char* typeName(engine::PrefType type) {
+    switch (type) {
+        case engine::PrefType::Int: return "int";
+        case engine::PrefType::Float: return "float";
+        case engine::PrefType::String: return "string";
+        case engine::PrefType::None: break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(engine::Engine& engine, double frameSeconds)
+    : _engine(engine), _frameSeconds(frameSeconds > 0 ? frameSeconds : 1.0 / 60.0) {
+    addBuiltins();
+}
+
+void HeadlessDriver::addCommand(std::string name, Handler handler) { _commands[std::move(name)] = std::move(handler); }
+
+void HeadlessDriver::advance(double seconds) {
+    const double scaledStart = _engine.time().time;
+    const double unscaledStart = _engine.time().unscaledTime;
+    // Game time stands still while the time scale is 0; then the real length of the wait bounds it.
+    while (_engine.time().time - scaledStart + 1e-9 < seconds) {
+        if (_engine.time().timeScale <= 0 && _engine.time().unscaledTime - unscaledStart + 1e-9 >= seconds) break;
+        _engine.tick(_frameSeconds);
+    }
+}
+
+engine::SceneObject& HeadlessDriver::resolve(const std::string& path, bool mustBeActive) {
+    engine::SceneObject* object = _engine.find(path);
+    if (!object) throw CommandError("no object at '" + path + "'");
+    if (mustBeActive && !object->activeInHierarchy()) throw CommandError("object '" + path + "' is inactive");
+    return *object;
+}
+
+json HeadlessDriver::tapAt(const engine::SceneObject& object) {
+    const engine::TapResult result = _engine.tapWorld(object.worldCenter());
+    if (!result.hit) return {{"ok", false}, {"hit", nullptr}};
+    return {{"ok", true}, {"hit", result.hit->name()}};
+}
+
+json HeadlessDriver::describe(const engine::SceneObject& object, int depth) {
+    json node{{"name", object.name()},
+              {"active", object.activeSelf()},
+              {"activeInHierarchy", object.activeInHierarchy()}};
+    if (const auto* text = object.component<engine::Text>()) node["text"] = text->plainText();
+    if (const auto* button = object.component<engine::Button>()) node["interactable"] = button->interactable();
+    if (const auto* slider = object.component<engine::Slider>()) node["value"] = slider->value();
+    json children = json::array();
+    for (const auto& child : object.children()) {
+        if (child->isDestroyed()) continue;
+        if (depth > 0) children.push_back(describe(*child, depth - 1));
+        else children.push_back(child->name());
+    }
+    node["children"] = std::move(children);
+    return node;
+}
+
+void HeadlessDriver::addBuiltins() {
+    addCommand("advance", [this](const Args& args) {
+        expectArgs(args, 1, 1, "advance SECONDS");
+        const double seconds = parseNumber(args[0], "SECONDS");
+        if (seconds < 0) throw CommandError("SECONDS must not be negative");
+        advance(seconds);
+        return json{{"time", _engine.time().time}, {"frame", _engine.time().frameCount}};
+    });
+    addCommand("tap", [this](const Args& args) {
+        expectArgs(args, 1, 1, "tap PATH");
+        return tapAt(resolve(args[0], true));
+    });
+    addCommand("find", [this](const Args& args) {
+        expectArgs(args, 1, 1, "find PATH");
+        return describe(resolve(args[0], false), 0);
+    });
+    addCommand("tree", [this](const Args& args) {
+        expectArgs(args, 0, 2, "tree [PATH] [DEPTH]");
+        int depth = 64;
+        if (args.size() == 2) depth = parseInt(args[1], "DEPTH");
+        if (args.empty()) {
+            json roots = json::array();
+            for (auto* root : _engine.roots()) roots.push_back(describe(*root, depth));
+            return json{{"roots", roots}};
+        }
+        return describe(resolve(args[0], false), depth);
+    });
+    addCommand("pref", [this](const Args& args) { return prefCommand(args); });
+    addCommand("scene", [this](const Args& args) {
+        expectArgs(args, 0, 0, "scene");
+        return json{{"index", _engine.currentSceneIndex()}, {"name", _engine.currentSceneName()}};
+    });
+    addCommand("load", [this](const Args& args) {
+        expectArgs(args, 1, 1, "load INDEX");
+        const int index = parseInt(args[0], "INDEX");
+        if (!_engine.scenes().find(index)) throw CommandError("no scene at build index " + args[0]);
+        _engine.loadScene(index);
+        return json{{"ok", true}, {"requested", index}};
+    });
+    addCommand("clock", [this](const Args& args) { return clockCommand(args); });
+    addCommand("quit", [this](const Args& args) {
+        expectArgs(args, 0, 0, "quit");
+        _engine.quit();
+        _finished = true;
+        return json{{"ok", true}};
+    });
+}
+
+json HeadlessDriver::prefCommand(const Args& args) {
+    if (args.empty()) throw CommandError("usage: pref get KEY | pref set TYPE KEY VALUE | pref delete KEY");
+    engine::PreferenceStore& prefs = _engine.prefs();
+    const std::string& verb = args[0];
+    if (verb == "set") {
+        expectArgs(args, 4, 4, "pref set TYPE KEY VALUE");
+        const std::string &type = args[1], &key = args[2], &value = args[3];
+        if (type == "int") prefs.setInt(key, parseInt(value, "VALUE"));
+        else if (type == "float") prefs.setFloat(key, static_cast<float>(parseNumber(value, "VALUE")));
+        else if (type == "string") prefs.setString(key, value);
+        else throw CommandError("TYPE must be int, float or string");
+    } else if (verb == "delete") {
+        expectArgs(args, 2, 2, "pref delete KEY");
+        prefs.deleteKey(args[1]);
+    } else if (verb != "get" || args.size() != 2) {
+        throw CommandError("usage: pref get KEY | pref set TYPE KEY VALUE | pref delete KEY");
+    }
+    const std::string& key = verb == "set" ? args[2] : args[1];
+    const engine::PrefType type = prefs.typeOf(key);
+    json answer{{"key", key}, {"type", typeName(type)}, {"value", nullptr}};
+    if (type == engine::PrefType::Int) answer["value"] = prefs.getInt(key);
+    else if (type == engine::PrefType::Float) answer["value"] = prefs.getFloat(key);
+    else if (type == engine::PrefType::String) answer["value"] = prefs.getString(key);
+    return answer;
+}
+
+json HeadlessDriver::clockCommand(const Args& args) {
+    engine::SimulatedDeviceClock* simulated = _engine.simulatedClock();
+    if (!args.empty() && !simulated) throw CommandError("the device clock is not simulated");
+    if (args.size() == 2 && args[0] == "set") {
+        auto time = engine::parseDateTime(args[1]);
+        if (!time) throw CommandError("expected \"yyyy-MM-dd HH:mm:ss\", got '" + args[1] + "'");
+        simulated->set(*time);
+    } else if (args.size() == 2 && args[0] == "advance") {
+        simulated->advance(parseNumber(args[1], "SECONDS"));
+    } else if (!args.empty()) {
+        throw CommandError("usage: clock | clock set \"yyyy-MM-dd HH:mm:ss\" | clock advance SECONDS");
+    }
+    return json{{"now", engine::formatDateTime(_engine.deviceClock().now())}};
+}
+
+json HeadlessDriver::execute(std::string_view line) {
+    const auto words = splitCommand(line);
+    if (!words) return json{{"error", "unclosed quote"}};
+    if (words->empty()) return json{{"error", "empty command"}};
+    auto it = _commands.find((*words)[0]);
+    if (it == _commands.end()) return json{{"error", "unknown command '" + (*words)[0] + "'"}};
+    try {
+        return it->second(Args(words->begin() + 1, words->end()));
+    } catch (const CommandError& e) {
+        return json{{"error", e.what()}};
+    } catch (const std::exception& e) {
+        return json{{"error", std::string("command failed: ") + e.what()}};
+    }
+}
+
+int HeadlessDriver::run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!_finished && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << execute(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+    }
+    if (!_finished) {
+        _engine.quit();
+        _finished = true;
+    }
+    return 0;
+}
+
+}  // namespace app

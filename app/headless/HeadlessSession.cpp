@@ -1,0 +1,79 @@
+// Headless start-up shared by the executable and the in-process end-to-end tests.
+#include "app/headless/HeadlessSession.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/GameSettings.h"
+#include "app/headless/GameCommands.h"
+#include "app/settings/Settings.h"
+#include "engine/resources/ImageSizes.h"
+#include "scenes/SceneCatalog.h"
+
+namespace app {
+namespace {
+
+std::filesystem::path makeScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brixel-headless-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+int findScene(engine::Engine& engine, const std::string& nameOrIndex) {
+    int index = 0;
+    auto [end, error] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+    if (error == std::errc{} && end == nameOrIndex.data() + nameOrIndex.size() && engine.scenes().find(index))
+        return index;
+    if (auto named = engine.scenes().indexOf(nameOrIndex)) return *named;
+    throw std::invalid_argument("no such scene '" + nameOrIndex + "'");
+}
+
+}  // namespace
+
+HeadlessSession::HeadlessSession(Options options) {
+    const Settings defaults = Settings::load(allSettings(), {}, [](const std::string&) { return std::nullopt; }, {});
+    const Settings& settings = options.settings ? *options.settings : defaults;
+    engine::EngineOptions engineOptions;
+    if (options.prefsFile.empty()) {
+        _scratch = makeScratchFolder();
+        engineOptions.prefsFile = _scratch / "prefs.db";
+    } else {
+        engineOptions.prefsFile = options.prefsFile;
+    }
+    engineOptions.seed = options.seed;
+    engineOptions.simulatedClockStart = options.clockStart.value_or(engine::SystemDeviceClock().now());
+    engineOptions.resourcesDir = settings.string("resources_dir");
+    _engine = std::make_unique<engine::Engine>(engineOptions);
+    engine::serveImageSizesFromResources();
+    scenes::registerAll(*_engine);
+    _engine->loadScene(findScene(*_engine, options.scene));
+    _driver = std::make_unique<HeadlessDriver>(*_engine, options.frameSeconds);
+    addGameCommands(*_driver);
+    // The first frame loads the scene, the second starts its components.
+    _engine->tick(_driver->frameSeconds());
+    _engine->tick(_driver->frameSeconds());
+}
+
+HeadlessSession::~HeadlessSession() {
+    _driver.reset();
+    _engine.reset();
+    if (!_scratch.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_scratch, ignored);
+    }
+}
+
+int HeadlessSession::run(Options options, std::istream& in, std::ostream& out) {
+    try {
+        HeadlessSession session(std::move(options));
+        return session.driver().run(in, out);
+    } catch (const std::exception& e) {
+        std::cerr << "brixel: " << e.what() << '\n';
+        return 2;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,132 @@
+// brixel: the desktop game, or with --headless the scripted game on simulated clocks.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/GameSettings.h"
+#include "app/headless/HeadlessSession.h"
+#include "app/settings/CommandLine.h"
+#include "app/settings/Settings.h"
+#include "app/settings/SettingsPaths.h"
+#include "engine/core/Log.h"
+#include "engine/resources/ImageSizes.h"
+#include "engine/runtime/Engine.h"
+#include "scenes/SceneCatalog.h"
+#ifdef BRIXEL_HAS_DESKTOP
+#include "app/desktop/DesktopFrontEnd.h"
+#endif
+
+namespace {
+
+const engine::Logger& log() {
+    static const engine::Logger logger{"brixel"};
+    return logger;
+}
+
+std::optional<int> sceneIndex(engine::Engine& engine, const std::string& nameOrIndex) {
+    int index = 0;
+    auto [end, error] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+    if (error == std::errc{} && end == nameOrIndex.data() + nameOrIndex.size() && engine.scenes().find(index))
+        return index;
+    return engine.scenes().indexOf(nameOrIndex);
+}
+
+app::CommandLine commandLine() {
+    return app::CommandLine({
+        {"--version", "", "print the version and exit", ""},
+        {"--headless", "", "no window: read protocol commands on stdin, answer JSON on stdout", ""},
+        {"--scene", "NAME|INDEX", "first scene (default: the main menu; 'demo' is the engine demo)", ""},
+        {"--prefs", "FILE", "preference database (headless default: a fresh temporary one)", ""},
+        {"--seed", "N", "seed of the random source", ""},
+        {"--dt", "SECONDS", "headless frame length (default 1/60)", ""},
+        {"--screenshot", "FILE", "desktop: save the window as PNG after --frames frames, then quit", ""},
+        {"--frames", "N", "frames before the screenshot (default 30)", ""},
+        {"--reward-host", "URL", "reward server host", "reward_host"},
+        {"--reward-key", "KEY", "reward server key", "reward_key"},
+    });
+}
+
+template <class Number>
+std::optional<Number> parseNumber(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    Number value{};
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc{} || end != text->data() + text->size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const app::CommandLine cli = commandLine();
+    const app::ParsedCommandLine parsed = cli.parse(argc, argv);
+    for (const auto& error : parsed.errors) std::fprintf(stderr, "brixel: %s\n", error.c_str());
+    if (!parsed.errors.empty()) return 2;
+
+    const auto definitions = app::allSettings();
+    app::SettingsPaths paths = app::SettingsPaths::fromEnvironment(app::processEnvironment());
+    if (auto file = parsed.value("--settings")) paths.settingsFile = *file;
+    if (parsed.has("--help")) {
+        std::cout << cli.helpText("brixel", definitions);
+        return 0;
+    }
+    if (parsed.has("--version")) {
+        std::cout << "brixel " << BRIXEL_VERSION << '\n';
+        return 0;
+    }
+    if (parsed.has("--paths")) {
+        std::cout << paths.describe();
+        return 0;
+    }
+    const app::Settings settings =
+        app::Settings::load(definitions, paths.settingsFile, app::processEnvironment(), parsed.overrides);
+    const bool headless = parsed.has("--headless");
+
+    const auto seed = parseNumber<std::uint64_t>(parsed.value("--seed"));
+    if (parsed.has("--seed") && !seed) {
+        std::fprintf(stderr, "brixel: --seed takes a whole number\n");
+        return 2;
+    }
+
+    if (headless) {
+        app::HeadlessSession::Options options;
+        options.prefsFile = parsed.value("--prefs").value_or("");
+        options.seed = seed;
+        options.frameSeconds = parseNumber<double>(parsed.value("--dt")).value_or(1.0 / 60.0);
+        options.scene = parsed.value("--scene").value_or("0");
+        options.settings = &settings;
+        return app::HeadlessSession::run(options, std::cin, std::cout);
+    }
+
+#ifdef BRIXEL_HAS_DESKTOP
+    std::error_code ignored;
+    std::filesystem::create_directories(paths.saveFolder, ignored);
+    engine::Log::mirrorToFile(paths.logFile());
+    engine::EngineOptions engineOptions;
+    engineOptions.prefsFile = parsed.value("--prefs").value_or(paths.prefsFile().string());
+    engineOptions.seed = seed;
+    engineOptions.resourcesDir = settings.string("resources_dir");
+    engine::Engine engine(engineOptions);
+    engine::serveImageSizesFromResources();
+    scenes::registerAll(engine);
+    const auto start = sceneIndex(engine, parsed.value("--scene").value_or("0"));
+    if (!start) {
+        std::fprintf(stderr, "brixel: no such scene '%s'\n", parsed.value("--scene").value_or("0").c_str());
+        return 2;
+    }
+    engine.loadScene(*start);
+    app::DesktopOptions desktop = app::DesktopOptions::fromSettings(settings);
+    if (auto file = parsed.value("--screenshot")) desktop.screenshotFile = *file;
+    if (auto frames = parseNumber<int>(parsed.value("--frames"))) desktop.screenshotFrames = *frames;
+    log().line("saves in ", paths.saveFolder.string());
+    return app::runDesktop(engine, desktop);
+#else
+    std::fprintf(stderr, "brixel: built without the desktop front end; use --headless\n");
+    return 2;
+#endif
+}

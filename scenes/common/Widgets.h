@@ -1,0 +1,30 @@
+// Small builders for the objects every scene layout repeats: images, labels and buttons.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace scenes {
+
+// A child of `parent` at `position` (from the parent's centre) with an image of `sprite` at `size`.
+engine::Image& addImage(engine::SceneObject& parent, std::string name, std::string sprite, engine::Vec2 size,
+                        engine::Vec3 position = {});
+// A child label; texts do not catch taps.
+engine::Text& addLabel(engine::SceneObject& parent, std::string name, std::string text, float fontSize,
+                       engine::Vec2 size, engine::Vec3 position = {},
+                       engine::Color color = {1, 1, 1, 1});
+// A button object named `name` with a sprite, a centred caption child "Text" and one click listener.
+engine::Button& addButton(engine::SceneObject& parent, std::string name, std::string sprite, std::string caption,
+                          engine::Vec2 size, engine::Vec3 position, std::function<void()> onClick);
+
+}  // namespace scenes

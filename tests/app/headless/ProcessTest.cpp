@@ -1,0 +1,55 @@
+// The real executable in headless mode: a script in, one JSON line per command out, exit 0 after quit.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::vector<std::string> runHeadless(const std::string& script, const std::string& options, int& exitCode) {
+    const std::string scriptFile = testing::TempDir() + "brixel-script.txt";
+    std::ofstream(scriptFile) << script;
+    const std::string command =
+        std::string(BRIXEL_EXECUTABLE) + " --headless " + options + " < " + scriptFile + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::vector<std::string> lines;
+    std::array<char, 4096> buffer{};
+    std::string pending;
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) {
+        pending += buffer.data();
+        if (!pending.empty() && pending.back() == '\n') {
+            pending.pop_back();
+            lines.push_back(std::exchange(pending, {}));
+        }
+    }
+    const int status = pipe ? pclose(pipe) : -1;
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return lines;
+}
+
+}  // namespace
+
+TEST(HeadlessProcess, AnswersEveryCommandWithOneJsonLineAndQuitsCleanly) {
+    int exitCode = -1;
+    const auto lines = runHeadless("scene\n\ntap //CountButton\nnonsense\nadvance 0.25\nquit\nscene\n",
+                                   "--scene demo --seed 5 --dt 0.05", exitCode);
+    ASSERT_EQ(lines.size(), 5u) << "blank lines are skipped and nothing is read after quit";
+    for (const auto& line : lines) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["name"], "demo");
+    EXPECT_TRUE(nlohmann::json::parse(lines[2]).contains("error"));
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["frame"], 7) << "two start frames and five of 0.05 s";
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST(HeadlessProcess, UnknownSceneAndBadOptionsExitNonZero) {
+    int exitCode = 0;
+    runHeadless("quit\n", "--scene nowhere", exitCode);
+    EXPECT_EQ(exitCode, 2);
+    runHeadless("quit\n", "--seed many", exitCode);
+    EXPECT_EQ(exitCode, 2);
+}
