@@ -1,0 +1,107 @@
+// Toast timing: fade in for 1 s while rising for 2 s, fade out from 1.5 s, gone at 2 s.
+#include "services/ui/TipsView.h"
+
+#include "engine/runtime/Engine.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/localization/LanguageMgr.h"
+
+namespace ToolUtil {
+
+namespace {
+
+constexpr double kFadeIn = 1.0;
+constexpr double kRise = 2.0;
+constexpr double kFadeOutAt = 1.5;
+constexpr double kFadeOut = 0.5;
+constexpr double kLife = 2.0;
+constexpr float kSpinnerDegreesPerSecond = 100;
+
+}  // namespace
+
+engine::Template TipsView::defaultToast() {
+    return {"TipsUI", [](engine::SceneObject& root) {
+                root.setSize({800, 120});
+                auto& image = root.addComponent<engine::Image>("Sprites/Panel_Small");
+                image.setAlpha(0);
+                image.setCatchesTaps(false);
+                auto& label = root.createChild("Text");
+                label.stretchToParent();
+                auto& text = label.addComponent<engine::Text>();
+                text.setAlpha(0);
+                text.setCatchesTaps(false);
+            }};
+}
+
+void TipsView::OpenTipsView(std::string_view tips) { Instance().CreateTipsUI(LanguageMgr::GetValueToKey(tips)); }
+
+void TipsView::onStart() { findParts(); }
+
+void TipsView::findParts() {
+    if (!_loadUI) {
+        _loadUI = object().findInSubtree("LoadUI");
+        if (!_loadUI) {
+            // A view made on demand sits in the middle of the screen with a plain dimming overlay and spinner.
+            const engine::Vec2 screen = engine().screen().referenceSize();
+            if (!object().parent() || object().parent() == &engine().sceneRoot()) {
+                object().setSize(screen);
+                object().setLocalPosition({screen.x / 2, screen.y / 2, 0});
+            }
+            auto& overlay = object().createChild("LoadUI");
+            overlay.setSize(screen);
+            overlay.addComponent<engine::Image>("Sprites/Mask_Dark");
+            overlay.createChild("loading").setSize({150, 150});
+            overlay.findChild("loading")->addComponent<engine::Image>("Sprites/Rays");
+            overlay.setActive(false);
+            _loadUI = &overlay;
+        }
+    }
+    if (!_loading && _loadUI) _loading = _loadUI->findInSubtree("loading");
+}
+
+void TipsView::CreateTipsUI(const std::string& tips) {
+    auto& toast = engine().instantiate(_tipsUI, object());
+    toast.setActive(true);
+    toast.setLocalPosition(_startPos);
+    auto* image = toast.component<engine::Image>();
+    auto* text = toast.componentInChildren<engine::Text>(true);
+    if (text) text->setText(tips);
+
+    if (image) {
+        engine::fadeAlpha(*image, 0.5f, kFadeIn);
+        engine::fadeAlpha(*image, 0.0f, kFadeOut).withDelay(kFadeOutAt);
+    }
+    if (text) {
+        engine::fadeAlpha(*text, 1.0f, kFadeIn);
+        engine::fadeAlpha(*text, 0.0f, kFadeOut).withDelay(kFadeOutAt);
+    }
+    engine::moveLocal(toast, _endPos, kRise).withEase(engine::Ease::OutQuad);
+
+    const engine::Ref<engine::SceneObject> clone(&toast);
+    engine().scheduler().after(kLife, [clone] {
+        if (!clone) return;
+        clone->engine().tweens().stopTweensOf(*clone);
+        clone->engine().destroy(*clone);
+    });
+}
+
+void TipsView::OpenLoadUI() {
+    findParts();
+    if (_loadUI) _loadUI->setActive(true);
+    _loadingAnim = true;
+}
+
+void TipsView::CloseLoadUI() {
+    findParts();
+    if (_loadUI) _loadUI->setActive(false);
+    _loadingAnim = false;
+}
+
+void TipsView::onUpdate(double dt) {
+    if (!_loadingAnim || !_loading) return;
+    _loadingZ += kSpinnerDegreesPerSecond * static_cast<float>(dt);
+    _loading->setLocalRotation(_loadingZ);
+}
+
+}  // namespace ToolUtil

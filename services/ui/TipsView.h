@@ -1,0 +1,46 @@
+// Toasts that rise and fade over two seconds (several may be on screen at once), and the loading overlay.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "services/messaging/Singleton.h"
+
+namespace ToolUtil {
+
+class TipsView : public Voltrel::Singleton<TipsView> {
+public:
+    // A toast: an image on the root with a text somewhere below it. Scene data; a plain panel by default.
+    engine::Template _tipsUI = defaultToast();
+    engine::Vec3 _startPos{0, -50, 0};
+    engine::Vec3 _endPos{0, 50, 0};
+    float _loadingZ = 0;
+    bool _loadingAnim = false;
+
+    // A toast with the current language's text of `tips` (the English sentence).
+    static void OpenTipsView(std::string_view tips);
+    void CreateTipsUI(const std::string& tips);
+    void OpenLoadUI();
+    void CloseLoadUI();
+
+    engine::SceneObject* loadUI() const { return _loadUI.get(); }
+    engine::SceneObject* loading() const { return _loading.get(); }
+
+    static engine::Template defaultToast();
+
+protected:
+    void onStart() override;
+    void onUpdate(double dt) override;
+
+private:
+    void findParts();
+
+    engine::Ref<engine::SceneObject> _loadUI;
+    engine::Ref<engine::SceneObject> _loading;
+};
+
+}  // namespace ToolUtil

@@ -1,0 +1,89 @@
+// Reward bursts: the coin burst blocks taps until the 50th coin lands; ribbons scatter and vanish.
+#include "services/ui/CATool.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "tests/support/EngineFixture.h"
+
+using ToolUtil::CATool;
+
+namespace {
+
+class CAToolTest : public testsupport::EngineTest {
+protected:
+    engine::SceneObject& canvas = engine.createObject("Canvas");
+    engine::SceneObject& target = canvas.createChild("DiamondIcon");
+    engine::SceneObject& button = canvas.createChild("PlayButton");
+    int clicks = 0;
+
+    void SetUp() override {
+        canvas.setLocalPosition({540, 960, 0});
+        canvas.setSize({1080, 1920});
+        target.setLocalPosition({-400, 800, 0});
+        button.setSize({200, 200});
+        button.addComponent<engine::Image>();
+        button.addComponent<engine::Button>().clicked().add([this] { ++clicks; });
+    }
+    size_t count(const std::string& name) {
+        size_t found = 0;
+        std::function<void(engine::SceneObject&)> walk = [&](engine::SceneObject& node) {
+            found += node.name() == name && !node.isDestroyed();
+            for (const auto& child : node.children()) walk(*child);
+        };
+        walk(canvas);
+        return found;
+    }
+};
+
+TEST_F(CAToolTest, CoinBurstBlocksTapsUntilTheFiftiethCoinLands) {
+    int calls = 0;
+    CATool::CreatorGoldEffect(canvas, "Imgs/En/P1/EffectCoin", [&] { ++calls; }, target);
+    EXPECT_EQ(count("goldEffect"), 50u);
+    ASSERT_EQ(count("mask"), 1u);
+
+    const engine::Vec2 onButton = button.worldCenter();
+    EXPECT_EQ(engine.tapWorld(onButton).hit, canvas.findChild("mask"));
+    // The last coin takes (0.69 + 0.2 + 1.18) × 0.5 = 1.035 s.
+    advance(1.0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_GT(count("goldEffect"), 0u);
+    engine.tapWorld(onButton);
+    frames(1);
+    EXPECT_EQ(clicks, 0);
+
+    advance(0.1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(count("goldEffect"), 0u);
+    EXPECT_EQ(count("mask"), 0u);
+    const auto result = engine.tapWorld(onButton);
+    EXPECT_EQ(result.hit, &button) << (result.hit ? result.hit->name() : "nothing");
+    EXPECT_EQ(clicks, 1);
+    advance(1.0);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(CAToolTest, RibbonsWithoutTargetScatterShrinkAndNeverCallBack) {
+    bool called = false;
+    CATool::CreateRibbonEffect(canvas, {"Sprites/Confetti_0", "Sprites/Confetti_1"}, [&] { called = true; });
+    EXPECT_EQ(count("goldEffect"), 62u);
+    advance(1.45);
+    EXPECT_EQ(canvas.findChild("goldEffect")->localScale().x, 0) << "shrunk away between 0.7 s and 1.4 s";
+    advance(0.1);
+    EXPECT_EQ(count("goldEffect"), 0u);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(CAToolTest, RibbonsWithATargetCallBackAtTheTwentySecondArrival) {
+    int calls = 0;
+    CATool::CreateRibbonEffect(canvas, {"Sprites/Confetti_0"}, [&] { ++calls; }, &target);
+    // Piece i lands after 0.5 + 0.01i + 0.2 + 0.5 + 0.02i seconds; piece 21 at 1.83 s.
+    advance(1.8);
+    EXPECT_EQ(calls, 0);
+    advance(0.05);
+    EXPECT_EQ(calls, 1);
+    advance(2.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(count("goldEffect"), 0u);
+}
+
+}  // namespace
