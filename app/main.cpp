@@ -9,14 +9,13 @@
 #include <system_error>
 
 #include "app/GameSettings.h"
+#include "app/GameSetup.h"
 #include "app/headless/HeadlessSession.h"
 #include "app/settings/CommandLine.h"
 #include "app/settings/Settings.h"
 #include "app/settings/SettingsPaths.h"
 #include "engine/core/Log.h"
-#include "engine/resources/ImageSizes.h"
 #include "engine/runtime/Engine.h"
-#include "scenes/SceneCatalog.h"
 #ifdef BRIXEL_HAS_DESKTOP
 #include "app/desktop/DesktopFrontEnd.h"
 #endif
@@ -26,14 +25,6 @@ namespace {
 const engine::Logger& log() {
     static const engine::Logger logger{"brixel"};
     return logger;
-}
-
-std::optional<int> sceneIndex(engine::Engine& engine, const std::string& nameOrIndex) {
-    int index = 0;
-    auto [end, error] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
-    if (error == std::errc{} && end == nameOrIndex.data() + nameOrIndex.size() && engine.scenes().find(index))
-        return index;
-    return engine.scenes().indexOf(nameOrIndex);
 }
 
 app::CommandLine commandLine() {
@@ -112,9 +103,8 @@ int main(int argc, char** argv) {
     engineOptions.seed = seed;
     engineOptions.resourcesDir = settings.string("resources_dir");
     engine::Engine engine(engineOptions);
-    engine::serveImageSizesFromResources();
-    scenes::registerAll(engine);
-    const auto start = sceneIndex(engine, parsed.value("--scene").value_or("0"));
+    app::prepareGame(engine, settings);
+    const auto start = app::sceneIndex(engine, parsed.value("--scene").value_or("0"));
     if (!start) {
         std::fprintf(stderr, "brixel: no such scene '%s'\n", parsed.value("--scene").value_or("0").c_str());
         return 2;

@@ -1,17 +1,15 @@
 // Headless start-up shared by the executable and the in-process end-to-end tests.
 #include "app/headless/HeadlessSession.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
 
 #include "app/GameSettings.h"
+#include "app/GameSetup.h"
 #include "app/headless/GameCommands.h"
 #include "app/settings/Settings.h"
-#include "engine/resources/ImageSizes.h"
-#include "scenes/SceneCatalog.h"
 
 namespace app {
 namespace {
@@ -20,15 +18,6 @@ std::filesystem::path makeScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brixel-headless-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     return pattern;
-}
-
-int findScene(engine::Engine& engine, const std::string& nameOrIndex) {
-    int index = 0;
-    auto [end, error] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
-    if (error == std::errc{} && end == nameOrIndex.data() + nameOrIndex.size() && engine.scenes().find(index))
-        return index;
-    if (auto named = engine.scenes().indexOf(nameOrIndex)) return *named;
-    throw std::invalid_argument("no such scene '" + nameOrIndex + "'");
 }
 
 }  // namespace
@@ -47,9 +36,10 @@ HeadlessSession::HeadlessSession(Options options) {
     engineOptions.simulatedClockStart = options.clockStart.value_or(engine::SystemDeviceClock().now());
     engineOptions.resourcesDir = settings.string("resources_dir");
     _engine = std::make_unique<engine::Engine>(engineOptions);
-    engine::serveImageSizesFromResources();
-    scenes::registerAll(*_engine);
-    _engine->loadScene(findScene(*_engine, options.scene));
+    prepareGame(*_engine, settings);
+    const auto scene = sceneIndex(*_engine, options.scene);
+    if (!scene) throw std::invalid_argument("no such scene '" + options.scene + "'");
+    _engine->loadScene(*scene);
     _driver = std::make_unique<HeadlessDriver>(*_engine, options.frameSeconds);
     addGameCommands(*_driver);
     // The first frame loads the scene, the second starts its components.

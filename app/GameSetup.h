@@ -1,0 +1,21 @@
+// Everything both front ends do to a fresh engine before the first scene loads.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class Settings;
+
+// Registers the scenes, serves sprite sizes, and hands the reward module its server settings.
+void prepareGame(engine::Engine& engine, const Settings& settings);
+
+// A registered scene by build index or name ("demo"); nullopt when there is none.
+std::optional<int> sceneIndex(engine::Engine& engine, const std::string& nameOrIndex);
+
+}  // namespace app
