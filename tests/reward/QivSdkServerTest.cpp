@@ -172,7 +172,8 @@ TEST(QivSdkServer, UnreachableOnALaterStartOpensFromTheCopyAtOnce) {
     EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
     EXPECT_EQ(outcome.opened, 1);
     EXPECT_EQ(rounds.count, 1);
-    EXPECT_LT(run.scheduler.now(), 1.0);
+    // Opened without waiting for a retry round (however long the copy took to read on a busy machine).
+    EXPECT_LT(run.scheduler.now(), QivConfigManager::waitSeconds);
 }
 
 TEST(QivSdkServer, AnErrorPageIsNeverWrittenToTheCopy) {

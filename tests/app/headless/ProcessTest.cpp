@@ -1,5 +1,6 @@
 // The real executable in headless mode: a script in, one JSON line per command out, exit 0 after quit.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -12,7 +13,10 @@
 namespace {
 
 std::vector<std::string> runHeadless(const std::string& script, const std::string& options, int& exitCode) {
-    const std::string scriptFile = testing::TempDir() + "brixel-script.txt";
+    // CTest runs test cases as parallel processes: each needs its own script file.
+    static int runs = 0;
+    const std::string scriptFile =
+        testing::TempDir() + "brixel-script-" + std::to_string(::getpid()) + "-" + std::to_string(runs++) + ".txt";
     std::ofstream(scriptFile) << script;
     const std::string command =
         std::string(BRIXEL_EXECUTABLE) + " --headless " + options + " < " + scriptFile + " 2>/dev/null";
@@ -28,6 +32,7 @@ std::vector<std::string> runHeadless(const std::string& script, const std::strin
         }
     }
     const int status = pipe ? pclose(pipe) : -1;
+    std::remove(scriptFile.c_str());
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return lines;
 }
