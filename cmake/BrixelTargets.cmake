@@ -27,3 +27,13 @@ function(brixel_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "BRIXEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# brixel_add_subfolders(): adds every direct subfolder that has a CMakeLists.txt, in name order.
+function(brixel_add_subfolders)
+  file(GLOB _dirs LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(dir ${_dirs})
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
