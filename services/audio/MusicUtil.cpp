@@ -53,7 +53,7 @@ void MusicUtil::loadSettings() {
         saveSettings();
         return;
     }
-    if (const auto parsed = musicInfoFromJson(stored)) {
+    if (const auto parsed = LocalMusicInfo::fromJson(stored)) {
         _musicInfo = *parsed;
         return;
     }
@@ -63,7 +63,7 @@ void MusicUtil::loadSettings() {
     saveSettings();
 }
 
-void MusicUtil::saveSettings() { engine().prefs().setString(MusicKey, toJson(_musicInfo)); }
+void MusicUtil::saveSettings() { engine().prefs().setString(MusicKey, _musicInfo.toJson()); }
 
 engine::AudioChannel& MusicUtil::addEffectChannel() {
     auto& channel = object().addComponent<engine::AudioChannel>();

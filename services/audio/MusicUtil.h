@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "services/audio/LocalMusicInfo.h"
 
 namespace ToolUtil {
 
@@ -23,6 +23,20 @@ public:
     static constexpr std::string_view MusicKey = "Kvo-MusicInfo";
     static constexpr std::string_view ResoureAuidoPath = "Audio";
     static constexpr size_t kInitialEffectChannels = 10;
+
+    // The player's sound settings, saved as one JSON object under MusicKey.
+    struct LocalMusicInfo {
+        float BGValue = 1.0f;
+        float EffectValue = 1.0f;
+        bool IsBgMusic = true;
+        bool IsEffectMusic = true;
+        bool IsShake = true;
+
+        std::string toJson() const;
+        // nullopt for text that is not such an object; a field left out keeps its default.
+        static std::optional<LocalMusicInfo> fromJson(std::string_view text);
+        friend bool operator==(const LocalMusicInfo&, const LocalMusicInfo&) = default;
+    };
 
     // The running engine's service; made on an object "Music" that survives scene changes when there is none.
     static MusicUtil& Instance();

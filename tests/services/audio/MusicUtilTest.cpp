@@ -2,10 +2,9 @@
 #include "services/audio/MusicUtil.h"
 
 #include "engine/prefs/PreferenceStore.h"
-#include "services/audio/LocalMusicInfo.h"
 #include "tests/support/EngineFixture.h"
 
-using ToolUtil::LocalMusicInfo;
+using LocalMusicInfo = ToolUtil::MusicUtil::LocalMusicInfo;
 using ToolUtil::MusicUtil;
 using ToolUtil::ShakeType;
 
@@ -13,7 +12,7 @@ namespace {
 
 class MusicUtilTest : public testsupport::EngineTest {
 protected:
-    LocalMusicInfo stored() { return *ToolUtil::musicInfoFromJson(engine.prefs().getString(MusicUtil::MusicKey)); }
+    LocalMusicInfo stored() { return *LocalMusicInfo::fromJson(engine.prefs().getString(MusicUtil::MusicKey)); }
     size_t playing(MusicUtil& music) {
         size_t count = 0;
         for (const auto& channel : music.AllEffectSources()) count += channel && channel->isPlaying();
@@ -37,13 +36,13 @@ TEST_F(MusicUtilTest, CorruptSettingsFallBackToTheDefaultsAndAreRewritten) {
         testsupport::LogCapture log;
         auto& music = MusicUtil::Instance();
         EXPECT_EQ(music.MusicInfo(), LocalMusicInfo{}) << text;
-        EXPECT_EQ(*ToolUtil::musicInfoFromJson(fresh.prefs().getString(MusicUtil::MusicKey)), LocalMusicInfo{});
+        EXPECT_EQ(*LocalMusicInfo::fromJson(fresh.prefs().getString(MusicUtil::MusicKey)), LocalMusicInfo{});
         EXPECT_TRUE(log.contains("not valid JSON")) << text;
     }
 }
 
 TEST_F(MusicUtilTest, EffectsOffPlaysAndRecordsNothing) {
-    engine.prefs().setString(MusicUtil::MusicKey, ToolUtil::toJson({0.5f, 0.5f, true, false, true}));
+    engine.prefs().setString(MusicUtil::MusicKey, LocalMusicInfo{0.5f, 0.5f, true, false, true}.toJson());
     auto& music = MusicUtil::Instance();
     EXPECT_FALSE(music.MusicInfo().IsEffectMusic);
     music.PlayEffectMusic("DL_Btn");

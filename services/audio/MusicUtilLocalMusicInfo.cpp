@@ -1,11 +1,12 @@
 // JSON form of the sound settings.
-#include "services/audio/LocalMusicInfo.h"
+#include "services/audio/MusicUtil.h"
 
 #include <nlohmann/json.hpp>
 
 namespace ToolUtil {
 
-std::string toJson(const LocalMusicInfo& info) {
+std::string MusicUtil::LocalMusicInfo::toJson() const {
+    const LocalMusicInfo& info = *this;
     return nlohmann::json{{"BGValue", info.BGValue},
                           {"EffectValue", info.EffectValue},
                           {"IsBgMusic", info.IsBgMusic},
@@ -14,7 +15,7 @@ std::string toJson(const LocalMusicInfo& info) {
         .dump();
 }
 
-std::optional<LocalMusicInfo> musicInfoFromJson(std::string_view text) {
+std::optional<MusicUtil::LocalMusicInfo> MusicUtil::LocalMusicInfo::fromJson(std::string_view text) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     LocalMusicInfo info;
