@@ -1,7 +1,9 @@
-// Log lines for the temporary service calls.
+// Sounds and toasts go to the shared services; the daily-task call is still temporary.
 #include "board/pending/PendingServices.h"
 
 #include "engine/core/Log.h"
+#include "services/audio/MusicUtil.h"
+#include "services/ui/TipsView.h"
 
 namespace board {
 
@@ -9,9 +11,12 @@ namespace {
 const engine::Logger kLog{"PendingServices"};
 }
 
-void PendingServices::PlayEffectMusic(std::string_view) {}
+void PendingServices::PlayEffectMusic(std::string_view name) { ToolUtil::MusicUtil::Instance().PlayEffectMusic(name, false); }
 
-void PendingServices::OpenTipsView(std::string_view text) { kLog.line("tip: ", text); }
+void PendingServices::OpenTipsView(std::string_view text) {
+    kLog.line("tip: ", text);
+    ToolUtil::TipsView::OpenTipsView(text);
+}
 
 void PendingServices::PlayDailyTaskAnim() { kLog.line("daily task reached its goal"); }
 

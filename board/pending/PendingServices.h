@@ -1,4 +1,4 @@
-// Temporary sound, toast, text and daily-task calls until the shared services and daily tasks land.
+// The board's calls into sounds, toasts and texts, and the temporary daily-task call.
 #pragma once
 
 #include <string>
@@ -8,9 +8,9 @@ namespace board {
 
 class PendingServices {
 public:
-    // Filled in by MusicUtil.Instance.PlayEffectMusic(name, false).
+    // MusicUtil.Instance.PlayEffectMusic(name, false).
     static void PlayEffectMusic(std::string_view name);
-    // Filled in by TipsView.OpenTipsView (a toast).
+    // TipsView.OpenTipsView (a toast), also logged.
     static void OpenTipsView(std::string_view text);
     // Filled in by LanguageMgr.GetValueToKey: English text is its own key.
     static std::string GetValueToKey(std::string_view text) { return std::string(text); }
