@@ -47,16 +47,16 @@ void CData::SetOK() {
     if (auto* gateway = state()) gateway->ok = true;
 }
 
-void CData::send(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters) {
+void CData::LogEventWith(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters) {
     auto* gateway = state();
     if (!gateway || !gateway->ok || !gateway->service) return;
     gateway->service->logEvent(name, parameters);
 }
 
-void CData::LogEvent(std::string_view name) { send(name, {}); }
+void CData::LogEvent(std::string_view name) { LogEventWith(name, {}); }
 
 void CData::LogEvent(std::string_view name, std::string_view parameterName, std::string_view parameterValue) {
-    send(name, {parameter(parameterName, std::string(parameterValue))});
+    LogEventWith(name, {parameter(parameterName, std::string(parameterValue))});
 }
 
 void CData::LogEvent(std::string_view name, std::string_view parameterName, const char* parameterValue) {
@@ -64,28 +64,28 @@ void CData::LogEvent(std::string_view name, std::string_view parameterName, cons
 }
 
 void CData::LogEvent(std::string_view name, std::string_view parameterName, double parameterValue) {
-    send(name, {parameter(parameterName, parameterValue)});
+    LogEventWith(name, {parameter(parameterName, parameterValue)});
 }
 
 void CData::LogEvent(std::string_view name, std::string_view parameterName, std::int64_t parameterValue) {
-    send(name, {parameter(parameterName, parameterValue)});
+    LogEventWith(name, {parameter(parameterName, parameterValue)});
 }
 
 void CData::LogEvent(std::string_view name, std::string_view parameterName, std::int32_t parameterValue) {
-    send(name, {parameter(parameterName, parameterValue)});
+    LogEventWith(name, {parameter(parameterName, parameterValue)});
 }
 
 void CData::LogAdEvent(std::string_view name, std::string_view scenes, std::string_view position) {
-    send(name, {parameter("ad_scenes", std::string(scenes)), parameter("ad_position", std::string(position))});
+    LogEventWith(name, {parameter("ad_scenes", std::string(scenes)), parameter("ad_position", std::string(position))});
 }
 
 void CData::GameBegin(std::string_view gameType, std::string_view levelID) {
-    send(CDataEvenName::C_Game_Level_Start,
+    LogEventWith(CDataEvenName::C_Game_Level_Start,
          {parameter("gameType", std::string(gameType)), parameter("levelID", std::string(levelID))});
 }
 
 void CData::GameEnd(std::string_view gameType, std::string_view levelID, int result) {
-    send(CDataEvenName::C_Game_Level_End, {parameter("gameType", std::string(gameType)),
+    LogEventWith(CDataEvenName::C_Game_Level_End, {parameter("gameType", std::string(gameType)),
                                            parameter("levelID", std::string(levelID)),
                                            parameter("result", static_cast<std::int64_t>(result))});
 }

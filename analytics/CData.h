@@ -30,10 +30,10 @@ public:
     static void GameBegin(std::string_view gameType, std::string_view levelID);
     static void GameEnd(std::string_view gameType, std::string_view levelID, int result);
 
-    void sso() {}
+    // One event with any number of typed parameters (the reward module's reports carry several).
+    static void LogEventWith(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters);
 
-private:
-    static void send(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters);
+    void sso() {}
 };
 
 }  // namespace Voltrel::Analytics

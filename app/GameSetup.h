@@ -12,7 +12,8 @@ namespace app {
 
 class Settings;
 
-// Registers the scenes, serves sprite sizes, and hands the reward module its server settings.
+// Registers the scenes, serves sprite sizes, starts analytics and hands the reward module its server settings.
+// Throws std::runtime_error naming the path when the level file is missing.
 void prepareGame(engine::Engine& engine, const Settings& settings);
 
 // A registered scene by build index or name ("demo"); nullopt when there is none.

@@ -103,7 +103,12 @@ int main(int argc, char** argv) {
     engineOptions.seed = seed;
     engineOptions.resourcesDir = settings.string("resources_dir");
     engine::Engine engine(engineOptions);
-    app::prepareGame(engine, settings);
+    try {
+        app::prepareGame(engine, settings);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brixel: %s\n", e.what());
+        return 2;
+    }
     const auto start = app::sceneIndex(engine, parsed.value("--scene").value_or("0"));
     if (!start) {
         std::fprintf(stderr, "brixel: no such scene '%s'\n", parsed.value("--scene").value_or("0").c_str());

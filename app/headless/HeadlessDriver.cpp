@@ -206,6 +206,8 @@ int HeadlessDriver::run(std::istream& in, std::ostream& out) {
     while (!_finished && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << execute(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+        // The game's own exit button ends the session as "quit" does.
+        if (_engine.quitRequested()) break;
     }
     if (!_finished) {
         _engine.quit();

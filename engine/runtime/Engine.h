@@ -84,6 +84,9 @@ public:
     // Run-long objects, created on first use and destroyed with the engine, newest first.
     template <class T>
     T& singleton();
+    // The same, constructed from arguments when it does not exist yet.
+    template <class T, class... Args>
+    T& emplaceSingleton(Args&&... args);
 
     GameTime& time() { return _time; }
     Scheduler& scheduler() { return _scheduler; }
@@ -151,9 +154,14 @@ T* Engine::findComponent(bool includeInactive) {
 
 template <class T>
 T& Engine::singleton() {
+    return emplaceSingleton<T>();
+}
+
+template <class T, class... Args>
+T& Engine::emplaceSingleton(Args&&... args) {
     for (auto& [type, instance] : _singletons)
         if (type == std::type_index(typeid(T))) return *static_cast<T*>(instance.get());
-    auto instance = std::make_shared<T>();
+    auto instance = std::make_shared<T>(std::forward<Args>(args)...);
     T& result = *instance;
     _singletons.emplace_back(std::type_index(typeid(T)), std::move(instance));
     return result;
