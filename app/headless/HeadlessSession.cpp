@@ -27,8 +27,8 @@ HeadlessSession::HeadlessSession(Options options) {
     const Settings& settings = options.settings ? *options.settings : defaults;
     engine::EngineOptions engineOptions;
     if (options.prefsFile.empty()) {
-        _scratch = makeScratchFolder();
-        engineOptions.prefsFile = _scratch / "prefs.db";
+        _scratch.path = makeScratchFolder();
+        engineOptions.prefsFile = _scratch.path / "prefs.db";
     } else {
         engineOptions.prefsFile = options.prefsFile;
     }
@@ -47,13 +47,12 @@ HeadlessSession::HeadlessSession(Options options) {
     _engine->tick(_driver->frameSeconds());
 }
 
-HeadlessSession::~HeadlessSession() {
-    _driver.reset();
-    _engine.reset();
-    if (!_scratch.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(_scratch, ignored);
-    }
+HeadlessSession::~HeadlessSession() = default;
+
+HeadlessSession::ScratchFolder::~ScratchFolder() {
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }
 
 int HeadlessSession::run(Options options, std::istream& in, std::ostream& out) {

@@ -37,7 +37,13 @@ public:
     static int run(Options options, std::istream& in, std::ostream& out);
 
 private:
-    std::filesystem::path _scratch;  // the temporary folder, when one was made
+    // Removed with the session, even when start-up fails half-way.
+    struct ScratchFolder {
+        std::filesystem::path path;
+        ~ScratchFolder();
+    };
+
+    ScratchFolder _scratch;  // declared first: it outlives the engine whose preferences live in it
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<HeadlessDriver> _driver;
 };
