@@ -2,7 +2,7 @@
 #include "board/Brixel_Cell.h"
 
 #include "board/CreateStar.h"
-#include "board/pending/RewardScrppt.h"
+#include "board/RewardScrppt.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -17,7 +17,22 @@ void Brixel_Cell::onCreate() {
 void Brixel_Cell::OnClickStar() {
     CreateStar* board = CreateStar::instance.get();
     if (!board) return;
-    board->startRoutine(board->Star_Click(engine::Ref<Brixel_Cell>(this)));
+    if (board->OnclickButtonName == "DestroyStarButton") board->DestorySingleStar(*this);
+    else if (board->OnclickButtonName == "ExchangeStarButton") board->ExchangeStar(*this);
+    else board->startRoutine(board->Star_Click(engine::Ref<Brixel_Cell>(this)));
+}
+
+void Brixel_Cell::ExchangePos(engine::Vec3 position) {
+    OpenExchange = true;
+    ExchangeVector3 = position;
+    if (engine::distance(object().worldPosition(), position) > 0.01f) {
+        tween.push_back(engine::moveWorld(object(), position, 0.1).whenDone([self = engine::Ref<Brixel_Cell>(this)] {
+            if (self) self->OpenExchange = false;
+        }));
+        return;
+    }
+    object().setWorldPosition(position);
+    OpenExchange = false;
 }
 
 void Brixel_Cell::Destroy(double) {

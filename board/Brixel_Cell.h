@@ -22,7 +22,9 @@ public:
     float MoveSpeed = 0.3f;
     float StarWidth = 44;  // the tile templates set the board pitch
     engine::Template busrt_star;
-    engine::Template Box;
+    engine::Template Box;  // selection marker of a booster
+    bool OpenExchange = false;
+    engine::Vec3 ExchangeVector3;
     std::vector<engine::TweenHandle> tween;
     bool IsClickSingle = true;
 
@@ -32,6 +34,8 @@ public:
     void DestroyStar();
     void OpenMoveDown();
     void OpenMoveleft();
+    // The swap move: to `position` (world) over 0.1 s, or at once when it is already there.
+    void ExchangePos(engine::Vec3 position);
 
 protected:
     void onCreate() override;

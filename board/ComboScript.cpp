@@ -4,7 +4,8 @@
 #include <string>
 
 #include "board/pending/PendingServices.h"
-#include "board/pending/RewardScrppt.h"
+#include "services/audio/MusicUtil.h"
+#include "board/RewardScrppt.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -46,7 +47,7 @@ void ComboScript::CreatePrefab(const engine::Template& banner, RewardScrppt* rew
 }
 
 void ComboScript::SetCount(std::string_view word) {
-    board::PendingServices::PlayEffectMusic(word);
+    ToolUtil::MusicUtil::Instance().PlayEffectMusic(word, false);
     auto& prefs = engine().prefs();
     const std::string key(word);
     const int reached = prefs.getInt(key) + 1;

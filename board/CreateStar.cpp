@@ -10,8 +10,10 @@
 #include "board/model/LevelFile.h"
 #include "board/model/RandomBoard.h"
 #include "board/pending/PendingAds.h"
-#include "board/pending/PendingServices.h"
-#include "board/pending/RewardScrppt.h"
+#include "board/pending/PendingCashOut.h"
+#include "board/model/ShuffleOrder.h"
+#include "services/audio/MusicUtil.h"
+#include "board/RewardScrppt.h"
 #include "engine/resources/Resources.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
@@ -48,7 +50,7 @@ void CreateStar::onCreate() {
     if (mode.mode2 && index <= 4 && ReStart_btn) ReStart_btn->setInteractable(false);
 
     const board::BoardPlan plan = board::BoardPlan::choose(prefs);
-    if (plan.askReview) board::PendingAds::AskForReview(board::PendingAds::CashOutBool());
+    if (plan.askReview) board::PendingAds::AskForReview(board::PendingCashOut::CashOutBool());
     if (plan.label && LevelText) LevelText->setText(std::to_string(*plan.label));
     buildPlanned(plan);
     SaveData();
@@ -161,6 +163,7 @@ void CreateStar::CreateNoviceStarRect(int index, const char* path) {
     }
     StartMap = *grid;
     buildGrid(StartMap);
+    for (const auto& tile : StarList) PrePos.push_back({tile, tile->Row, tile->Colum, tile->object().localPosition()});
 }
 
 void CreateStar::CreateStarRect() { buildGrid(board::randomBoard(engine().random(), difficulty)); }
@@ -276,7 +279,7 @@ engine::Routine CreateStar::Star_Click(engine::Ref<Brixel_Cell> tapped) {
             _popped.push_back(spot);
             CreateScoreText(at);
             activeGrid().set(spot.row, spot.col, -1);
-            board::PendingServices::PlayEffectMusic("brixel_burst");
+            ToolUtil::MusicUtil::Instance().PlayEffectMusic("brixel_burst", false);
             if (burst && StarGroup) {
                 engine::SceneObject& effect = engine().instantiate(burst, *StarGroup);
                 effect.setWorldPosition(at);
@@ -340,8 +343,12 @@ void CreateStar::AddScore(int credit) {
 }
 
 void CreateStar::stampTargetReached() {
-    if (VictoryPanelText) engine::scaleTo(*VictoryPanelText, 1.0f, 0.5).withEase(engine::Ease::OutBounce);
-    board::PendingServices::PlayEffectMusic("result_star");
+    // The stamp stays hidden until now: a text is drawn at its font size whatever the object's scale.
+    if (VictoryPanelText) {
+        VictoryPanelText->setActive(true);
+        engine::scaleTo(*VictoryPanelText, 1.0f, 0.5).withEase(engine::Ease::OutBounce);
+    }
+    ToolUtil::MusicUtil::Instance().PlayEffectMusic("result_star", false);
 }
 
 void CreateStar::refreshScore() {
@@ -420,7 +427,7 @@ engine::Routine CreateStar::ClearStar(int) {
     const std::vector<engine::Ref<Brixel_Cell>> leftovers = StarList;
     for (const auto& tile : leftovers) {
         if (!tile) continue;
-        board::PendingServices::PlayEffectMusic("button_start");
+        ToolUtil::MusicUtil::Instance().PlayEffectMusic("button_start", false);
         const engine::Vec3 at = tile->object().worldPosition();
         tile->Destroy(0);
         if (n <= 7 && ScoreUp && ScoreUpFa && TextTargetTra) {
@@ -474,4 +481,208 @@ engine::Routine CreateStar::ShowVictoryPanel() {
                 });
     }
     award(30);
+}
+
+// ---- boosters ----
+
+engine::SceneObject& CreateStar::markTile(Brixel_Cell& tile) {
+    engine::SceneObject& marker =
+        tile.Box ? engine().instantiate(tile.Box, tile.object()) : tile.object().createChild("Box");
+    marker.setLocalPosition({0, 0, 0});
+    marker.setLocalScale({0.4f, 0.4f, 0});
+    return marker;
+}
+
+void CreateStar::hideTutorialHand() {
+    show(Handle, false);
+    if (NoviceScript* novice = NoviceScript::Instances.get()) show(novice->Handle, false);
+}
+
+void CreateStar::DestorySingleStar(Brixel_Cell& tile) {
+    if (!Isclick || starState == StarState::Moving) return;
+    Isclick = false;
+    hideTutorialHand();
+    markTile(tile);
+    engine::Ref<engine::SceneObject> hammer;
+    if (martelo) {
+        engine::SceneObject& made = engine().instantiate(martelo, object());
+        const engine::Vec3 at = tile.object().worldPosition();
+        made.setWorldPosition({at.x + 0.3f, at.y + 0.15f, at.z});
+        hammer = &made;
+    }
+    startRoutine(ClearStar(engine::Ref<Brixel_Cell>(&tile), hammer));
+    IsPlay = false;
+}
+
+engine::Routine CreateStar::ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref<engine::SceneObject> hammer) {
+    co_await engine::waitSeconds(1.0);
+    NoviceScript* novice = NoviceScript::Instances.get();
+    if (novice) novice->ShowHighlights(false, 2, 6);
+    if (tile) {
+        if (tile->object().childCount() > 1 && rewardScrppt) rewardScrppt->CreateReward(*tile);
+        const engine::Vec3 at = tile->object().worldPosition();
+        _popped = {{tile->Row, tile->Colum, static_cast<int>(tile->starColor)}};
+        activeGrid().set(tile->Row, tile->Colum, -1);
+        ClickStarList = {tile};
+        std::erase(StarList, tile);
+        if (tile->busrt_star && busrt_starGroup) {
+            engine::SceneObject& effect = engine().instantiate(tile->busrt_star, *busrt_starGroup);
+            effect.setWorldPosition(at);
+            engine().destroy(effect, 0.5);
+        }
+        ToolUtil::MusicUtil::Instance().PlayEffectMusic("brixel_burst", false);
+        tile->Destroy(0.01);
+        if (PanelButtons* hud = PanelButtons::instance.get()) hud->UseBooster(PanelButtons::Hammer);
+        creditHammerTile(at);
+    } else {
+        Isclick = true;  // the tile went away meanwhile: nothing was spent
+    }
+    if (hammer) engine().destroy(*hammer);
+    if (PanelButtons* hud = PanelButtons::instance.get()) show(hud->BlackPanel, false);
+    if (tile) startRoutine(StarMove());
+    OnclickButtonName.clear();
+}
+
+void CreateStar::creditHammerTile(engine::Vec3 at) {
+    if (!ScoreUp || !ScoreUpFa || !TextTargetTra) {
+        AddScore(counter.Numbers);
+        refreshScore();
+        Isclick = true;
+        return;
+    }
+    engine::SceneObject& label = engine().instantiate(ScoreUp, *ScoreUpFa);
+    label.setWorldPosition(at);
+    if (engine::Text* text = label.componentInChildren<engine::Text>()) {
+        text->setText(GameMode::current(engine().prefs()).mode2 ? "20" : "1");
+        engine::fadeColor(*text, kLabelFaded, 1.0);
+    }
+    engine::moveWorld(label, TextTargetTra->worldPosition(), 1.0)
+        .whenDone([self = engine::Ref<CreateStar>(this), labelRef = engine::Ref<engine::SceneObject>(&label)] {
+            if (!self) return;
+            self->AddScore(self->counter.Numbers);
+            self->refreshScore();
+            self->Isclick = true;
+            if (labelRef) self->engine().destroy(*labelRef);
+        });
+}
+
+void CreateStar::ExchangeStar(Brixel_Cell& tile) {
+    if (ExchangeStarList.size() > 2) return;
+    auto& prefs = engine().prefs();
+    if (prefs.getInt("index") == 4 && prefs.getInt("FirstEnter4") == 0)
+        if (NoviceScript* novice = NoviceScript::Instances.get()) {
+            novice->ShowHighlights(false, 3, 4);
+            prefs.setInt("FirstEnter4", 1);
+            if (novice->Handle) novice->Handle->setLocalPosition({156, -400, 0});
+            novice->ShowHighlights(true, 6, 4);
+        }
+    BoxList.emplace_back(&markTile(tile));
+    ExchangeStarList.emplace_back(&tile);
+    if (ExchangeStarList.size() == 2) invoke(0.5, [this] { ExchangePos(); });
+}
+
+void CreateStar::ChangeInfo(Brixel_Cell& a, Brixel_Cell& b) {
+    std::swap(a.Row, b.Row);
+    std::swap(a.Colum, b.Colum);
+}
+
+void CreateStar::ExchangePos() {
+    // A cancel during the half second forgets the choice.
+    if (ExchangeStarList.size() < 2 || !ExchangeStarList[0] || !ExchangeStarList[1]) return;
+    IsPlay = false;
+    ToolUtil::MusicUtil::Instance().PlayEffectMusic("etfx_shoot_energy01", false);
+    Brixel_Cell& a = *ExchangeStarList[0];
+    Brixel_Cell& b = *ExchangeStarList[1];
+    const engine::Vec3 atA = a.object().worldPosition(), atB = b.object().worldPosition();
+    a.ExchangePos(atB);
+    b.ExchangePos(atA);
+    ChangeInfo(a, b);
+    activeGrid().set(a.Row, a.Colum, static_cast<int>(a.starColor));
+    activeGrid().set(b.Row, b.Colum, static_cast<int>(b.starColor));
+    if (BoxList.size() > 1) ClearBox();
+    OnclickButtonName.clear();
+    ExchangeStarList.clear();
+    if (PanelButtons* hud = PanelButtons::instance.get()) {
+        show(hud->BlackPanel, false);
+        hud->UseBooster(PanelButtons::Swap);
+    }
+    if (NoviceScript* novice = NoviceScript::Instances.get()) {
+        novice->ShowHighlights(false, 6, 4);
+        if (novice->DeStoryStarButton) novice->DeStoryStarButton->setInteractable(true);
+    }
+    hideTutorialHand();
+    RewardGift();
+    SaveData();
+}
+
+void CreateStar::ClearBox() {
+    for (const auto& marker : BoxList)
+        if (marker) engine().destroy(*marker);
+    BoxList.clear();
+}
+
+void CreateStar::ChangeAllStarList() {
+    std::erase_if(StarList, [](const auto& tile) { return !tile; });
+    auto& prefs = engine().prefs();
+    if (prefs.getInt("Level6Change") == 0) {
+        prefs.setInt("Level6Change", 1);
+        if (restoreFileLayout()) return;
+        _log.line("no file layout was recorded for this board; the first shuffle gathers a colour instead");
+    }
+    gatherOneColour();
+}
+
+bool CreateStar::restoreFileLayout() {
+    std::vector<const FileSpot*> homes;
+    for (const auto& tile : StarList) {
+        const auto home = std::find_if(PrePos.begin(), PrePos.end(), [&](const FileSpot& spot) { return spot.tile == tile; });
+        if (home == PrePos.end()) return false;
+        homes.push_back(&*home);
+    }
+    if (homes.empty()) return false;
+    // Each tile goes back to its own place, so tiles popped before the shuffle cannot pull the others out of step.
+    for (std::size_t i = 0; i < StarList.size(); ++i) {
+        Brixel_Cell& tile = *StarList[i];
+        tile.Row = homes[i]->row;
+        tile.Colum = homes[i]->col;
+        engine::TweenHandle move = engine::moveLocal(tile.object(), homes[i]->position, 0.1);
+        if (i + 1 == StarList.size())
+            move.whenDone([self = engine::Ref<CreateStar>(this)] {
+                if (self) self->ShowMaxStarArea();
+            });
+        tile.tween.push_back(move);
+    }
+    rewriteGridFromTiles();
+    SaveData();
+    return true;
+}
+
+void CreateStar::gatherOneColour() {
+    std::vector<int> colors;
+    for (const auto& tile : StarList) colors.push_back(static_cast<int>(tile->starColor));
+    const std::vector<std::size_t> order = board::ShuffleOrder::gather(colors, engine().random());
+    struct Slot {
+        int row, col;
+        engine::Vec3 position;
+    };
+    std::vector<Slot> slots;
+    for (const auto& tile : StarList) slots.push_back({tile->Row, tile->Colum, tile->object().localPosition()});
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        Brixel_Cell& tile = *StarList[order[k]];
+        tile.Row = slots[k].row;
+        tile.Colum = slots[k].col;
+        tile.tween.push_back(engine::moveLocal(tile.object(), {slots[k].position.x, slots[k].position.y, 0}, 0.1));
+        activeGrid().set(slots[k].row, slots[k].col, static_cast<int>(tile.starColor));
+    }
+    RewardGift();
+    ToolUtil::MusicUtil::Instance().PlayEffectMusic("etfx_shoot_energy01", false);
+    IsPlay = false;
+    SaveData();
+}
+
+void CreateStar::rewriteGridFromTiles() {
+    board::BoardGrid& grid = activeGrid();
+    for (int r = 0; r < board::kRows; ++r)
+        for (int c = 0; c < board::kCols; ++c) grid.set(r, c, -1);
+    for (const auto& tile : StarList) grid.set(tile->Row, tile->Colum, static_cast<int>(tile->starColor));
 }

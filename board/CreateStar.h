@@ -46,6 +46,7 @@ public:
     engine::Ref<engine::SceneObject> ScoreUpFa, TextTargetTra;
     engine::Ref<engine::SceneObject> Handle;
     engine::Ref<engine::Button> ReStart_btn;
+    engine::Template martelo;  // hammer graphic
     int difficulty = 18;
     int StartTargetScore = 2000;
 
@@ -64,6 +65,19 @@ public:
     bool IsPlay = true;
     engine::Ref<RewardScrppt> rewardScrppt;
 
+    // Boosters.
+    std::vector<engine::Ref<Brixel_Cell>> ExchangeStarList;  // tiles chosen for a swap
+    std::vector<engine::Ref<engine::SceneObject>> BoxList;   // their selection markers
+    bool Isclick = true;                                     // hammer re-entry guard
+    // Where each tile of a file board was created (its row, column and local position), for the first shuffle.
+    struct FileSpot {
+        engine::Ref<Brixel_Cell> tile;
+        int row = 0;
+        int col = 0;
+        engine::Vec3 position;
+    };
+    std::vector<FileSpot> PrePos;
+
     // The grid of the mode "SwitchScenes" names right now.
     board::BoardGrid& activeGrid();
     void SetLevel(int index);
@@ -74,7 +88,16 @@ public:
     void Level5();
     void SetTargetScore(int index);
     void ShowHandle();
-    void RewardGift() {}  // filled in by the group labels and reward markers
+    void RewardGift() {}       // filled in by the group labels and reward markers
+    void ShowMaxStarArea() {}  // filled in by the group labels and reward markers
+
+    void DestorySingleStar(Brixel_Cell& tile);
+    engine::Routine ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref<engine::SceneObject> hammer);
+    void ExchangeStar(Brixel_Cell& tile);
+    void ExchangePos();
+    static void ChangeInfo(Brixel_Cell& a, Brixel_Cell& b);
+    void ClearBox();
+    void ChangeAllStarList();
 
     engine::Routine Star_Click(engine::Ref<Brixel_Cell> tile);
     bool CheckRemainStar();
@@ -103,6 +126,13 @@ private:
     void stampTargetReached();
     void chooseLaterDown(bool down);
     std::optional<board::BoardGrid> fileBoard(int index, const char* path);
+    engine::SceneObject& markTile(Brixel_Cell& tile);
+    void hideTutorialHand();
+    void creditHammerTile(engine::Vec3 at);
+    // False, moving nothing, unless every tile has a recorded file place.
+    bool restoreFileLayout();
+    void gatherOneColour();
+    void rewriteGridFromTiles();
 
     board::TileSpots _popped;  // where the tiles of the last group stood
     engine::Logger _log{"CreateStar"};

@@ -1,23 +1,61 @@
-// Level-leaving handlers: each stores what the next scene load or launch needs, then loads or quits.
+// HUD behaviour: the wallet and keys, booster presses and purchases, the pause and gift panels, and the
+// level-leaving handlers, each storing what the next scene load or launch needs.
 #include "board/PanelButtons.h"
 
 #include "board/CreateStar.h"
+#include "board/GiftReward.h"
+#include "board/NoviceScript.h"
+#include "board/RewardScrppt.h"
+#include "board/SceneIndex.h"
+#include "board/model/BoosterShop.h"
 #include "board/model/GameMode.h"
 #include "board/pending/PendingAds.h"
-#include "board/pending/PendingServices.h"
+#include "board/pending/PendingCashOut.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
-#include "board/SceneIndex.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "services/messaging/MessageCenter.h"
+#include "services/ui/CATool.h"
+#include "services/ui/TipsView.h"
 
 using board::GameMode;
 
+namespace {
+
+constexpr int kFirstRunDiamonds = 90;
+constexpr int kFirstRunKeys = 1;
+constexpr int kNinthOpening = 8;  // "OpenCount" before the ninth box opened since installation
+// A notice fades to these greys while it rises, then goes.
+constexpr engine::Color kNoticeImageFaded{140 / 255.0f, 140 / 255.0f, 140 / 255.0f, 0};
+constexpr engine::Color kNoticeTextFaded{229 / 255.0f, 229 / 255.0f, 229 / 255.0f, 0};
+
+void show(const engine::Ref<engine::SceneObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+engine::SceneObject* boxOf(const engine::Ref<engine::SceneObject>& panel) {
+    return panel ? panel->findChild("Pause") : nullptr;
+}
+
+// Scales the panel's box away, then hides the panel.
+void shrinkAndHide(const engine::Ref<engine::SceneObject>& panel, double seconds, engine::Ease ease) {
+    engine::SceneObject* box = boxOf(panel);
+    if (!box) {
+        show(panel, false);
+        return;
+    }
+    engine::scaleTo(*box, 0.0f, seconds).withEase(ease).whenDone([panel] { show(panel, false); });
+}
+
+NoviceScript* tutorial() { return NoviceScript::Instances.get(); }
+
+}  // namespace
+
 void PanelButtons::onCreate() {
+    OpenButton = true;
     instance = this;
     auto& prefs = engine().prefs();
-    DiamondCount = prefs.getInt("MoneyCount");
-    KeyCount = prefs.getInt("KeyCount");
-    if (DiamondCountText) DiamondCountText->setText(std::to_string(DiamondCount));
     if (prefs.getInt("IsExit1") == 1) {
         StartScore = prefs.getInt("ResetScore");
         StarScoreSlidervalue = 0;
@@ -26,25 +64,365 @@ void PanelButtons::onCreate() {
         StartScore = prefs.getInt("Score");
         StarScoreSlidervalue = prefs.getFloat("ScoreSlidervalue");
     }
+    loadBoosters();
+    loadWallet();
+    showWallet();
+    if (engine::SceneObject* box = boxOf(GitPanel)) box->setLocalScale({0, 0, 0});
 }
 
 void PanelButtons::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+// ---- wallet and keys ----
+
+void PanelButtons::loadWallet() {
+    auto& prefs = engine().prefs();
+    if (prefs.getInt("FirstMoneyCount") != 0) {
+        DiamondCount = prefs.getInt("MoneyCount");
+        KeyCount = prefs.getInt("KeyCount");
+        CreatKey(KeyCount);
+        return;
+    }
+    prefs.setInt("MoneyCount", kFirstRunDiamonds);
+    DiamondCount = kFirstRunDiamonds;
+    KeyCount = kFirstRunKeys;
+    prefs.setInt("KeyCount", KeyCount);
+    CreatKey(KeyCount);
+    prefs.setInt("FirstMoneyCount", 1);
+}
+
+void PanelButtons::showWallet() {
+    if (DiamondCountText) DiamondCountText->setText(std::to_string(DiamondCount));
+}
+
+void PanelButtons::AddDiamonds(int diamonds) {
+    DiamondCount += diamonds;
+    showWallet();
+    engine().prefs().setInt("MoneyCount", DiamondCount);
+}
+
+void PanelButtons::CreatKey(int count) {
+    if (!KeyGroup || !Keys || KeyGroup->childCount() > 2) return;
+    // A damaged store may hold more keys than there are slots.
+    const int shown = std::min(count, kMostKeys);
+    for (int i = 0; i < shown; ++i) {
+        engine::SceneObject& key = engine().instantiate(Keys, *KeyGroup);
+        key.setLocalPosition(KeyStep * static_cast<float>(i));
+        KeysObj[static_cast<size_t>(i)] = &key;
+    }
+}
+
+// ---- boosters ----
+
+int& PanelButtons::countOf(Booster booster) {
+    switch (booster) {
+        case Hammer: return DestroyStarButtonCount;
+        case Swap: return ExchangeStarButtonCount;
+        case Shuffle: break;
+    }
+    return AllChangeStarCount;
+}
+
+int PanelButtons::priceOf(Booster booster) const {
+    switch (booster) {
+        case Hammer: return PurchasePropsMoney;
+        case Swap: return PurchaseExchangeMoney;
+        case Shuffle: break;
+    }
+    return PurchaseAllChangeMoney;
+}
+
+void PanelButtons::loadBoosters() {
+    auto& prefs = engine().prefs();
+    const int index = prefs.getInt("index");
+    // The tutorial's free uses, granted at every load until its step is done.
+    if (index == 3 && prefs.getInt("FirstEnter3") == 0) prefs.setInt("DeStoryStarButton", 3);
+    if (index == 4 && prefs.getInt("FirstEnter4") == 0) prefs.setInt("ExchangeStarButton", 3);
+    if (index == 5 && prefs.getInt("FirstEnter5") == 0) prefs.setInt("AllChangeStar", 3);
+    for (Booster booster : {Hammer, Swap, Shuffle}) {
+        const engine::Ref<engine::SceneObject>& button = Btn_Group[booster];
+        if (button) setCount(booster, prefs.getInt(button->name()));
+    }
+}
+
+void PanelButtons::setCount(Booster booster, int count) {
+    countOf(booster) = count;
+    if (engine::SceneObject* button = Btn_Group[booster].get()) ChangePirchasePropsCount(count, *button);
+}
+
+void PanelButtons::ChangePirchasePropsCount(int count, engine::SceneObject& button) {
+    if (engine::SceneObject* badge = button.findChild("Count"))
+        if (auto* image = badge->component<engine::Image>(); image && count >= 0 && count < static_cast<int>(BuyPropCounts.size()))
+            image->setSprite(BuyPropCounts[static_cast<size_t>(count)]);
+    engine().prefs().setInt(button.name(), count);
+}
+
+bool PanelButtons::readyToUse(Booster booster) {
+    if (!OpenButton) return false;
+    if (countOf(booster) > 0) return true;
+    show(BuyPanel, true);
+    if (engine::SceneObject* box = boxOf(BuyPanel)) engine::scaleTo(*box, 1.0f, 0.6).withEase(ease);
+    return false;
+}
+
+void PanelButtons::DestroyStarButton(engine::SceneObject&) {
+    if (!readyToUse(Hammer)) return;
+    auto& prefs = engine().prefs();
+    NoviceScript* guide = tutorial();
+    if (prefs.getInt("index") == 3 && prefs.getInt("FirstEnter3") == 0) {
+        prefs.setInt("FirstEnter3", 1);
+        if (guide) {
+            show(guide->Mask, false);
+            if (guide->Handle) guide->Handle->setLocalPosition({-267, -200, 0});
+            guide->ShowHighlights(true, 2, 6);
+        }
+    }
+    show(BlackPanel, true);
+    if (CreateStar* board = CreateStar::instance.get()) board->OnclickButtonName = "DestroyStarButton";
+}
+
+void PanelButtons::ExchangeStarButton(engine::SceneObject& button) {
+    if (!readyToUse(Swap)) return;
+    auto& prefs = engine().prefs();
+    if (prefs.getInt("index") == 4 && prefs.getInt("FirstEnter4") == 0)
+        if (NoviceScript* guide = tutorial()) {
+            show(guide->Mask, false);
+            if (guide->Handle) guide->Handle->setLocalPosition({-156, -400, 0});
+            guide->ShowHighlights(true, 3, 4);
+        }
+    show(BlackPanel, true);
+    if (CreateStar* board = CreateStar::instance.get()) board->OnclickButtonName = "ExchangeStarButton";
+    ChangePirchasePropsCount(ExchangeStarButtonCount, button);
+}
+
+void PanelButtons::AllChangeStar(engine::SceneObject&) {
+    if (!readyToUse(Shuffle)) return;
+    auto& prefs = engine().prefs();
+    if (prefs.getInt("index") == 5 && prefs.getInt("FirstEnter5") == 0) {
+        prefs.setInt("FirstEnter5", 1);
+        if (NoviceScript* guide = tutorial()) {
+            show(guide->Mask, false);
+            show(guide->Handle, false);
+            if (guide->DeStoryStarButton) guide->DeStoryStarButton->setInteractable(true);
+            if (guide->ExchangeStarButton) guide->ExchangeStarButton->setInteractable(true);
+        }
+    }
+    if (CreateStar* board = CreateStar::instance.get()) board->ChangeAllStarList();
+    UseBooster(Shuffle);
+}
+
+void PanelButtons::UseBooster(Booster booster) { setCount(booster, countOf(booster) - 1); }
+
+void PanelButtons::BlackPanelButton() {
+    if (CreateStar* board = CreateStar::instance.get()) {
+        board->OnclickButtonName = "BlackPanelButton";
+        board->ClearBox();
+        board->ExchangeStarList.clear();
+    }
+    show(BlackPanel, false);
+}
+
+void PanelButtons::Buy_DestroyStar() { buy(Hammer); }
+void PanelButtons::Buy_ExchangeStarButton() { buy(Swap); }
+void PanelButtons::Buy_AllChangeStar() { buy(Shuffle); }
+
+void PanelButtons::buy(Booster booster) {
+    engine::SceneObject* box = boxOf(BuyPanel);
+    const int price = priceOf(booster);
+    if (const auto refusal = board::BoosterShop::refusal(DiamondCount, countOf(booster), price)) {
+        if (box) CreatePopupWindow(*box, *refusal);
+        return;
+    }
+    DiamondCount -= price;
+    engine::SceneObject* button = Btn_Group[booster].get();
+    const auto credit = [self = engine::Ref<PanelButtons>(this), booster] {
+        if (!self) return;
+        self->setCount(booster, self->countOf(booster) + board::BoosterShop::kUsesPerPurchase);
+        if (booster == Hammer) self->engine().prefs().setInt("MoneyCount", self->DiamondCount);
+    };
+    engine::SceneObject* badge = button ? button->findChild("Count") : nullptr;
+    if (button && badge) PlayBuyAnim(*button, BuyPropCounts[3], credit, *badge);
+    else credit();
+    closeBuyPanel();
+    showWallet();
+    if (booster != Hammer) engine().prefs().setInt("MoneyCount", DiamondCount);
+}
+
+void PanelButtons::closeBuyPanel() { shrinkAndHide(BuyPanel, 0.6, engine::Ease::Linear); }
+
+void PanelButtons::Exit_BuyPanel() { closeBuyPanel(); }
+
+void PanelButtons::PlayBuyAnim(engine::SceneObject& parent, const std::string& sprite, std::function<void()> action,
+                               engine::SceneObject& target) {
+    engine::SceneObject& pur = parent.createChild("Pur");
+    pur.setSize({80, 80});
+    pur.setLocalScale({0.6f, 0.8f, 1});
+    pur.addComponent<engine::Image>(sprite).setCatchesTaps(false);
+    engine::moveWorld(pur, target.worldPosition(), 0.5)
+        .boundTo(pur)
+        .whenDone([action = std::move(action), purRef = engine::Ref<engine::SceneObject>(&pur)] {
+            if (action) action();
+            if (purRef) purRef->engine().destroy(*purRef);
+        });
+}
+
+void PanelButtons::CreatePopupWindow(engine::SceneObject& parent, std::string_view text) {
+    if (!NormalTips) return;
+    engine::SceneObject& notice = engine().instantiate(NormalTips, parent);
+    if (auto* image = notice.component<engine::Image>()) engine::fadeColor(*image, kNoticeImageFaded, 1.0);
+    if (engine::SceneObject* label = notice.child(0))
+        if (auto* caption = label->component<engine::Text>()) {
+            caption->setText(std::string(text));
+            engine::fadeColor(*caption, kNoticeTextFaded, 1.0);
+        }
+    const engine::Vec3 at = notice.worldPosition();
+    engine::moveWorld(notice, {at.x, at.y + 3, at.z}, 8.0)
+        .boundTo(notice)
+        .whenDone([noticeRef = engine::Ref<engine::SceneObject>(&notice)] {
+            if (noticeRef) noticeRef->engine().destroy(*noticeRef);
+        });
+}
+
+// ---- pause panel and sound switches ----
+
+void PanelButtons::ShowPausePanel() {
+    show(PausePanelTra, true);
+    engine::SceneObject* box = boxOf(PausePanelTra);
+    if (!box) return;
+    engine::scaleTo(*box, 1.0f, 0.6).withEase(ease).whenDone([self = engine::Ref<PanelButtons>(this)] {
+        if (self) engine::shakeScale(self->object(), 0.6, {0.2f, 10, 90, true});
+    });
+}
+
+void PanelButtons::HidePausePanel() { shrinkAndHide(PausePanelTra, 0.4, engine::Ease::Linear); }
+
+void PanelButtons::Music_Toggle() {
+    if (SoundSwitches) SoundSwitches->Music_Toggle();
+}
+
+void PanelButtons::Music_Toggle1() {
+    if (SoundSwitches) SoundSwitches->Music_Toggle1();
+}
+
+// ---- gift boxes ----
+
+void PanelButtons::GiftPanelTrue() {
+    show(GitPanel, true);
+    if (engine::SceneObject* box = boxOf(GitPanel)) engine::scaleTo(*box, 1.0f, 0.3);
+}
+
+void PanelButtons::closeGiftPanel() { shrinkAndHide(GitPanel, 0.3, engine::Ease::Linear); }
+
+void PanelButtons::Gift_ExitBtn() { closeGiftPanel(); }
+
+void PanelButtons::Gift_Btn(engine::Image& boxImage) {
+    auto& prefs = engine().prefs();
+    const int opened = prefs.getInt("OpenCount");
+    if (KeyCount <= 0) {
+        if (GitPanel) CreatePopupWindow(*GitPanel, "There's no key to open it");
+        return;
+    }
+    engine::SceneObject& box = boxImage.object();
+    boxImage.setSprite(GiftSprite[1]);
+    if (auto* button = box.component<engine::Button>()) button->setInteractable(false);
+    prefs.setInt("OpenCount", opened + 1);
+
+    const auto reveal = [&box](size_t content) {
+        if (engine::SceneObject* shown = box.child(content)) shown->setActive(true);
+    };
+    const GiftReward* gift = box.component<GiftReward>();
+    switch (gift ? gift->giftType : GiftReward::GiftType::Gold) {
+        case GiftReward::GiftType::PP:
+            reveal(2);
+            board::PendingCashOut::OpenRecvieView("PayPal", "BoxPP");
+            prefs.setInt(box.name(), 3);
+            break;
+        case GiftReward::GiftType::Diamond:
+            reveal(1);
+            board::PendingCashOut::OpenRecvieView("Amazon", "BoxAM");
+            prefs.setInt(box.name(), 2);
+            break;
+        case GiftReward::GiftType::Gold:
+            GoldReward();
+            reveal(0);
+            prefs.setInt(box.name(), 1);
+            break;
+    }
+
+    // The last key icon that is not already on its way out.
+    for (size_t i = KeysObj.size(); i-- > 0;) {
+        engine::Ref<engine::SceneObject> key = KeysObj[i];
+        if (!key) continue;
+        KeysObj[i].reset();
+        engine::scaleTo(*key, 0.0f, 0.5).whenDone([key] {
+            if (key) key->engine().destroy(*key);
+        });
+        break;
+    }
+    const Voltrel::MessageEntity giftOpened{std::nullopt, {std::any(3)}};
+    Voltrel::MessageCenter::DispatchMessage("CashOutAwardMarqueeAddTarget", &giftOpened);
+    KeyCount -= 1;
+    prefs.setInt("KeyCount", KeyCount);
+    if (opened == kNinthOpening) invoke(1.0, [this] { ClearData(); });
+}
+
+void PanelButtons::ClearData() {
+    if (RewardScrppt::clear_Btndata) RewardScrppt::clear_Btndata();
+}
+
+void PanelButtons::GoldReward() {
+    show(ADPanel, true);
+    if (GamObj) engine::scaleTo(*GamObj, 1.0f, 0.5);
+    AddMoneyCount = engine().random().range(15, 25);
+    if (GamObj)
+        if (engine::SceneObject* label = GamObj->findChild("AddMoneyCount"))
+            if (auto* text = label->component<engine::Text>()) text->setText(std::to_string(AddMoneyCount));
+}
+
+void PanelButtons::closePrizePanel() {
+    closeGiftPanel();
+    show(ADPanel, false);
+    if (GamObj) GamObj->setLocalScale({0, 0, 0});
+}
+
+void PanelButtons::flyDiamonds(int diamonds) {
+    const auto credit = [self = engine::Ref<PanelButtons>(this), diamonds] {
+        if (self) self->AddDiamonds(diamonds);
+    };
+    if (GiftMoneyFather && DiamondImage) ToolUtil::CATool::CreatorGoldEffect(*GiftMoneyFather, MoneySprite, credit, *DiamondImage);
+    else credit();
+}
+
+void PanelButtons::AD_Btn() {
+    const engine::Ref<PanelButtons> self(this);
+    const auto close = [self] {
+        if (self) self->closePrizePanel();
+    };
+    board::PendingAds::ShowRewardAd(
+        "1", "Gift",
+        [self] {
+            if (!self) return;
+            self->flyDiamonds(2 * self->AddMoneyCount);
+            self->closePrizePanel();
+        },
+        close, close);
+}
+
+void PanelButtons::NoAD_Btn() {
+    flyDiamonds(AddMoneyCount);
+    closePrizePanel();
+}
+
+// ---- leaving a level ----
+
 int PanelButtons::boardScore() const {
     const CreateStar* board = CreateStar::instance.get();
     return board ? board->Score : 0;
 }
 
-void PanelButtons::AddDiamonds(int diamonds) {
-    DiamondCount += diamonds;
-    if (DiamondCountText) DiamondCountText->setText(std::to_string(DiamondCount));
-    engine().prefs().setInt("MoneyCount", DiamondCount);
-}
-
 void PanelButtons::addKey() {
-    if (KeyCount > 2) return;
+    if (KeyCount >= kMostKeys) return;
     KeyCount += 1;
     engine().prefs().setInt("KeyCount", KeyCount);
 }
@@ -100,11 +478,8 @@ void PanelButtons::NextSceneButton() {
             store.setFloat("Scence1ScoreSlidervalue", 0);
             self->leaveMode1Level();
         },
-        [] { board::PendingServices::OpenTipsView(board::PendingServices::GetValueToKey("Skip ads, lose rewards.")); },
-        [] {
-            board::PendingServices::OpenTipsView(
-                board::PendingServices::GetValueToKey("Ad is not ready yet, please try again later."));
-        });
+        [] { ToolUtil::TipsView::OpenTipsView("Skip ads, lose rewards."); },
+        [] { ToolUtil::TipsView::OpenTipsView("Ad is not ready yet, please try again later."); });
 }
 
 void PanelButtons::Scence1AD_btn() {

@@ -9,7 +9,8 @@
 #include "board/FireWorks.h"
 #include "board/NoviceScript.h"
 #include "board/PanelButtons.h"
-#include "board/pending/RewardScrppt.h"
+#include "board/RewardScrppt.h"
+#include "board/ShowEffects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/game/GameTemplates.h"
+#include "scenes/game/HudPanels.h"
 
 namespace scenes {
 
@@ -24,18 +26,11 @@ namespace {
 
 constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.55f};
+// The tutorial hand's parent sits this far above the canvas centre, so the hand's places point at the guided tiles.
+constexpr engine::Vec3 kGuideOrigin{0, 180, 0};
 // The board's bottom-left tile centre once it has slid in, from the canvas centre; it enters from above.
 constexpr engine::Vec3 kBoardHome{-472.5f, -560, 0};
 constexpr engine::Vec3 kBoardStart{-472.5f, 1250, 0};
-
-engine::SceneObject& addScreenCover(engine::SceneObject& parent, std::string name, engine::Color color, bool blocks) {
-    engine::SceneObject& cover = parent.createChild(std::move(name));
-    cover.stretchToParent();
-    auto& image = cover.addComponent<engine::Image>("Sprites/Mask_Dark");
-    image.setColor(color);
-    image.setCatchesTaps(blocks);
-    return cover;
-}
 
 using Handler = void (PanelButtons::*)();
 
@@ -43,11 +38,11 @@ std::function<void()> onHud(PanelButtons& hud, Handler handler) { return engine:
 
 void addEndButton(engine::SceneObject& panel, PanelButtons& hud, const char* name, const char* sprite, const char* caption,
                   engine::Vec3 at, Handler handler) {
-    addButton(panel, name, sprite, caption, {360, 130}, at, onHud(hud, handler));
+    addButton(panel, name, sprite, tr(caption), {360, 130}, at, onHud(hud, handler));
 }
 
 void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
-    addLabel(canvas, "LevelCaption", "Level", 40, {240, 50}, {-390, 870, 0});
+    addLabel(canvas, "LevelCaption", tr("Level"), 40, {240, 50}, {-390, 870, 0});
     board.LevelText = &addLabel(canvas, "LevelText", "1", 64, {240, 80}, {-390, 805, 0});
     board.ScoreText = &addLabel(canvas, "ScoreText", "0", 84, {420, 100}, {0, 830, 0});
     board.TextTargetTra = &board.ScoreText->object();
@@ -55,7 +50,9 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
 
     engine::Image& pill = addImage(canvas, "DiamondPill", "Sprites/Hud_Pill", {300, 84}, {380, 840, 0});
     pill.setCatchesTaps(false);
-    addImage(pill.object(), "Diamond", "Sprites/Diamond", {70, 70}, {-100, 0, 0}).setCatchesTaps(false);
+    engine::Image& diamond = addImage(pill.object(), "Diamond", "Sprites/Diamond", {70, 70}, {-100, 0, 0});
+    diamond.setCatchesTaps(false);
+    hud.DiamondImage = &diamond.object();
     hud.DiamondCountText = &addLabel(pill.object(), "DiamondCountText", "0", 46, {180, 70}, {30, 0, 0});
 
     engine::Image& track = addImage(canvas, "ScoreSlider", "Sprites/ScoreBar_Bg", {820, 56}, {0, 660, 0});
@@ -63,13 +60,16 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     auto& slider = track.object().addComponent<engine::Slider>();
     engine::Image& fill = addImage(track.object(), "Fill", "Sprites/ScoreBar_Fill", {800, 40});
     fill.setCatchesTaps(false);
+    fill.object().addComponent<ShowEffects>();
+    addImage(fill.object(), "Glow", "Sprites/Spark", {70, 70}, {-375, 0, 0}).setCatchesTaps(false);
     slider.setFillImage(&fill);
     slider.setMaxValue(1e9f);  // bounds come from the stored score and target on scene start
     board.ScoreSlider = &slider;
 
-    engine::Text& stamp = addLabel(canvas, "VictoryPanelText", "Target reached!", 64, {700, 90}, {0, 575, 0}, {1, 0.85f, 0.2f, 1});
+    engine::Text& stamp = addLabel(canvas, "VictoryPanelText", tr("Target reached!"), 64, {700, 90}, {0, 575, 0}, {1, 0.85f, 0.2f, 1});
     stamp.setBold(true);
     stamp.object().setLocalScale({0, 0, 0});
+    stamp.object().setActive(false);  // shown when the target is reached
     board.VictoryPanelText = &stamp.object();
 
     board.ReStart_btn = &addButton(canvas, "ReStart_btn", "Sprites/Button_Round_Orange", "", {130, 130}, {-420, -840, 0},
@@ -92,12 +92,13 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
         board.AllColorStars[static_cast<size_t>(color)] = tileTemplate(color);
     board.burst = popBurstTemplate();
     board.ScoreUp = scoreLabelTemplate();
+    board.martelo = hammerTemplate();
 }
 
 void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
     engine::SceneObject& panel = addScreenCover(canvas, "Loss_Panel", kDim, true);
     engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
-    addLabel(box, "Title", "No more moves!", 72, {800, 100}, {0, 280, 0}, kInk);
+    addLabel(box, "Title", tr("No more moves!"), 72, {800, 100}, {0, 280, 0}, kInk);
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next (video)", {-200, 90, 0}, &PanelButtons::NextSceneButton);
     addEndButton(box, hud, "Scence1AD_btn", "Sprites/Button_Blue", "Skip (video)", {200, 90, 0}, &PanelButtons::Scence1AD_btn);
     addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -80, 0}, &PanelButtons::ResetSceneButton);
@@ -115,7 +116,7 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
 
     engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
     box.setLocalScale({0, 0, 0});
-    addLabel(box, "Title", "Level complete!", 72, {800, 100}, {0, 280, 0}, kInk);
+    addLabel(box, "Title", tr("Level complete!"), 72, {800, 100}, {0, 280, 0}, kInk);
     addImage(box, "Diamond", "Sprites/Diamond", {96, 96}, {-90, 150, 0}).setCatchesTaps(false);
     addLabel(box, "DiamondCount", "+0", 64, {200, 90}, {50, 150, 0}, kInk);
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next level", {0, 10, 0}, &PanelButtons::NextSceneButton);
@@ -130,7 +131,7 @@ void buildRatingPanel(engine::SceneObject& canvas) {
     engine::SceneObject& panel = addScreenCover(canvas, "EvaluationPanel", kDim, true);
     auto& rating = panel.addComponent<EvaluationScript>();
     engine::SceneObject& box = addImage(panel, "Box", "Sprites/Panel_Small", {776, 496}).object();
-    addLabel(box, "Title", "Enjoying Brixel?", 56, {700, 80}, {0, 160, 0}, kInk);
+    addLabel(box, "Title", tr("Enjoying Brixel?"), 56, {700, 80}, {0, 160, 0}, kInk);
     engine::SceneObject& stars = box.createChild("Evaluation_Starts");
     for (int i = 0; i < 5; ++i) {
         engine::Button& star = addButton(stars, "Star" + std::to_string(i + 1), "Sprites/Star_Empty", "", {110, 110},
@@ -140,7 +141,7 @@ void buildRatingPanel(engine::SceneObject& canvas) {
         lit.object().setActive(false);
     }
     rating.Evaluation_Starts = &stars;
-    rating.Confirm_btn = &addButton(box, "Confirm_btn", "Sprites/Button_Green", "Rate", {300, 110}, {0, -150, 0}, {});
+    rating.Confirm_btn = &addButton(box, "Confirm_btn", "Sprites/Button_Green", tr("Rate"), {300, 110}, {0, -150, 0}, {});
     rating.Confirm_btn->object().setActive(false);
     rating.Close_btn = &addButton(box, "Close_btn", "Sprites/Icon_Close", "", {90, 90}, {340, 200, 0},
                                   [panelRef = engine::Ref<engine::SceneObject>(&panel)] {
@@ -160,9 +161,13 @@ void buildGameScene(engine::SceneObject& root) {
 
     engine::SceneObject& boardObject = canvas.createChild("Board");
     auto& board = boardObject.addComponent<CreateStar>();
-    boardObject.addComponent<RewardScrppt>();
+    auto& rewards = boardObject.addComponent<RewardScrppt>();
     buildBoard(canvas, board);
     buildHud(canvas, board, hud);
+    buildHudButtons(canvas, hud);
+    buildBoosterBar(canvas, hud, novice);
+    buildBlackPanel(canvas, hud);
+    boardObject.setAsLastSibling();  // tiles stay tappable above the dimming of a booster's choice
 
     engine::SceneObject& combo = canvas.createChild("ComboScript");
     combo.setLocalPosition({0, 100, 0});
@@ -177,7 +182,9 @@ void buildGameScene(engine::SceneObject& root) {
     engine::SceneObject& mask = addScreenCover(canvas, "Mask", {0, 0, 0, 0.45f}, false);
     mask.setActive(false);
     novice.Mask = &mask;
-    engine::Image& hand = addImage(canvas, "Handle", "Sprites/Hand", {130, 160}, {-330, -470, 0});
+    engine::SceneObject& guide = canvas.createChild("Guide");
+    guide.setLocalPosition(kGuideOrigin);
+    engine::Image& hand = addImage(guide, "Handle", "Sprites/Hand", {130, 160}, engine::Vec3{-330, -470, 0} - kGuideOrigin);
     hand.setCatchesTaps(false);
     hand.object().setActive(false);
     board.Handle = &hand.object();
@@ -188,7 +195,12 @@ void buildGameScene(engine::SceneObject& root) {
     board.MaskPanel1 = &blocker;
     buildLossPanel(canvas, board, hud);
     buildVictoryPanel(canvas, board, hud);
+    buildBuyPanel(canvas, hud);
+    buildPausePanel(canvas, hud);
+    buildGiftPanels(canvas, hud, rewards);
     buildRatingPanel(canvas);
+    // Reward effects fly above everything else.
+    hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
 }
 
 }  // namespace scenes

@@ -33,6 +33,7 @@ engine::Template tileTemplate(int color) {
                 cell.starColor = static_cast<StarColor>(color);
                 cell.StarWidth = board::kPitch;
                 cell.busrt_star = tileBurstTemplate(color);
+                cell.Box = selectBoxTemplate();
                 engine::SceneObject& label = root.createChild("Text");
                 label.setSize({100, 100});
                 label.addComponent<engine::Text>().setCatchesTaps(false);
@@ -84,6 +85,40 @@ engine::Template fireworkTemplate(int color) {
                 auto& spark = root.addComponent<engine::Image>("Sprites/Spark");
                 spark.setColor(tint);
                 spark.setCatchesTaps(false);
+            }};
+}
+
+engine::Template selectBoxTemplate() {
+    return {"Box", [](engine::SceneObject& root) {
+                root.setSize({275, 275});
+                root.addComponent<engine::Image>("Sprites/Select_Box").setCatchesTaps(false);
+            }};
+}
+
+engine::Template hammerTemplate() {
+    return {"martelo", [](engine::SceneObject& root) {
+                root.setSize({120, 120});
+                root.addComponent<engine::Image>("Sprites/Hammer").setCatchesTaps(false);
+            }};
+}
+
+engine::Template keyTemplate() {
+    return {"Keys", [](engine::SceneObject& root) {
+                root.setSize({60, 52});
+                root.addComponent<engine::Image>("Sprites/Key").setCatchesTaps(false);
+            }};
+}
+
+engine::Template noticeTemplate() {
+    return {"NormalTips", [](engine::SceneObject& root) {
+                root.setSize({700, 110});
+                root.addComponent<engine::Image>("Sprites/Panel_Small").setCatchesTaps(false);
+                engine::SceneObject& label = root.createChild("Text");
+                label.stretchToParent();
+                auto& text = label.addComponent<engine::Text>();
+                text.setFontSize(42);
+                text.setColor({0.24f, 0.2f, 0.35f, 1});
+                text.setCatchesTaps(false);
             }};
 }
 

@@ -28,6 +28,7 @@ void BoardSceneTest::resumeMode2(const std::vector<std::string>& bottomUp, int i
     prefs.setInt("SwitchScenes", 2);
     prefs.setInt("Noviclevel", 6);
     prefs.setInt("Continue", 1);
+    prefs.setInt("FirstMoneyCount", 1);  // a game to continue is not a first run
     prefs.setInt("index", index);
     ToolUtil::LocalDataModel::SetLocalDataByKey(ToolUtil::LocalDataKey::Map, rows(bottomUp), prefs);
     enterGame();

@@ -124,10 +124,9 @@ TEST_F(BoardSceneTest, Mode1LossPanelVideoSkipWithoutAnAdChangesNothing) {
     prefs.setInt("Scene1index", 3);
     enterGame();
     engine.find("Canvas/Loss_Panel")->setActive(true);
-    testsupport::LogCapture logs;
     run("tap Canvas/Loss_Panel/Pause/NextSceneButton");
     frames(2);
-    EXPECT_TRUE(logs.contains("Ad is not ready yet, please try again later."));
+    EXPECT_EQ(run("find //TipsUI/Text")["text"], "Ad is not ready yet, please try again later.");
     EXPECT_EQ(pref("Scene1index"), 3);
     EXPECT_TRUE(shown(engine, "Canvas/Loss_Panel"));
 }

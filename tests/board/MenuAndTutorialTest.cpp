@@ -67,9 +67,9 @@ TEST_F(MenuTest, FirstLevelShowsTheHandOnceAtEntryAndOnceAfterTheFirstMove) {
     engine.prefs().setInt("SwitchScenes", 2);
     engine.loadScene(1);
     advance(0.5);
-    EXPECT_FALSE(active("Canvas/Handle"));
+    EXPECT_FALSE(active("Canvas/Guide/Handle"));
     advance(0.5);
-    EXPECT_TRUE(active("Canvas/Handle"));
+    EXPECT_TRUE(active("Canvas/Guide/Handle"));
     EXPECT_EQ(pref("FirstEnter1"), 1);
     advance(1.0);
     // Find a tile with a same-coloured neighbour and tap it.
@@ -83,9 +83,9 @@ TEST_F(MenuTest, FirstLevelShowsTheHandOnceAtEntryAndOnceAfterTheFirstMove) {
             }
     ASSERT_GE(row, 0);
     run("tile " + std::to_string(row) + " " + std::to_string(col));
-    EXPECT_FALSE(active("Canvas/Handle"));
+    EXPECT_FALSE(active("Canvas/Guide/Handle"));
     advance(6.0);  // a big first group pops for a few seconds
-    EXPECT_TRUE(active("Canvas/Handle"));
+    EXPECT_TRUE(active("Canvas/Guide/Handle"));
     EXPECT_EQ(CreateStar::instance->count, 1);
 }
 
