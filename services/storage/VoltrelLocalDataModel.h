@@ -20,13 +20,6 @@ enum class LocalDataKey {
 
 std::string_view nameOf(LocalDataKey key);
 
-struct LocalMusicInfo {
-    bool IsBgMusic = false;
-    bool IsEffectMusic = false;
-    bool IsShake = false;
-};
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(LocalMusicInfo, IsBgMusic, IsEffectMusic, IsShake)
-
 struct FrameworkSlotTraits {
     using Key = LocalDataKey;
     static constexpr std::string_view kPrefix = "DataKey_Quarnel1235454";
