@@ -102,7 +102,7 @@ void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next (video)", {-200, 90, 0}, &PanelButtons::NextSceneButton);
     addEndButton(box, hud, "Scence1AD_btn", "Sprites/Button_Blue", "Skip (video)", {200, 90, 0}, &PanelButtons::Scence1AD_btn);
     addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -80, 0}, &PanelButtons::ResetSceneButton);
-    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Menu", {200, -80, 0}, &PanelButtons::ReturnMain_btn);
+    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -80, 0}, &PanelButtons::ReturnMain_btn);
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -250, 0}, &PanelButtons::Exit_btn);
     panel.setActive(false);
     board.Loss_Panel = &panel;
@@ -116,12 +116,12 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
 
     engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
     box.setLocalScale({0, 0, 0});
-    addLabel(box, "Title", tr("Level complete!"), 72, {800, 100}, {0, 280, 0}, kInk);
+    addLabel(box, "Title", tr("Level Complete!"), 72, {800, 100}, {0, 280, 0}, kInk);
     addImage(box, "Diamond", "Sprites/Diamond", {96, 96}, {-90, 150, 0}).setCatchesTaps(false);
     addLabel(box, "DiamondCount", "+0", 64, {200, 90}, {50, 150, 0}, kInk);
-    addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next level", {0, 10, 0}, &PanelButtons::NextSceneButton);
+    addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next", {0, 10, 0}, &PanelButtons::NextSceneButton);
     addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -150, 0}, &PanelButtons::ResetSceneButton);
-    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Menu", {200, -150, 0}, &PanelButtons::ReturnMain_btn);
+    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -150, 0}, &PanelButtons::ReturnMain_btn);
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -300, 0}, &PanelButtons::Exit_btn);
     panel.setActive(false);
     board.VictoryPanel = &panel;
@@ -131,7 +131,7 @@ void buildRatingPanel(engine::SceneObject& canvas) {
     engine::SceneObject& panel = addScreenCover(canvas, "EvaluationPanel", kDim, true);
     auto& rating = panel.addComponent<EvaluationScript>();
     engine::SceneObject& box = addImage(panel, "Box", "Sprites/Panel_Small", {776, 496}).object();
-    addLabel(box, "Title", tr("Enjoying Brixel?"), 56, {700, 80}, {0, 160, 0}, kInk);
+    addLabel(box, "Title", tr("Do you like this game?"), 56, {700, 80}, {0, 160, 0}, kInk);
     engine::SceneObject& stars = box.createChild("Evaluation_Starts");
     for (int i = 0; i < 5; ++i) {
         engine::Button& star = addButton(stars, "Star" + std::to_string(i + 1), "Sprites/Star_Empty", "", {110, 110},
@@ -141,7 +141,7 @@ void buildRatingPanel(engine::SceneObject& canvas) {
         lit.object().setActive(false);
     }
     rating.Evaluation_Starts = &stars;
-    rating.Confirm_btn = &addButton(box, "Confirm_btn", "Sprites/Button_Green", tr("Rate"), {300, 110}, {0, -150, 0}, {});
+    rating.Confirm_btn = &addButton(box, "Confirm_btn", "Sprites/Button_Green", tr("Rate us"), {300, 110}, {0, -150, 0}, {});
     rating.Confirm_btn->object().setActive(false);
     rating.Close_btn = &addButton(box, "Close_btn", "Sprites/Icon_Close", "", {90, 90}, {340, 200, 0},
                                   [panelRef = engine::Ref<engine::SceneObject>(&panel)] {
