@@ -126,7 +126,7 @@ TEST_F(HudTest, OnePressOfTheMusicSwitchTurnsMusicOff) {
     EXPECT_FALSE(active("Canvas/PausePanelTra"));
 }
 
-TEST_F(HudTest, TargetStampAppearsOnlyOnceTheTargetIsReached) {
+TEST_F(HudTest, TargetStampAndBarGlowAppearOnlyOnceTheScoreGetsThere) {
     engine.prefs().setInt("SwitchScenes", 2);
     enterGame();
     EXPECT_FALSE(active("Canvas/VictoryPanelText"));
@@ -135,9 +135,11 @@ TEST_F(HudTest, TargetStampAppearsOnlyOnceTheTargetIsReached) {
     engine.prefs().setInt("Score", 0);
     resumeMode2({"0012"});
     EXPECT_FALSE(active("Canvas/VictoryPanelText"));
+    EXPECT_FALSE(active("Canvas/ScoreSlider/Fill/Glow"));
     run("tile 0 0");
     advance(1.5);
     EXPECT_TRUE(active("Canvas/VictoryPanelText"));
+    EXPECT_TRUE(active("Canvas/ScoreSlider/Fill/Glow"));
 }
 
 }  // namespace
