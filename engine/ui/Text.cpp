@@ -45,11 +45,14 @@ void Text::render(Renderer& renderer) const {
 
 // Positions come from the unrotated rectangle; texts are not rotated in this game.
 void Text::drawLines(Renderer& renderer, Vec2 offset, const Color* rimColor) const {
+    // Glyphs follow the object's world scale, so grow-in and pulse tweens on texts and their panels show.
+    const float scale = object().worldTransform().scaleFactors().y;
+    if (scale < 1e-3f) return;
     const auto allLines = lines();
     const Vec2 lo = object().worldMin() + offset, hi = object().worldMax() + offset;
     auto styleOf = [&](const TextRun& run) {
         TextStyle style;
-        style.size = run.size;
+        style.size = run.size * scale;
         style.color = rimColor ? *rimColor : run.color;
         style.align = TextStyle::Align::Left;
         style.bold = _bold;
@@ -60,7 +63,7 @@ void Text::drawLines(Renderer& renderer, Vec2 offset, const Color* rimColor) con
     for (const auto& line : allLines) {
         float largest = _fontSize;
         for (const TextRun& run : line) largest = std::max(largest, run.size);
-        heights.push_back(largest * kLineSpacing);
+        heights.push_back(largest * scale * kLineSpacing);
         total += heights.back();
     }
     float top = (lo.y + hi.y) / 2 + total / 2;

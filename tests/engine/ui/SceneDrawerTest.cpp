@@ -79,3 +79,21 @@ TEST_F(EngineTest, RichTextIsLaidOutRunByRunAndLineByLine) {
     EXPECT_FLOAT_EQ((get.quad.corners[2].y + now.quad.corners[0].y) / 2, 960);
     EXPECT_EQ(text.plainText(), "Get $5\nnow");
 }
+
+TEST_F(EngineTest, TextGlyphsFollowTheWorldScaleOfTheirObjectAndParents) {
+    SceneObject& panel = engine.createObject("Panel");
+    SceneObject& label = panel.createChild("Label");
+    label.setSize({400, 100});
+    label.addComponent<Text>("Target reached!").setFontSize(40);
+    RecordingRenderer renderer;
+
+    panel.setLocalScale({0.5f, 0.5f, 1});
+    drawScene(engine, renderer);
+    ASSERT_EQ(renderer.calls.size(), 1u);
+    EXPECT_FLOAT_EQ(renderer.calls[0].size, 20) << "a panel growing in shows its text growing too";
+
+    renderer.calls.clear();
+    panel.setLocalScale({0, 0, 1});
+    drawScene(engine, renderer);
+    EXPECT_TRUE(renderer.calls.empty()) << "a text scaled to nothing draws nothing";
+}
