@@ -9,7 +9,7 @@ build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev lib
   libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl fonts-dejavu-core fonts-noto-cjk
   fonts-thai-tlwg ca-certificates)
-test_packages=(clang)
+test_packages=(clang libclang-rt-14-dev)
 
 missing_packages() {
   local pkg
