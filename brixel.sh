@@ -34,6 +34,8 @@ install_packages() {
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# ccache hits across checkouts in other folders (CI clones afresh) when paths are taken relative to here.
+export CCACHE_BASEDIR="$PWD"
 
 configure_and_build() {  # dir, extra cmake args...
   local dir=$1; shift
