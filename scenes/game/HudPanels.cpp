@@ -83,7 +83,7 @@ std::string tr(std::string_view english) { return ToolUtil::LanguageMgr::GetValu
 
 void buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud) {
     engine::Button& pause = addHudButton(canvas, hud, "ShowPausePanel", "Sprites/Button_Round_Blue", "", {110, 110},
-                                         {-470, 745, 0}, &PanelButtons::ShowPausePanel);
+                                         {-480, 700, 0}, &PanelButtons::ShowPausePanel);
     addIcon(pause.object(), "Icon", "Sprites/Icon_Pause", {76, 76});
     addHudButton(canvas, hud, "GiftPanelTrue", "Sprites/GiftBox_Closed", "", {105, 112}, {470, 748, 0},
                  &PanelButtons::GiftPanelTrue);
