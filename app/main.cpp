@@ -38,7 +38,8 @@ app::CommandLine commandLine() {
         {"--screenshot", "FILE", "desktop: save the window as PNG after --frames frames, then quit", ""},
         {"--frames", "N", "frames before the screenshot (default 30)", ""},
         {"--reward-host", "URL", "reward server host", "reward_host"},
-        {"--reward-key", "KEY", "reward server key", "reward_key"},
+        {"--reward-key", "KEY", "reward server key (prefer BRIXEL_REWARD_KEY: other users can read a command line)",
+         "reward_key"},
     });
 }
 
