@@ -51,4 +51,22 @@ TEST_F(BoardSceneTest, AGroupOfTwoPopsNearestFirstScoresFifteenAndTheTilesAboveF
               rows({"3412", "1234", "..12"}));
 }
 
+TEST_F(BoardSceneTest, TapsWhileAGroupPopsOrTilesFallAreIgnoredWithoutCost) {
+    resumeMode2({"0011", "2323"});
+    run("tile 0 0");
+    frames(1);
+    run("tile 0 2");  // during the pops
+    advance(0.15);
+    ASSERT_EQ(board()["state"], "Moving");
+    run("tile 0 2");  // during the falls
+    advance(1.5);
+    const json after = board();
+    EXPECT_EQ(after["state"], "Ready");
+    EXPECT_EQ(after["score"], 15) << "only the first group scored";
+    EXPECT_EQ(after["grid"], gridOf(rows({"2311", "..23"}))) << "the red pair is still there";
+    run("tile 0 2");
+    advance(1.5);
+    EXPECT_GT(board()["score"].get<int>(), 15) << "once ready, the next tap resolves";
+}
+
 }  // namespace
