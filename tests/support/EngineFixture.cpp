@@ -11,7 +11,9 @@ engine::EngineOptions headlessOptions() {
     engine::EngineOptions options;
     options.seed = 12345;
     options.simulatedClockStart = *engine::parseDateTime("2026-03-14 09:00:00");
-    if (const char* source = std::getenv("BRIXEL_SOURCE_DIR")) options.resourcesDir = std::string(source) + "/resources";
+    // CTest names the checkout; a test binary run by hand falls back to the one it was built from.
+    const char* source = std::getenv("BRIXEL_SOURCE_DIR");
+    options.resourcesDir = std::string(source ? source : BRIXEL_SOURCE_DIR) + "/resources";
     return options;
 }
 
