@@ -53,9 +53,10 @@ void CreateStar::onCreate() {
     if (plan.askReview) board::PendingAds::AskForReview(board::PendingCashOut::CashOutBool());
     if (plan.label && LevelText) LevelText->setText(std::to_string(*plan.label));
     buildPlanned(plan);
-    SaveData();
+    // Only a restored board can be a level already won; any other board starts the level afresh.
+    if (!_restoredBoard) prefs.deleteKey(mode.wonKey);
 
-    Score = prefs.getInt(mode.scoreKey);
+    Score = prefs.getInt(_restoredBoard && prefs.hasKey(mode.boardScoreKey) ? mode.boardScoreKey : mode.scoreKey);
     _score.refresh();
     if (ScoreSlider) ScoreSlider->setValue(prefs.getFloat(mode.sliderKey));
     if (prefs.getInt("Noviclevel") <= 5 && prefs.getInt("Scene2IsExit") == 1) {
@@ -64,6 +65,7 @@ void CreateStar::onCreate() {
         _score.refresh();
         if (ScoreSlider) ScoreSlider->setValue(0);
     }
+    SaveData();
     SetTargetScore(index);
     RewardGift();
     if (GameMode::current(prefs).mode2 && prefs.getInt("Score") > prefs.getInt("TargetScore")) {
@@ -84,6 +86,8 @@ void CreateStar::onStart() {
     invoke(0.8, [this] { ShowHandle(); });
     if (NoviceScript* novice = NoviceScript::Instances.get()) novice->StarList = StarList;
     rewardScrppt = object().component<RewardScrppt>();
+    // A board saved with no group left (a level ended, or left on its end panel) ends again, not never.
+    if (_restoredBoard) endTest();
 }
 
 void CreateStar::onDestroy() {
@@ -106,8 +110,11 @@ void CreateStar::SetLevel(int index) {
 }
 
 void CreateStar::SaveData() {
-    const GameMode mode = GameMode::current(engine().prefs());
-    LocalDataModel::SetLocalDataByKey(mode.slot, activeGrid().toRows(), engine().prefs());
+    auto& prefs = engine().prefs();
+    const GameMode mode = GameMode::current(prefs);
+    LocalDataModel::SetLocalDataByKey(mode.slot, activeGrid().toRows(), prefs);
+    // In the same frame's commit as the grid, so a resumed board and its score agree.
+    prefs.setInt(mode.boardScoreKey, Score + _score.inFlight());
 }
 
 Brixel_Cell& CreateStar::addTile(int color, int row, int col) {
@@ -144,6 +151,7 @@ void CreateStar::CreatePreStarRect(LocalDataKey key) {
     }
     Currmap = *saved;
     buildGrid(Currmap);
+    _restoredBoard = true;
 }
 
 std::optional<board::BoardGrid> CreateStar::fileBoard(int index, const char* path) {
@@ -339,25 +347,33 @@ engine::Routine CreateStar::ClearStar(int) {
         StarList.clear();
         co_return;
     }
+    // A level already won (its board restored) paid its bonus then.
+    const bool bonus = n <= kMostLeftoversWithBonus && !levelWon();
     const std::vector<engine::Ref<Brixel_Cell>> leftovers = StarList;
     for (const auto& tile : leftovers) {
         if (!tile) continue;
         ToolUtil::MusicUtil::Instance().PlayEffectMusic("button_start", false);
         const engine::Vec3 at = tile->object().worldPosition();
         tile->Destroy();
-        if (n <= kMostLeftoversWithBonus) _score.bonusLabel(at);
+        if (bonus) _score.bonusLabel(at);
         co_await engine::waitSeconds(0.1);
     }
     startRoutine(ShowVictoryPanel());
     StarList.clear();
 }
 
+bool CreateStar::levelWon() {
+    auto& prefs = engine().prefs();
+    return prefs.getInt(GameMode::current(prefs).wonKey) == 1;
+}
+
 engine::Routine CreateStar::ShowVictoryPanel() {
     auto& prefs = engine().prefs();
     show(Loss_Panel, false);
-    prefs.setInt("Victory", 1);
+    const bool paid = levelWon();  // a restored board of a level won before shows the panel again, unpaid
+    prefs.setInt(GameMode::current(prefs).wonKey, 1);
     co_await engine::waitSeconds(1.0);
-    if (rewardScrppt) rewardScrppt->CustomsClearanceReward();
+    if (!paid && rewardScrppt) rewardScrppt->CustomsClearanceReward();
 
     engine::SceneObject* panel = VictoryPanel.get();
     engine::Text* prize = nullptr;
@@ -365,6 +381,7 @@ engine::Routine CreateStar::ShowVictoryPanel() {
         if (engine::SceneObject* found = FindChild(*panel, "DiamondCount")) prize = found->component<engine::Text>();
     PanelButtons* hud = PanelButtons::instance.get();
     auto award = [&](int diamonds) {
+        if (paid) return;
         if (prize) prize->setText("+" + std::to_string(diamonds));
         if (hud) hud->AddDiamonds(diamonds);
     };
@@ -382,6 +399,8 @@ engine::Routine CreateStar::ShowVictoryPanel() {
                 });
     }
     award(30);
+    // The leftover bonus has landed by now: the level's final score goes with its board.
+    prefs.setInt(GameMode::current(prefs).boardScoreKey, Score + _score.inFlight());
 }
 
 // ---- boosters ----

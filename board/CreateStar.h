@@ -133,6 +133,8 @@ private:
     bool awaitingMove(engine::Axis axis) const;
     // After a move: the leftover clearing or the loss panel when no group is left, the victory on an empty board.
     void endTest();
+    // A level of the current mode is won and not yet left.
+    bool levelWon();
     std::optional<board::BoardGrid> fileBoard(int index, const char* path);
     engine::SceneObject& markTile(Brixel_Cell& tile);
     void hideTutorialHand();
@@ -141,6 +143,7 @@ private:
     void gatherOneColour();
     void rewriteGridFromTiles();
 
+    bool _restoredBoard = false;  // the board came back from storage as it was saved
     board::PopSequence _pops{*this};
     board::ScoreKeeper _score{*this};
     engine::Logger _log{"CreateStar"};

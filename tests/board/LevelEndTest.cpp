@@ -26,11 +26,11 @@ TEST_F(BoardSceneTest, EmptiedColumnsCloseUpToTheLeft) {
 }
 
 TEST_F(BoardSceneTest, ALoneTileShakesAndNothingChanges) {
-    resumeMode2({"012"});
+    resumeMode2({"01244"});
     run("tile 0 1");
     advance(1.0);
     const json answer = board();
-    EXPECT_EQ(answer["grid"], json(rows({"012"})));
+    EXPECT_EQ(answer["grid"], json(rows({"01244"})));
     EXPECT_EQ(answer["score"], 0);
 }
 
@@ -111,7 +111,7 @@ TEST_F(BoardSceneTest, QuittingMode1OnTheVictoryPanelMovesToTheNextLevel) {
     prefs.setInt("Noviclevel", 6);
     prefs.setInt("Scene1index", 7);
     enterGame();
-    prefs.setInt("Victory", 1);
+    prefs.setInt("Scene1Victory", 1);
     engine.quit();
     EXPECT_EQ(pref("Scene1index"), 8);
     EXPECT_EQ(pref("Scene1IsExit"), 0);
@@ -137,7 +137,7 @@ TEST_F(BoardSceneTest, Mode1LevelNinetyNineWonFinishesTheModeAndTheMenuDisablesI
     prefs.setInt("Noviclevel", 6);
     prefs.setInt("Scene1index", 98);
     enterGame();
-    prefs.setInt("Victory", 1);
+    prefs.setInt("Scene1Victory", 1);
     PanelButtons::instance->NextSceneButton();
     frames(2);
     EXPECT_EQ(pref("Scene1index"), 99);
