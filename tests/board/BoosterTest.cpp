@@ -105,6 +105,21 @@ TEST_F(BoosterTest, BuyingNeedsThePriceAndAtMostSixHeldAndShortOfDiamondsWinsOve
         }
 }
 
+TEST_F(BoosterTest, APurchaseStoresTheSpendAndTheThreeUsesInTheSameFrame) {
+    for (const BoosterCase& booster : kBoosters) {
+        SCOPED_TRACE(booster.key);
+        engine.prefs().setInt("MoneyCount", booster.price + 10);
+        engine.prefs().setInt(booster.key, 0);
+        resumeMode2({"010144"});
+        run(std::string("tap ") + booster.button);
+        advance(0.7);
+        run(std::string("tap Canvas/BuyPanel/Pause/") + booster.buy);
+        frames(1);  // what a kill during the flying icon would leave stored
+        EXPECT_EQ(pref("MoneyCount"), 10);
+        EXPECT_EQ(pref(booster.key), 3);
+    }
+}
+
 TEST_F(BoosterTest, HammerPopsTheChosenTileAndTheTilesAboveFall) {
     engine.prefs().setInt("DeStoryStarButton", 1);
     resumeMode2({"0123", "4", "4"});
