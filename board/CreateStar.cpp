@@ -371,8 +371,9 @@ engine::Routine CreateStar::ShowVictoryPanel() {
     auto& prefs = engine().prefs();
     show(Loss_Panel, false);
     const bool paid = levelWon();  // a restored board of a level won before shows the panel again, unpaid
-    prefs.setInt(GameMode::current(prefs).wonKey, 1);
     co_await engine::waitSeconds(1.0);
+    // Marked in the frame that pays, so a kill in between neither loses the prize nor pays it twice.
+    prefs.setInt(GameMode::current(prefs).wonKey, 1);
     if (!paid && rewardScrppt) rewardScrppt->CustomsClearanceReward();
 
     engine::SceneObject* panel = VictoryPanel.get();

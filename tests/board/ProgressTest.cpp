@@ -131,6 +131,20 @@ TEST_F(BoardSceneTest, ABoardLeftOnTheVictoryPanelEndsAgainOnContinueWithoutASec
     EXPECT_EQ(board()["score"], score);
 }
 
+TEST_F(BoardSceneTest, AKillBeforeTheVictoryPrizeLeavesItToBePaidOnResume) {
+    engine.prefs().setInt("MoneyCount", 100);
+    engine.prefs().setInt("TargetScore", 2000);
+    resumeMode2({"00"});
+    run("tile 0 0");
+    advance(0.6);  // the board is empty and saved; the prize comes a second after
+    ASSERT_EQ(pref("MoneyCount"), 100);
+    engine.prefs().setInt("Continue", 1);  // relaunched after the kill
+    enterGame();
+    advance(1.5);
+    EXPECT_EQ(pref("MoneyCount"), 140);
+    EXPECT_EQ(run("find Canvas/VictoryPanel")["activeInHierarchy"], true);
+}
+
 TEST_F(BoardSceneTest, AKilledLevelResumesWithTheScoreOfItsSavedBoard) {
     // Ten tiles pop: the move has settled before the first label lands, so a kill then still owes all of them.
     for (const bool labelsLanded : {false, true}) {
