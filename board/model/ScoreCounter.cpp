@@ -13,6 +13,10 @@ int ScoreCounter::takeLabel(bool mode2, int levelIndex) {
     return shown;
 }
 
+int ScoreCounter::nextCredits(int labels, int levelIndex) const {
+    return labels * Numbers + stepFor(levelIndex) * labels * (labels - 1) / 2;
+}
+
 int ScoreCounter::takeCredit(int levelIndex) {
     const int credited = Numbers;
     Numbers += stepFor(levelIndex);

@@ -34,6 +34,13 @@ void buildMainMenuScene(engine::SceneObject& root) {
 
     menu.Scene2_btn = &addButton(canvas, "Scene2_btn", "Sprites/Button_Green", tr("Start"), {520, 160}, {0, -120, 0}, {});
     menu.Scene1_btn = &addButton(canvas, "Scene1_btn", "Sprites/Button_Blue", tr("Level Mode"), {520, 160}, {0, -320, 0}, {});
+    // Shown by the menu while Level Mode is locked: a dimming over the button and the tip under it.
+    engine::Image& lock = addImage(menu.Scene1_btn->object(), "Scene1Lock", "Sprites/Mask_Dark", {520, 160});
+    lock.setColor({0, 0, 0, 0.45f});
+    lock.setCatchesTaps(false);
+    addLabel(lock.object(), "Tip", tr(MainScenes::kMode1LockedTip), 36, {900, 60}, {0, -115, 0});
+    lock.object().setActive(false);
+    menu.Scene1Lock = &lock.object();
 
     engine::SceneObject& panel = canvas.createChild("Panel");
     panel.stretchToParent();

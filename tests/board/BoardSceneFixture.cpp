@@ -30,6 +30,8 @@ void BoardSceneTest::resumeMode2(const std::vector<std::string>& bottomUp, int i
     prefs.setInt("Continue", 1);
     prefs.setInt("FirstMoneyCount", 1);  // a game to continue is not a first run
     prefs.setInt("index", index);
+    prefs.deleteKey("Victory");   // a board in progress, not a level won
+    prefs.deleteKey("MapScore");  // saved without its own score: "Score" stands in
     ToolUtil::LocalDataModel::SetLocalDataByKey(ToolUtil::LocalDataKey::Map, rows(bottomUp), prefs);
     enterGame();
 }

@@ -24,7 +24,7 @@ protected:
     void openGiftPanel(int keys, int openedBefore = 0) {
         engine.prefs().setInt("KeyCount", keys);
         engine.prefs().setInt("OpenCount", openedBefore);
-        resumeMode2({"0101"});
+        resumeMode2({"010144"});
         run("tap Canvas/GiftPanelTrue");
         advance(0.5);
     }
@@ -112,7 +112,7 @@ TEST_F(HudTest, GoldBoxPaysDoubleWithAVideoNothingWhenSkippedAndOnceWhenTaken) {
 }
 
 TEST_F(HudTest, OnePressOfTheMusicSwitchTurnsMusicOff) {
-    resumeMode2({"0101"});
+    resumeMode2({"010144"});
     ASSERT_TRUE(ToolUtil::MusicUtil::Instance().MusicInfo().IsBgMusic);
     run("tap Canvas/ShowPausePanel");
     advance(0.7);

@@ -3,6 +3,7 @@
 
 #include "board/CreateStar.h"
 #include "board/PanelButtons.h"
+#include "board/pending/PendingAds.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "tests/board/BoardSceneFixture.h"
@@ -26,11 +27,11 @@ TEST_F(BoardSceneTest, EmptiedColumnsCloseUpToTheLeft) {
 }
 
 TEST_F(BoardSceneTest, ALoneTileShakesAndNothingChanges) {
-    resumeMode2({"012"});
+    resumeMode2({"01244"});
     run("tile 0 1");
     advance(1.0);
     const json answer = board();
-    EXPECT_EQ(answer["grid"], json(rows({"012"})));
+    EXPECT_EQ(answer["grid"], json(rows({"01244"})));
     EXPECT_EQ(answer["score"], 0);
 }
 
@@ -111,7 +112,7 @@ TEST_F(BoardSceneTest, QuittingMode1OnTheVictoryPanelMovesToTheNextLevel) {
     prefs.setInt("Noviclevel", 6);
     prefs.setInt("Scene1index", 7);
     enterGame();
-    prefs.setInt("Victory", 1);
+    prefs.setInt("Scene1Victory", 1);
     engine.quit();
     EXPECT_EQ(pref("Scene1index"), 8);
     EXPECT_EQ(pref("Scene1IsExit"), 0);
@@ -131,13 +132,42 @@ TEST_F(BoardSceneTest, Mode1LossPanelVideoSkipWithoutAnAdChangesNothing) {
     EXPECT_TRUE(shown(engine, "Canvas/Loss_Panel"));
 }
 
+TEST_F(BoardSceneTest, Mode1LossPanelButtonsWriteTheirLevelTargetAndScore) {
+    const struct {
+        const char* button;
+        int index;
+        int target;
+        int score;
+    } cases[] = {{"NextSceneButton", 6, 700 + 1500, 40}, {"Scence1AD_btn", 6, 100, 0}, {"ResetSceneButton", 5, 700, 0}};
+    board::PendingAds::SetVideoOutcome(board::PendingAds::VideoOutcome::Paid);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto& prefs = engine.prefs();
+        prefs.setInt("SwitchScenes", 1);
+        prefs.setInt("Noviclevel", 6);
+        prefs.setInt("Scene1index", 5);
+        prefs.setInt("Scence1TargetScore", 700);
+        prefs.setInt("Scence1Score", 40);
+        prefs.setFloat("Scence1ScoreSlidervalue", 3);
+        enterGame();
+        engine.find("Canvas/Loss_Panel")->setActive(true);
+        EXPECT_EQ(run(std::string("tap Canvas/Loss_Panel/Pause/") + c.button)["hit"], c.button);
+        frames(2);
+        EXPECT_EQ(pref("Scene1index"), c.index);
+        EXPECT_EQ(pref("Scence1TargetScore"), c.target);
+        EXPECT_EQ(pref("Scence1Score"), c.score);
+        EXPECT_EQ(prefs.getFloat("Scence1ScoreSlidervalue"), 0);
+        EXPECT_EQ(engine.currentSceneIndex(), 1);
+    }
+}
+
 TEST_F(BoardSceneTest, Mode1LevelNinetyNineWonFinishesTheModeAndTheMenuDisablesIt) {
     auto& prefs = engine.prefs();
     prefs.setInt("SwitchScenes", 1);
     prefs.setInt("Noviclevel", 6);
     prefs.setInt("Scene1index", 98);
     enterGame();
-    prefs.setInt("Victory", 1);
+    prefs.setInt("Scene1Victory", 1);
     PanelButtons::instance->NextSceneButton();
     frames(2);
     EXPECT_EQ(pref("Scene1index"), 99);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board/CreateStar.h"
+#include "board/MainScenes.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/board/BoardSceneFixture.h"
 
@@ -44,6 +45,22 @@ TEST_F(MenuTest, ModeTwoLoadsDirectlyBeforeIndexFiveAndOffersTheContinuePanelFro
     frames(2);
     EXPECT_EQ(engine.currentSceneIndex(), 0);
     EXPECT_TRUE(active("Canvas/Panel"));
+}
+
+TEST_F(MenuTest, LevelModeStaysLockedWithItsTipUntilTheTutorialIsDone) {
+    for (const int entries : {5, 6}) {
+        SCOPED_TRACE(entries);
+        const bool open = entries > 5;
+        engine.prefs().setInt("Noviclevel", entries);
+        openMenu();
+        EXPECT_EQ(active("Canvas/Scene1_btn/Scene1Lock"), !open);
+        run("tap Canvas/Scene1_btn");
+        frames(2);
+        EXPECT_EQ(engine.currentSceneIndex(), open ? 1 : 0);
+        if (!open) {
+            EXPECT_EQ(run("find //TipsUI/Text")["text"], MainScenes::kMode1LockedTip);
+        }
+    }
 }
 
 TEST_F(MenuTest, StartAgainBeginsANewGameAtIndexFiveLabelledOne) {
