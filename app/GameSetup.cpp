@@ -14,6 +14,7 @@
 #include "platform/analytics/LocalAnalytics.h"
 #include "reward/sdk/QivRunConfig.h"
 #include "scenes/SceneCatalog.h"
+#include "services/ui/TipsView.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ void prepareGame(engine::Engine& engine, const Settings& settings) {
         throw std::runtime_error("missing level file " + (resources.root() / board::LevelFile::kPath).string() +
                                  ".json");
     engine::serveImageSizesFromResources();
+    engine.prefs().setSaveTroubleHandler([](const std::string&) { ToolUtil::TipsView::OpenTipsView(kCannotSaveTip); });
     // Analytics events go to a JSON-lines file in the save folder, beside the preferences.
     auto& analytics = engine.emplaceSingleton<platform::LocalAnalytics>(engine.prefs().file().parent_path());
     Voltrel::Analytics::CData::StartService(analytics);

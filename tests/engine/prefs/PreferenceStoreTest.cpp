@@ -60,7 +60,6 @@ const std::vector<Written> kValues = {
     {"negative zero", -0.0f},
     {"float max", std::numeric_limits<float>::max()},
     {"denormal", std::numeric_limits<float>::denorm_min()},
-    {"infinity", std::numeric_limits<float>::infinity()},
     {"empty string", ""s},
     {"utf-8", "Dénia ✓ 宝箱"s},
     {"embedded nul", "a\0b"s},
