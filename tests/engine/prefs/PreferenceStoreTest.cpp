@@ -143,6 +143,20 @@ TEST_F(PreferenceStoreTest, DeletesAndTypeChangesPersistInFrameOrder) {
     EXPECT_EQ(store.getInt("after"), 3);
 }
 
+TEST_F(PreferenceStoreTest, NonFiniteFloatsAreRefusedAndTheStoredValueStays) {
+    PreferenceStore store(file());
+    store.setFloat("speed", 1.5f);
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        store.setFloat("speed", bad);
+        store.setFloat("fresh", bad);
+    }
+    store.flush();
+    PreferenceStore reopened(file());
+    EXPECT_EQ(reopened.getFloat("speed"), 1.5f);
+    EXPECT_FALSE(reopened.hasKey("fresh"));
+}
+
 // Collects log lines written while it lives.
 class LogCapture {
 public:
