@@ -19,7 +19,7 @@ inline constexpr const char* kCannotSaveTip = "Progress cannot be saved.";
 
 // Registers the scenes, serves sprite sizes, starts analytics, hands the reward module its server settings and
 // has the player told by a toast when progress cannot be saved. Throws std::runtime_error naming the path
-// when the level file is missing.
+// when the level file is missing or a resource file is far larger than any of the game's own.
 void prepareGame(engine::Engine& engine, const Settings& settings);
 
 // A registered scene by build index or name ("demo"); nullopt when there is none.
