@@ -14,8 +14,17 @@
 #include "platform/analytics/LocalAnalytics.h"
 #include "reward/sdk/QivRunConfig.h"
 #include "scenes/SceneCatalog.h"
+#include "services/ui/TipsView.h"
 
 namespace app {
+namespace {
+
+// Far above what the game's own files weigh (levels 22 KB, translations 38 KB, sprites under 100 KB, music under
+// 1 MB): a file beyond this is not one of ours, and reading it would stall a frame for seconds.
+constexpr engine::Resources::SizeLimit kResourceLimits[] = {
+    {".json", 2u << 20}, {".txt", 2u << 20}, {".bytes", 2u << 20}, {".png", 8u << 20}, {".wav", 32u << 20}};
+
+}  // namespace
 
 void prepareGame(engine::Engine& engine, const Settings& settings) {
     // Without the level file there is no game to play: refuse to start rather than improvise.
@@ -23,7 +32,10 @@ void prepareGame(engine::Engine& engine, const Settings& settings) {
     if (!resources.locate(board::LevelFile::kPath, {".json"}))
         throw std::runtime_error("missing level file " + (resources.root() / board::LevelFile::kPath).string() +
                                  ".json");
+    if (const auto oversized = resources.findOversized(kResourceLimits))
+        throw std::runtime_error("resource file too large: " + *oversized);
     engine::serveImageSizesFromResources();
+    engine.prefs().setSaveTroubleHandler([](const std::string&) { ToolUtil::TipsView::OpenTipsView(kCannotSaveTip); });
     // Analytics events go to a JSON-lines file in the save folder, beside the preferences.
     auto& analytics = engine.emplaceSingleton<platform::LocalAnalytics>(engine.prefs().file().parent_path());
     Voltrel::Analytics::CData::StartService(analytics);

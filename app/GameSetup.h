@@ -12,8 +12,14 @@ namespace app {
 
 class Settings;
 
-// Registers the scenes, serves sprite sizes, starts analytics and hands the reward module its server settings.
-// Throws std::runtime_error naming the path when the level file is missing.
+// Exit code of a run that ended with progress the preference store could not save.
+inline constexpr int kExitNotSaved = 3;
+// The toast the player gets when saving stops working.
+inline constexpr const char* kCannotSaveTip = "Progress cannot be saved.";
+
+// Registers the scenes, serves sprite sizes, starts analytics, hands the reward module its server settings and
+// has the player told by a toast when progress cannot be saved. Throws std::runtime_error naming the path
+// when the level file is missing or a resource file is far larger than any of the game's own.
 void prepareGame(engine::Engine& engine, const Settings& settings);
 
 // A registered scene by build index or name ("demo"); nullopt when there is none.

@@ -84,12 +84,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brixel: --seed takes a whole number\n");
         return 2;
     }
+    const auto frameSeconds = parseNumber<double>(parsed.value("--dt"));
+    if (parsed.has("--dt") && !(frameSeconds && *frameSeconds > 0 && *frameSeconds <= 1)) {
+        std::fprintf(stderr, "brixel: --dt takes a number of seconds above 0 and at most 1\n");
+        return 2;
+    }
+    const auto screenshotFrames = parseNumber<int>(parsed.value("--frames"));
+    if (parsed.has("--frames") && !(screenshotFrames && *screenshotFrames >= 1)) {
+        std::fprintf(stderr, "brixel: --frames takes a whole number from 1\n");
+        return 2;
+    }
 
     if (headless) {
         app::HeadlessSession::Options options;
         options.prefsFile = parsed.value("--prefs").value_or("");
         options.seed = seed;
-        options.frameSeconds = parseNumber<double>(parsed.value("--dt")).value_or(1.0 / 60.0);
+        options.frameSeconds = frameSeconds.value_or(1.0 / 60.0);
         options.scene = parsed.value("--scene").value_or("0");
         options.settings = &settings;
         return app::HeadlessSession::run(options, std::cin, std::cout);
@@ -118,7 +128,7 @@ int main(int argc, char** argv) {
     engine.loadScene(*start);
     app::DesktopOptions desktop = app::DesktopOptions::fromSettings(settings);
     if (auto file = parsed.value("--screenshot")) desktop.screenshotFile = *file;
-    if (auto frames = parseNumber<int>(parsed.value("--frames"))) desktop.screenshotFrames = *frames;
+    if (screenshotFrames) desktop.screenshotFrames = *screenshotFrames;
     log().line("saves in ", paths.saveFolder.string());
     return app::runDesktop(engine, desktop);
 #else

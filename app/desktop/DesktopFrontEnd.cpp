@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/GameSetup.h"
 #include "app/desktop/FontSet.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlRenderer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Log.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/runtime/Engine.h"
@@ -187,7 +189,10 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
             if (spent < kMinFrame) SDL_Delay(static_cast<Uint32>((kMinFrame - spent) * 1000));
         }
     }
-    engine.quit();
+    if (!engine.quit()) {
+        kLog.line("progress could not be saved: ", engine.prefs().problem());
+        if (exitCode == 0) exitCode = kExitNotSaved;
+    }
     // The mixer closes with its back end, before SDL shuts down.
     audio.setBackend(std::make_unique<engine::SilentAudioBackend>(engine.time()));
     return exitCode;

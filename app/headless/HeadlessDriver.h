@@ -34,7 +34,7 @@ public:
     // Later layers add their own commands (the board, ads, network).
     void addCommand(std::string name, Handler handler);
     nlohmann::json execute(std::string_view line);
-    // Reads commands until "quit" or the end of input; the end of input quits too.
+    // Reads commands until "quit" or the end of input; the end of input quits too. Returns the exit code.
     int run(std::istream& in, std::ostream& out);
 
     // Whole frames until at least `seconds` of game time have passed.
@@ -54,10 +54,13 @@ private:
     void addBuiltins();
     nlohmann::json prefCommand(const Args& args);
     nlohmann::json clockCommand(const Args& args);
+    bool finish();  // quits the engine; false when the preferences could not all be saved
+    nlohmann::json savedAnswer(bool saved);
 
     engine::Engine& _engine;
     double _frameSeconds;
     bool _finished = false;
+    bool _saved = true;
     std::map<std::string, Handler, std::less<>> _commands;
 };
 

@@ -14,7 +14,8 @@ class Scheduler {
 public:
     // Runs fn once `seconds` of game time from now. With an owner, fn is dropped once the owner is gone.
     TimerId after(double seconds, std::function<void()> fn, std::weak_ptr<const void> owner = {});
-    // Runs fn after `firstDelay`, then every `period` (> 0) seconds; overshoot carries into the next period.
+    // Runs fn after `firstDelay`, then every `period` seconds; overshoot carries into the next period. A period
+    // that is not a positive number is refused with a log line (returns 0, no timer). A throwing fn is logged.
     TimerId every(double firstDelay, double period, std::function<void()> fn, std::weak_ptr<const void> owner = {});
     void cancel(TimerId id);
     // Cancels every timer of this owner.

@@ -90,11 +90,12 @@ void Engine::tick(double dt) {
     _prefs->commitFrame();
 }
 
-void Engine::quit() {
-    if (_quitDone) return;
+bool Engine::quit() {
+    if (_quitDone) return _quitSaved;
     _quitDone = true;
     forEachActiveComponent([](Component& component) { component.onApplicationQuit(); });
-    _prefs->flush();
+    _quitSaved = _prefs->flush();
+    return _quitSaved;
 }
 
 void Engine::setPaused(bool paused) {

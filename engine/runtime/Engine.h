@@ -51,7 +51,8 @@ public:
     // One frame: input → posted work → starts → updates → invocations and routines → tweens
     // → late updates → destruction → scene load → preference commit. The front end renders after it.
     void tick(double dt);
-    void quit();                 // runs the quit hooks and flushes the preferences
+    // Runs the quit hooks and flushes the preferences; false when they could not all be saved.
+    bool quit();
     void setPaused(bool paused); // application pause hooks
     bool quitRequested() const { return _quitRequested; }
     void requestQuit() { _quitRequested = true; }
@@ -139,6 +140,7 @@ private:
     bool _backThisFrame = false;
     bool _quitRequested = false;
     bool _quitDone = false;
+    bool _quitSaved = true;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _singletons;
 

@@ -3,6 +3,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/Contained.h"
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -142,8 +144,11 @@ void WebClient::poll() {
         if (!transfer->response.ok)
             _log.line(transfer->request.method, " ", transfer->request.url, " failed: ", transfer->response.error);
     // Callbacks run last, touching no member: they may send new requests or destroy what they own.
+    const Logger log = _log;
     for (auto& transfer : finished)
-        if (transfer->onDone) transfer->onDone(transfer->response);
+        if (transfer->onDone)
+            runContained(log, "the completion of " + transfer->request.method + " " + transfer->request.url,
+                         [&] { transfer->onDone(transfer->response); });
 }
 
 bool WebClient::idle() const { return _multi->transfers.empty(); }

@@ -108,7 +108,7 @@ struct AppRun {
             InitInfo{"brixel", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.example.brixel"},
             [&outcome](const QivConfig&) { ++outcome.opened; },
             [&outcome](const std::string& message) { outcome.failures.push_back(message); });
-        EXPECT_TRUE(runUntil([this] { return QivApi::GetQivStatus() != QivStatus::INITING; }));
+        EXPECT_TRUE(runUntil([] { return QivApi::GetQivStatus() != QivStatus::INITING; }));
         return outcome;
     }
 };
