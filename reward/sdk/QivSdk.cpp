@@ -31,6 +31,10 @@ QivSdk::QivSdk(QivSettings settings, QivServices services)
       _configFile(_services.saveFolder / QivConfigManager::fileName, _services.mainThread),
       _achievementManager(_store),
       _ruleContext{_achievementManager, _services.random, _services.utcNow} {
+    _store.SetUnreadableReport([this](const std::string& key, const std::string& text) {
+        UploadLog("qiv_unreadable_value",
+                  {{"key", key}, {"backup_key", key + std::string(QivStore::UNREADABLE_SUFFIX)}, {"text", text.substr(0, 64)}});
+    });
     if (instance) _log.line("qiv:object exists! the newer module replaces it");
     instance = this;
     QivAchievementManager* keeper = &_achievementManager;

@@ -248,3 +248,23 @@ TEST(QivSdkServer, QueriesBeforeTheModuleOpensAreRefusedAndCreditNothing) {
 
 }  // namespace
 }  // namespace QivNS
+
+namespace QivNS {
+namespace {
+
+TEST(QivSdkServer, AnUnreadableBalanceIsKeptAndReportedThroughAnalytics) {
+    Device device;
+    AppRun run{device, unreachableHost};
+    run.prefs.setString("QIV_cash_amount_PayPal", "1,5");
+    run.prefs.setString("QIV_cash_amount_Amazon", "12..5");
+    EXPECT_EQ(QivApi::GetCash("PayPal"), 1.5);
+    EXPECT_TRUE(run.uploads.empty());
+    EXPECT_EQ(QivApi::GetCash("Amazon"), 0);
+    QivApi::AddCashWithType(CoinRuleType::Fixed, "Amazon", 1);
+    EXPECT_EQ(QivApi::GetCash("Amazon"), 1);
+    EXPECT_EQ(run.prefs.getString("QIV_cash_amount_Amazon_unreadable"), "12..5");
+    EXPECT_EQ(run.uploads, std::vector<std::string>{"qiv_unreadable_value"});
+}
+
+}  // namespace
+}  // namespace QivNS
