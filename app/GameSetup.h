@@ -12,9 +12,13 @@ namespace app {
 
 class Settings;
 
-// Registers the scenes, serves sprite sizes, starts analytics and hands the reward module its server settings.
+enum class FrontEnd { Desktop, Headless };
+
+// Registers the scenes, serves sprite sizes, sets up analytics and the outside services (simulated ad network,
+// device layer, messaging, remote configuration) and hands the reward module its server settings. Headless,
+// the device layer only records the pages it would open.
 // Throws std::runtime_error naming the path when the level file is missing.
-void prepareGame(engine::Engine& engine, const Settings& settings);
+void prepareGame(engine::Engine& engine, const Settings& settings, FrontEnd frontEnd = FrontEnd::Headless);
 
 // A registered scene by build index or name ("demo"); nullopt when there is none.
 std::optional<int> sceneIndex(engine::Engine& engine, const std::string& nameOrIndex);

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     engineOptions.resourcesDir = settings.string("resources_dir");
     engine::Engine engine(engineOptions);
     try {
-        app::prepareGame(engine, settings);
+        app::prepareGame(engine, settings, app::FrontEnd::Desktop);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());
         return 2;

@@ -2,7 +2,7 @@
 #include "board/MainScenes.h"
 
 #include "board/SceneIndex.h"
-#include "board/pending/PendingAds.h"
+#include "ads/CAd.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 
@@ -31,7 +31,7 @@ void MainScenes::onStart() {
             else showPanel();
         });
     if (AD_btn) AD_btn->clicked().add([self] {
-            board::PendingAds::ShowRewardAd(
+            Voltrel::Ad::CAd::Ad().ShowRewardAd(
                 "1", "Gift",
                 [self] {
                     if (!self) return;

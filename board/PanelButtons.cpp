@@ -9,7 +9,7 @@
 #include "board/SceneIndex.h"
 #include "board/model/BoosterShop.h"
 #include "board/model/GameMode.h"
-#include "board/pending/PendingAds.h"
+#include "ads/CAd.h"
 #include "board/pending/PendingCashOut.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
@@ -399,7 +399,7 @@ void PanelButtons::AD_Btn() {
     const auto close = [self] {
         if (self) self->closePrizePanel();
     };
-    board::PendingAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         "1", "Gift",
         [self] {
             if (!self) return;
@@ -466,7 +466,7 @@ void PanelButtons::NextSceneButton() {
         return;
     }
     auto self = engine::Ref<PanelButtons>(this);
-    board::PendingAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         "LossPanel", "Skip_btn",
         [self] {
             if (!self) return;
@@ -484,7 +484,7 @@ void PanelButtons::NextSceneButton() {
 
 void PanelButtons::Scence1AD_btn() {
     auto self = engine::Ref<PanelButtons>(this);
-    board::PendingAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         "1", "Scene1",
         [self] {
             if (!self) return;
