@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "ads/AdPlatform.h"
 #include "app/GameSettings.h"
 #include "app/GameSetup.h"
 #include "app/headless/HeadlessSession.h"
@@ -18,6 +19,7 @@
 #include "engine/runtime/Engine.h"
 #ifdef BRIXEL_HAS_DESKTOP
 #include "app/desktop/DesktopFrontEnd.h"
+#include "platform/device/DesktopDevice.h"
 #endif
 
 namespace {
@@ -118,6 +120,7 @@ int main(int argc, char** argv) {
     engine.loadScene(*start);
     app::DesktopOptions desktop = app::DesktopOptions::fromSettings(settings);
     if (auto file = parsed.value("--screenshot")) desktop.screenshotFile = *file;
+    desktop.device = dynamic_cast<platform::DesktopDevice*>(Voltrel::Ad::AdPlatform::of(engine).device.get());
     if (auto frames = parseNumber<int>(parsed.value("--frames"))) desktop.screenshotFrames = *frames;
     log().line("saves in ", paths.saveFolder.string());
     return app::runDesktop(engine, desktop);
