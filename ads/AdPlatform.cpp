@@ -14,7 +14,8 @@ AdPlatform& AdPlatform::of(engine::Engine& engine) {
     if (!set.mediation) {
         platform::AdNetworkSettings settings;
         settings.appVersion = BRIXEL_VERSION;
-        settings.saveFolder = engine.prefs().file().parent_path();
+        const auto& prefsFile = engine.prefs().file();
+        if (!prefsFile.empty()) settings.saveFolder = std::filesystem::absolute(prefsFile).parent_path();
         set.mediation = std::make_shared<platform::SimulatedAdNetwork>(engine, std::move(settings));
     }
     if (!set.device)

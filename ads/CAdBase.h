@@ -22,7 +22,8 @@ public:
     CAdBase(const CAdBase&) = delete;
     CAdBase& operator=(const CAdBase&) = delete;
 
-    const std::string AD_LAST_TIME_KEY = "VOLTREL_AD_LAST_TIME_KEY";
+    static constexpr const char* kLastTimeKey = "VOLTREL_AD_LAST_TIME_KEY";
+    const std::string AD_LAST_TIME_KEY = kLastTimeKey;
 
     // Slots of the current requests. Every outcome takes its slot's callback out before calling it, so a
     // request ends with exactly one callback and a late or repeated notification calls nobody.

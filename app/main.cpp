@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "ads/AdPlatform.h"
 #include "app/GameSettings.h"
 #include "app/GameSetup.h"
 #include "app/headless/HeadlessSession.h"
@@ -18,6 +19,7 @@
 #include "engine/runtime/Engine.h"
 #ifdef BRIXEL_HAS_DESKTOP
 #include "app/desktop/DesktopFrontEnd.h"
+#include "platform/device/DesktopDevice.h"
 #endif
 
 namespace {
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
     engineOptions.resourcesDir = settings.string("resources_dir");
     engine::Engine engine(engineOptions);
     try {
-        app::prepareGame(engine, settings);
+        app::prepareGame(engine, settings, app::FrontEnd::Desktop);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());
         return 2;
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
     app::DesktopOptions desktop = app::DesktopOptions::fromSettings(settings);
     if (auto file = parsed.value("--screenshot")) desktop.screenshotFile = *file;
     if (screenshotFrames) desktop.screenshotFrames = *screenshotFrames;
+    desktop.device = dynamic_cast<platform::DesktopDevice*>(Voltrel::Ad::AdPlatform::of(engine).device.get());
     log().line("saves in ", paths.saveFolder.string());
     return app::runDesktop(engine, desktop);
 #else

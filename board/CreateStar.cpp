@@ -10,7 +10,7 @@
 #include "board/model/Gravity.h"
 #include "board/model/LevelFile.h"
 #include "board/model/RandomBoard.h"
-#include "board/pending/PendingAds.h"
+#include "ads/CAd.h"
 #include "board/pending/PendingCashOut.h"
 #include "board/model/ShuffleOrder.h"
 #include "services/audio/MusicUtil.h"
@@ -50,7 +50,8 @@ void CreateStar::onCreate() {
     if (mode.mode2 && index <= 4 && ReStart_btn) ReStart_btn->setInteractable(false);
 
     const board::BoardPlan plan = board::BoardPlan::choose(prefs);
-    if (plan.askReview) board::PendingAds::AskForReview(board::PendingCashOut::CashOutBool());
+    if (plan.askReview && board::PendingCashOut::CashOutBool()) Voltrel::Ad::CAd::instance().AskForReviewNow();
+    else if (plan.askReview) Voltrel::Ad::CAd::instance().AskForReviewNowDeful();
     if (plan.label && LevelText) LevelText->setText(std::to_string(*plan.label));
     buildPlanned(plan);
     // Only a restored board can be a level already won; any other board starts the level afresh.

@@ -2,7 +2,7 @@
 #include "board/MainScenes.h"
 
 #include "board/SceneIndex.h"
-#include "board/pending/PendingAds.h"
+#include "ads/CAd.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "services/ui/TipsView.h"
@@ -46,7 +46,7 @@ void MainScenes::onStart() {
         });
     if (AD_btn) AD_btn->clicked().add([self] {
             if (!self || self->_loading) return;
-            board::PendingAds::ShowRewardAd(
+            Voltrel::Ad::CAd::Ad().ShowRewardAd(
                 "1", "Gift",
                 [self] {
                     if (!self || self->_loading) return;

@@ -9,7 +9,7 @@
 #include "board/SceneIndex.h"
 #include "board/model/BoosterShop.h"
 #include "board/model/GameMode.h"
-#include "board/pending/PendingAds.h"
+#include "ads/CAd.h"
 #include "board/pending/PendingCashOut.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
@@ -402,7 +402,7 @@ void PanelButtons::AD_Btn() {
     const auto close = [self] {
         if (self) self->closePrizePanel();
     };
-    board::PendingAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         "1", "Gift",
         [self] {
             if (!self) return;
@@ -478,7 +478,7 @@ void PanelButtons::NextSceneButton() {
         return;
     }
     auto self = engine::Ref<PanelButtons>(this);
-    board::PendingAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         "LossPanel", "Skip_btn",
         [self, mode] {
             if (!self || self->_leaving) return;
@@ -497,7 +497,7 @@ void PanelButtons::NextSceneButton() {
 void PanelButtons::Scence1AD_btn() {
     if (_leaving) return;
     auto self = engine::Ref<PanelButtons>(this);
-    board::PendingAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         "1", "Scene1",
         [self] {
             if (!self || self->_leaving) return;

@@ -11,6 +11,7 @@
 #include "app/GameSetup.h"
 #include "app/desktop/FontSet.h"
 #include "app/desktop/SdlAudioBackend.h"
+#include "app/desktop/SdlDeviceHooks.h"
 #include "app/desktop/SdlRenderer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -157,6 +158,7 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
     }
     engine.screen().setWindowSize(outputSize(renderer.get()));
 
+    const SdlDeviceHooks deviceHooks(options.device);
     auto& audio = engine.singleton<engine::AudioSystem>();
     if (SDL_WasInit(SDL_INIT_AUDIO))
         if (auto mixer = SdlAudioBackend::open()) audio.setBackend(std::move(mixer));

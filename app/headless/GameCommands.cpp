@@ -1,11 +1,15 @@
 // Registers every game-level command on the driver.
 #include "app/headless/GameCommands.h"
 
+#include "app/headless/AdsCommands.h"
 #include "app/headless/BoardCommands.h"
 #include "app/headless/HeadlessDriver.h"
 
 namespace app {
 
-void addGameCommands(HeadlessDriver& driver) { addBoardCommands(driver); }
+void addGameCommands(HeadlessDriver& driver) {
+    addBoardCommands(driver);
+    addAdsCommands(driver);
+}
 
 }  // namespace app

@@ -3,12 +3,14 @@
 
 #include <string_view>
 
+#include "ads/RewardedVideoHook.h"
+
 namespace board {
 
 class PendingCashOut {
 public:
-    // Filled in by CashOutManager.CashOutBool: off until the reward module opens it.
-    static bool CashOutBool() { return false; }
+    // CashOutManager.CashOutBool as the cash-out core installs it on the ad hook: off until then.
+    static bool CashOutBool() { return Voltrel::Ad::RewardedVideoHook::CashOutBool(); }
     // Filled in by CashOutInstance.OpenRecvieView(currency, eventName, none, none, false); only logged.
     static void OpenRecvieView(std::string_view currency, std::string_view eventName);
 };

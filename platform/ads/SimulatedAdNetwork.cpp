@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 const AdInfo kInfo{"simulated"};
+constexpr float kBannerHeight = 90;
 
 std::string sessionToken() {
     // A file that is never kept: a fresh token per run.
@@ -83,7 +84,7 @@ bool SimulatedAdNetwork::isRewardedReady() {
         if (--_queued.front().notReadyAnswers <= 0) _queued.pop_front();
         return false;
     }
-    return _rewarded.loaded && !_video;
+    return rewardedStocked();
 }
 
 void SimulatedAdNetwork::showRewarded(const std::string& placement) {
@@ -148,9 +149,7 @@ void SimulatedAdNetwork::closeVideo() {
     if (_video) endVideo(false);
 }
 
-bool SimulatedAdNetwork::isInterstitialReady() {
-    return _interstitialStock.available && _interstitialStock.loaded && !_interstitial;
-}
+bool SimulatedAdNetwork::isInterstitialReady() { return interstitialStocked(); }
 
 void SimulatedAdNetwork::showInterstitial(const std::string& placement) {
     if (!isInterstitialReady()) {
@@ -178,14 +177,13 @@ void SimulatedAdNetwork::showBanner(BannerPosition) {
         const engine::Vec2 screen = _engine.screen().referenceSize();
         engine::SceneObject& strip = _engine.createObject("AdBanner");
         _engine.keepAcrossScenes(strip);
-        strip.setSize({screen.x, 150});
-        strip.setLocalPosition({screen.x / 2, 75, 0});
+        strip.setSize({screen.x, kBannerHeight});
+        strip.setLocalPosition({screen.x / 2, kBannerHeight / 2, 0});
         auto& image = strip.addComponent<engine::Image>("Sprites/Panel_Small");
-        image.setColor({0.2f, 0.2f, 0.25f, 1});
-        strip.addComponent<engine::Button>().clicked().add([this] {
-            if (auto listener = _bannerListener.lock()) listener->onBannerClicked(kBannerUnit, kInfo);
-        });
-        addText(strip, "Text", "Advertisement", 48, {screen.x, 150}, {0, 0, 0});
+        image.setColor({0.2f, 0.2f, 0.25f, 0.9f});
+        // The game's bottom buttons reach into the strip: taps go through to them.
+        image.setCatchesTaps(false);
+        addText(strip, "Text", "Advertisement", 40, {screen.x, kBannerHeight}, {0, 0, 0});
         _banner = &strip;
     }
     _banner->setActive(true);

@@ -66,6 +66,9 @@ public:
     // Delivers the attribution now; false when it was delivered already.
     bool deliverAttribution();
     bool attributionDelivered() const { return _attributionDelivered; }
+    // Readiness as a report sees it: answers nothing on behalf of a queued "no ad".
+    bool rewardedStocked() const { return _rewarded.available && _rewarded.loaded && !_video; }
+    bool interstitialStocked() const { return _interstitialStock.available && _interstitialStock.loaded && !_interstitial; }
     bool bannerShown() const { return static_cast<bool>(_banner); }
     bool videoPlaying() const { return static_cast<bool>(_video); }
     bool interstitialShowing() const { return static_cast<bool>(_interstitial); }

@@ -57,18 +57,18 @@ std::string DesktopDevice::shareText() const { return "Come and pop tiles with m
 
 void DesktopDevice::shareApp() {
     _calls.push_back("shareApp");
-    if (_hooks.copyToClipboard) _hooks.copyToClipboard(shareText());
-    if (_hooks.toast) _hooks.toast(kShareToast);
+    if (_clipboard) _clipboard(shareText());
+    if (_toast) _toast(kShareToast);
 }
 
 void DesktopDevice::vibrateLong() {
     _calls.push_back("vibrateLong");
-    if (_hooks.rumble) _hooks.rumble(0.5, 1.0f);
+    if (_rumble) _rumble(0.5, 1.0f);
 }
 
 void DesktopDevice::vibrateShort() {
     _calls.push_back("vibrateShort");
-    if (_hooks.rumble) _hooks.rumble(0.05, 0.3f);
+    if (_rumble) _rumble(0.05, 0.3f);
 }
 
 }  // namespace platform

@@ -20,18 +20,18 @@ struct DesktopDeviceSettings {
 
 class DesktopDevice final : public DevicePlugin {
 public:
-    // Each hook is optional; the desktop front end sets what SDL offers.
-    struct Hooks {
-        std::function<bool(double seconds, float strength)> rumble;  // false: no controller
-        std::function<void(const std::string& text)> copyToClipboard;
-        std::function<void(const std::string& englishText)> toast;
-    };
+    using Rumble = std::function<bool(double seconds, float strength)>;  // false: no controller
+    using Clipboard = std::function<void(const std::string& text)>;
+    using Toast = std::function<void(const std::string& englishText)>;
 
     static constexpr const char* kShareToast = "Link copied, share it with your friends!";
 
     DesktopDevice(DesktopDeviceSettings settings, const EnvironmentLookup& environment);
 
-    void setHooks(Hooks hooks) { _hooks = std::move(hooks); }
+    // Each is optional: the desktop front end sets what SDL offers, the app the toast.
+    void setRumble(Rumble rumble) { _rumble = std::move(rumble); }
+    void setClipboard(Clipboard clipboard) { _clipboard = std::move(clipboard); }
+    void setToast(Toast toast) { _toast = std::move(toast); }
 
     void openURL(const std::string& url) override;
     std::string getISO3Country() override { return _country.alpha3; }
@@ -53,7 +53,9 @@ private:
 
     DesktopDeviceSettings _settings;
     DeviceCountry _country;
-    Hooks _hooks;
+    Rumble _rumble;
+    Clipboard _clipboard;
+    Toast _toast;
     std::vector<std::string> _calls;
     engine::Logger _log{"DesktopDevice"};
 };

@@ -16,6 +16,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ads/BannerView.h"
+#include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/game/GameTemplates.h"
 #include "scenes/game/HudPanels.h"
@@ -153,8 +155,10 @@ void buildRatingPanel(engine::SceneObject& canvas) {
 }  // namespace
 
 void buildGameScene(engine::SceneObject& root) {
+    addRunServices(root);
     engine::SceneObject& canvas = root.createChild("Canvas");
     canvas.stretchToParent();
+    canvas.addComponent<Voltrel::Ad::BannerView>();
     canvas.addComponent<engine::Image>("Sprites/Background_Game").setCatchesTaps(false);
     auto& novice = canvas.addComponent<NoviceScript>();
     auto& hud = canvas.addComponent<PanelButtons>();

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
 #include "services/localization/LanguageMgr.h"
 
@@ -19,6 +20,7 @@ std::string tr(std::string_view english) { return ToolUtil::LanguageMgr::GetValu
 }  // namespace
 
 void buildMainMenuScene(engine::SceneObject& root) {
+    addRunServices(root);
     engine::SceneObject& canvas = root.createChild("Canvas");
     canvas.stretchToParent();
     canvas.addComponent<engine::Image>("Sprites/Background_Menu").setCatchesTaps(false);

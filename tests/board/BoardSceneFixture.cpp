@@ -1,6 +1,7 @@
 // Fixture plumbing for the scene-level board tests.
 #include "tests/board/BoardSceneFixture.h"
 
+#include "app/headless/AdsCommands.h"
 #include "app/headless/BoardCommands.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "scenes/game/GameScene.h"
@@ -13,6 +14,7 @@ BoardSceneTest::BoardSceneTest() {
     engine.scenes().add(0, {"MainScenes", scenes::buildMainMenuScene});
     engine.scenes().add(1, {"GameScene", scenes::buildGameScene});
     app::addBoardCommands(driver);
+    app::addAdsCommands(driver);
 }
 
 std::vector<std::vector<int>> BoardSceneTest::rows(const std::vector<std::string>& bottomUp) {

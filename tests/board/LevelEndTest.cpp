@@ -125,8 +125,9 @@ TEST_F(BoardSceneTest, Mode1LossPanelVideoSkipWithoutAnAdChangesNothing) {
     prefs.setInt("Scene1index", 3);
     enterGame();
     engine.find("Canvas/Loss_Panel")->setActive(true);
+    run("ads next noad");
     run("tap Canvas/Loss_Panel/Pause/NextSceneButton");
-    frames(2);
+    advance(5.2);  // no video now nor after the retry
     EXPECT_EQ(run("find //TipsUI/Text")["text"], "Ad is not ready yet, please try again later.");
     EXPECT_EQ(pref("Scene1index"), 3);
     EXPECT_TRUE(shown(engine, "Canvas/Loss_Panel"));
