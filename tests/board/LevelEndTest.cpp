@@ -3,7 +3,6 @@
 
 #include "board/CreateStar.h"
 #include "board/PanelButtons.h"
-#include "board/pending/PendingAds.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "tests/board/BoardSceneFixture.h"
@@ -140,9 +139,9 @@ TEST_F(BoardSceneTest, Mode1LossPanelButtonsWriteTheirLevelTargetAndScore) {
         int target;
         int score;
     } cases[] = {{"NextSceneButton", 6, 700 + 1500, 40}, {"Scence1AD_btn", 6, 100, 0}, {"ResetSceneButton", 5, 700, 0}};
-    board::PendingAds::SetVideoOutcome(board::PendingAds::VideoOutcome::Paid);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
+        run("ads next reward");
         auto& prefs = engine.prefs();
         prefs.setInt("SwitchScenes", 1);
         prefs.setInt("Noviclevel", 6);
@@ -153,7 +152,7 @@ TEST_F(BoardSceneTest, Mode1LossPanelButtonsWriteTheirLevelTargetAndScore) {
         enterGame();
         engine.find("Canvas/Loss_Panel")->setActive(true);
         EXPECT_EQ(run(std::string("tap Canvas/Loss_Panel/Pause/") + c.button)["hit"], c.button);
-        frames(2);
+        advance(0.6);  // long enough for a queued video to end
         EXPECT_EQ(pref("Scene1index"), c.index);
         EXPECT_EQ(pref("Scence1TargetScore"), c.target);
         EXPECT_EQ(pref("Scence1Score"), c.score);

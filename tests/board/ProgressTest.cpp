@@ -9,7 +9,6 @@
 
 #include "app/headless/HeadlessSession.h"
 #include "board/CreateStar.h"
-#include "board/pending/PendingAds.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/board/BoardSceneFixture.h"
@@ -120,7 +119,7 @@ TEST_F(BoardSceneTest, ABoardLeftOnTheVictoryPanelEndsAgainOnContinueWithoutASec
     frames(2);
     ASSERT_EQ(engine.currentSceneIndex(), 0);
 
-    board::PendingAds::SetVideoOutcome(board::PendingAds::VideoOutcome::Paid);
+    run("ads next reward");
     run("tap Canvas/Scene2_btn");
     run("tap Canvas/Panel/Box/AD_btn");
     advance(1.6);
