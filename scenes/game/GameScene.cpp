@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "scenes/common/Widgets.h"
+#include "services/localization/LanguageTool.h"
 #include "scenes/game/GameTemplates.h"
 #include "scenes/game/HudPanels.h"
 
@@ -38,11 +39,11 @@ std::function<void()> onHud(PanelButtons& hud, Handler handler) { return engine:
 
 void addEndButton(engine::SceneObject& panel, PanelButtons& hud, const char* name, const char* sprite, const char* caption,
                   engine::Vec3 at, Handler handler) {
-    addButton(panel, name, sprite, tr(caption), {360, 130}, at, onHud(hud, handler));
+    addButton(panel, name, sprite, caption, {360, 130}, at, onHud(hud, handler));
 }
 
 void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
-    addLabel(canvas, "LevelCaption", tr("Level"), 40, {240, 50}, {-390, 870, 0});
+    addCaption(canvas, "LevelCaption", "Level", 40, {240, 50}, {-390, 870, 0});
     board.LevelText = &addLabel(canvas, "LevelText", "1", 64, {240, 80}, {-390, 805, 0});
     board.ScoreText = &addLabel(canvas, "ScoreText", "0", 84, {420, 100}, {0, 830, 0});
     board.TextTargetTra = &board.ScoreText->object();
@@ -66,7 +67,7 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     slider.setMaxValue(1e9f);  // bounds come from the stored score and target on scene start
     board.ScoreSlider = &slider;
 
-    engine::Text& stamp = addLabel(canvas, "VictoryPanelText", tr("Target reached!"), 64, {700, 90}, {0, 575, 0}, {1, 0.85f, 0.2f, 1});
+    engine::Text& stamp = addCaption(canvas, "VictoryPanelText", "Target reached!", 64, {700, 90}, {0, 575, 0}, {1, 0.85f, 0.2f, 1});
     stamp.setBold(true);
     stamp.object().setLocalScale({0, 0, 0});
     stamp.object().setActive(false);  // shown when the target is reached
@@ -98,7 +99,7 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
 void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
     engine::SceneObject& panel = addScreenCover(canvas, "Loss_Panel", kDim, true);
     engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
-    addLabel(box, "Title", tr("No more moves!"), 72, {800, 100}, {0, 280, 0}, kInk);
+    addCaption(box, "Title", "No more moves!", 72, {800, 100}, {0, 280, 0}, kInk);
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next (video)", {-200, 90, 0}, &PanelButtons::NextSceneButton);
     addEndButton(box, hud, "Scence1AD_btn", "Sprites/Button_Blue", "Skip (video)", {200, 90, 0}, &PanelButtons::Scence1AD_btn);
     addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -80, 0}, &PanelButtons::ResetSceneButton);
@@ -116,7 +117,7 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
 
     engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
     box.setLocalScale({0, 0, 0});
-    addLabel(box, "Title", tr("Level Complete!"), 72, {800, 100}, {0, 280, 0}, kInk);
+    addCaption(box, "Title", "Level Complete!", 72, {800, 100}, {0, 280, 0}, kInk);
     addImage(box, "Diamond", "Sprites/Diamond", {96, 96}, {-90, 150, 0}).setCatchesTaps(false);
     addLabel(box, "DiamondCount", "+0", 64, {200, 90}, {50, 150, 0}, kInk);
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next", {0, 10, 0}, &PanelButtons::NextSceneButton);
@@ -131,7 +132,7 @@ void buildRatingPanel(engine::SceneObject& canvas) {
     engine::SceneObject& panel = addScreenCover(canvas, "EvaluationPanel", kDim, true);
     auto& rating = panel.addComponent<EvaluationScript>();
     engine::SceneObject& box = addImage(panel, "Box", "Sprites/Panel_Small", {776, 496}).object();
-    addLabel(box, "Title", tr("Do you like this game?"), 56, {700, 80}, {0, 160, 0}, kInk);
+    addCaption(box, "Title", "Do you like this game?", 56, {700, 80}, {0, 160, 0}, kInk);
     engine::SceneObject& stars = box.createChild("Evaluation_Starts");
     for (int i = 0; i < 5; ++i) {
         engine::Button& star = addButton(stars, "Star" + std::to_string(i + 1), "Sprites/Star_Empty", "", {110, 110},
@@ -141,7 +142,7 @@ void buildRatingPanel(engine::SceneObject& canvas) {
         lit.object().setActive(false);
     }
     rating.Evaluation_Starts = &stars;
-    rating.Confirm_btn = &addButton(box, "Confirm_btn", "Sprites/Button_Green", tr("Rate us"), {300, 110}, {0, -150, 0}, {});
+    rating.Confirm_btn = &addButton(box, "Confirm_btn", "Sprites/Button_Green", "Rate us", {300, 110}, {0, -150, 0}, {});
     rating.Confirm_btn->object().setActive(false);
     rating.Close_btn = &addButton(box, "Close_btn", "Sprites/Icon_Close", "", {90, 90}, {340, 200, 0},
                                   [panelRef = engine::Ref<engine::SceneObject>(&panel)] {
@@ -156,6 +157,7 @@ void buildGameScene(engine::SceneObject& root) {
     engine::SceneObject& canvas = root.createChild("Canvas");
     canvas.stretchToParent();
     canvas.addComponent<engine::Image>("Sprites/Background_Game").setCatchesTaps(false);
+    canvas.addComponent<ToolUtil::LanguageTool>();  // first, so the first language is set before the rest wakes
     auto& novice = canvas.addComponent<NoviceScript>();
     auto& hud = canvas.addComponent<PanelButtons>();
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/render/Renderer.h"
 
@@ -19,8 +18,6 @@ namespace scenes {
 
 // A full-screen cover; `blocks` makes it swallow taps.
 engine::SceneObject& addScreenCover(engine::SceneObject& parent, std::string name, engine::Color color, bool blocks);
-// The English text in the chosen language.
-std::string tr(std::string_view english);
 
 // Pause and gift buttons and the key icons under the top bar.
 void buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud);
