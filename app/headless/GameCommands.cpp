@@ -3,9 +3,13 @@
 
 #include "app/headless/BoardCommands.h"
 #include "app/headless/HeadlessDriver.h"
+#include "app/headless/KeyCommands.h"
 
 namespace app {
 
-void addGameCommands(HeadlessDriver& driver) { addBoardCommands(driver); }
+void addGameCommands(HeadlessDriver& driver) {
+    addBoardCommands(driver);
+    addKeyCommands(driver);
+}
 
 }  // namespace app

@@ -2,6 +2,8 @@
 #include "scenes/common/Widgets.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -56,6 +58,14 @@ engine::Button& addButton(engine::SceneObject& parent, std::string name, std::st
     if (onClick) button.clicked().add(std::move(onClick));
     if (!caption.empty()) addCaption(object, "Text", std::move(caption), size.y * 0.42f, size);
     return button;
+}
+
+void closeWithBack(engine::SceneObject& panel, engine::Button* close) { panel.addComponent<engine::BackButton>().Target = close; }
+
+std::function<void()> hideOnClick(engine::SceneObject& panel) {
+    return [ref = engine::Ref<engine::SceneObject>(&panel)] {
+        if (ref) ref->setActive(false);
+    };
 }
 
 engine::Dropdown& addLanguageDropdown(engine::SceneObject& parent, engine::Vec2 size, engine::Vec3 position) {

@@ -32,6 +32,11 @@ engine::Text& addCaption(engine::SceneObject& parent, std::string name, std::str
 engine::Button& addButton(engine::SceneObject& parent, std::string name, std::string sprite, std::string caption,
                           engine::Vec2 size, engine::Vec3 position, std::function<void()> onClick);
 
+// While `panel` is shown, the back key presses `close` (none: the panel swallows the key).
+void closeWithBack(engine::SceneObject& panel, engine::Button* close);
+// A button that hides `panel`, as a tap on a panel's own close icon does.
+std::function<void()> hideOnClick(engine::SceneObject& panel);
+
 // The language drop-down "LanguageDropdown": the current language's label, a tap lists all eighteen.
 engine::Dropdown& addLanguageDropdown(engine::SceneObject& parent, engine::Vec2 size, engine::Vec3 position);
 

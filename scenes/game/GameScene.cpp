@@ -12,6 +12,7 @@
 #include "board/RewardScrppt.h"
 #include "board/ShowEffects.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/BackKeyHandler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -37,9 +38,9 @@ using Handler = void (PanelButtons::*)();
 
 std::function<void()> onHud(PanelButtons& hud, Handler handler) { return engine::callOn(hud, handler); }
 
-void addEndButton(engine::SceneObject& panel, PanelButtons& hud, const char* name, const char* sprite, const char* caption,
-                  engine::Vec3 at, Handler handler) {
-    addButton(panel, name, sprite, caption, {360, 130}, at, onHud(hud, handler));
+engine::Button& addEndButton(engine::SceneObject& panel, PanelButtons& hud, const char* name, const char* sprite,
+                             const char* caption, engine::Vec3 at, Handler handler) {
+    return addButton(panel, name, sprite, caption, {360, 130}, at, onHud(hud, handler));
 }
 
 void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
@@ -103,7 +104,8 @@ void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next (video)", {-200, 90, 0}, &PanelButtons::NextSceneButton);
     addEndButton(box, hud, "Scence1AD_btn", "Sprites/Button_Blue", "Skip (video)", {200, 90, 0}, &PanelButtons::Scence1AD_btn);
     addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -80, 0}, &PanelButtons::ResetSceneButton);
-    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -80, 0}, &PanelButtons::ReturnMain_btn);
+    closeWithBack(panel, &addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -80, 0},
+                                       &PanelButtons::ReturnMain_btn));
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -250, 0}, &PanelButtons::Exit_btn);
     panel.setActive(false);
     board.Loss_Panel = &panel;
@@ -122,7 +124,8 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
     addLabel(box, "DiamondCount", "+0", 64, {200, 90}, {50, 150, 0}, kInk);
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next", {0, 10, 0}, &PanelButtons::NextSceneButton);
     addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -150, 0}, &PanelButtons::ResetSceneButton);
-    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -150, 0}, &PanelButtons::ReturnMain_btn);
+    closeWithBack(panel, &addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -150, 0},
+                                       &PanelButtons::ReturnMain_btn));
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -300, 0}, &PanelButtons::Exit_btn);
     panel.setActive(false);
     board.VictoryPanel = &panel;
@@ -148,6 +151,7 @@ void buildRatingPanel(engine::SceneObject& canvas) {
                                   [panelRef = engine::Ref<engine::SceneObject>(&panel)] {
                                       if (panelRef) panelRef->setActive(false);
                                   });
+    closeWithBack(panel, rating.Close_btn.get());
     panel.setActive(false);
 }
 
@@ -166,7 +170,7 @@ void buildGameScene(engine::SceneObject& root) {
     auto& rewards = boardObject.addComponent<RewardScrppt>();
     buildBoard(canvas, board);
     buildHud(canvas, board, hud);
-    buildHudButtons(canvas, hud);
+    engine::Button& pauseButton = buildHudButtons(canvas, hud);
     buildBoosterBar(canvas, hud, novice);
     buildBlackPanel(canvas, hud);
     boardObject.setAsLastSibling();  // tiles stay tappable above the dimming of a booster's choice
@@ -201,6 +205,9 @@ void buildGameScene(engine::SceneObject& root) {
     buildPausePanel(canvas, hud);
     buildGiftPanels(canvas, hud, rewards);
     buildRatingPanel(canvas);
+    canvas.addComponent<engine::BackKeyHandler>().NothingOpen().add([pause = engine::Ref<engine::Button>(&pauseButton)] {
+        if (pause && pause->object().activeInHierarchy()) pause->onTap();
+    });
     // Reward effects fly above everything else.
     hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
 }

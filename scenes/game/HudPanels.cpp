@@ -80,7 +80,7 @@ engine::SceneObject& addScreenCover(engine::SceneObject& parent, std::string nam
     return cover;
 }
 
-void buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud) {
+engine::Button& buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud) {
     engine::Button& pause = addHudButton(canvas, hud, "ShowPausePanel", "Sprites/Button_Round_Blue", "", {110, 110},
                                          {-480, 700, 0}, &PanelButtons::ShowPausePanel);
     addIcon(pause.object(), "Icon", "Sprites/Icon_Pause", {76, 76});
@@ -92,6 +92,7 @@ void buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud) {
     hud.KeyGroup = &keys;
     hud.Keys = keyTemplate();
     hud.KeyStep = {62, 0, 0};
+    return pause;
 }
 
 void buildBoosterBar(engine::SceneObject& canvas, PanelButtons& hud, NoviceScript& tutorial) {
@@ -124,7 +125,9 @@ void buildBoosterBar(engine::SceneObject& canvas, PanelButtons& hud, NoviceScrip
 
 void buildBlackPanel(engine::SceneObject& canvas, PanelButtons& hud) {
     engine::SceneObject& cover = addScreenCover(canvas, "BlackPanel", {0, 0, 0, 0.5f}, true);
-    cover.addComponent<engine::Button>().clicked().add(engine::callOn(hud, &PanelButtons::BlackPanelButton));
+    auto& cancel = cover.addComponent<engine::Button>();
+    cancel.clicked().add(engine::callOn(hud, &PanelButtons::BlackPanelButton));
+    closeWithBack(cover, &cancel);
     cover.setActive(false);
     hud.BlackPanel = &cover;
 }
@@ -133,7 +136,8 @@ void buildBuyPanel(engine::SceneObject& canvas, PanelButtons& hud) {
     engine::SceneObject& panel = addPopup(canvas, "BuyPanel", "Sprites/Panel_Large", {956, 1256});
     engine::SceneObject& box = *panel.findChild("Pause");
     addCaption(box, "Title", "Buy", 72, {700, 100}, {0, 500, 0}, kInk).setBold(true);
-    addHudButton(box, hud, "Exit_BuyPanel", "Sprites/Icon_Close", "", {100, 100}, {390, 540, 0}, &PanelButtons::Exit_BuyPanel);
+    closeWithBack(panel, &addHudButton(box, hud, "Exit_BuyPanel", "Sprites/Icon_Close", "", {100, 100}, {390, 540, 0},
+                                       &PanelButtons::Exit_BuyPanel));
     const std::array<Handler, 3> buys{&PanelButtons::Buy_DestroyStar, &PanelButtons::Buy_ExchangeStarButton,
                                       &PanelButtons::Buy_AllChangeStar};
     const std::array<const char*, 3> buyNames{"Buy_DestroyStar", "Buy_ExchangeStarButton", "Buy_AllChangeStar"};
@@ -160,8 +164,8 @@ void buildPausePanel(engine::SceneObject& canvas, PanelButtons& hud) {
     switches.Btn1 = &addSwitch(box, "Btn1", "Sound", "Sprites/Icon_Sound_On", "Sprites/Icon_Sound_Off", -200);
     switches.Btn2 = &addSwitch(box, "Btn2", "Music", "Sprites/Icon_Music_On", "Sprites/Icon_Music_Off", 220);
     addLanguageDropdown(box, {420, 96}, {0, 60, 0});
-    addHudButton(box, hud, "HidePausePanel", "Sprites/Button_Green", "Resume", {360, 130}, {0, -220, 0},
-                 &PanelButtons::HidePausePanel);
+    closeWithBack(panel, &addHudButton(box, hud, "HidePausePanel", "Sprites/Button_Green", "Resume", {360, 130},
+                                       {0, -220, 0}, &PanelButtons::HidePausePanel));
     addHudButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {360, 130}, {0, -380, 0},
                  &PanelButtons::ReturnMain_btn);
     hud.PausePanelTra = &panel;
@@ -176,7 +180,8 @@ void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrpp
     engine::SceneObject& panel = addPopup(canvas, "GitPanel", "Sprites/Panel_Large", {956, 1256});
     engine::SceneObject& box = *panel.findChild("Pause");
     addCaption(box, "Title", "Gift", 72, {700, 100}, {0, 500, 0}, kInk).setBold(true);
-    addHudButton(box, hud, "Gift_ExitBtn", "Sprites/Icon_Close", "", {100, 100}, {390, 540, 0}, &PanelButtons::Gift_ExitBtn);
+    closeWithBack(panel, &addHudButton(box, hud, "Gift_ExitBtn", "Sprites/Icon_Close", "", {100, 100}, {390, 540, 0},
+                                       &PanelButtons::Gift_ExitBtn));
     engine::SceneObject& view = box.createChild("GiftView");
     view.setLocalPosition({0, -20, 0});
     // Children in gift-type order: what a gold, a diamond and a cash box gave.
@@ -209,6 +214,7 @@ void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrpp
     addLabel(inner, "AddMoneyCount", "0", 64, {160, 90}, {40, -30, 0}, kInk).setBold(true);
     addHudButton(inner, hud, "AD_Btn", "Sprites/Button_Green", "Claim x2", {360, 130}, {0, -170, 0}, &PanelButtons::AD_Btn);
     addHudButton(inner, hud, "NoAD_Btn", "Sprites/Button_Grey", "Claim", {360, 130}, {0, -310, 0}, &PanelButtons::NoAD_Btn);
+    closeWithBack(prize, nullptr);  // the prize is taken with or without a video, never backed out of
     prize.setActive(false);
     hud.ADPanel = &prize;
     hud.GamObj = &inner;

@@ -4,6 +4,8 @@
 #include "board/BGRotate.h"
 #include "board/MainScenes.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/BackKeyHandler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,6 +13,27 @@
 #include "services/localization/LanguageTool.h"
 
 namespace scenes {
+
+namespace {
+
+constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
+
+// Asked when the back key is pressed on the bare menu.
+engine::SceneObject& buildQuitPanel(engine::SceneObject& canvas) {
+    engine::SceneObject& panel = canvas.createChild("QuitPanel");
+    panel.stretchToParent();
+    panel.addComponent<engine::Image>("Sprites/Mask_Dark").setColor({0, 0, 0, 0.55f});
+    engine::SceneObject& box = addImage(panel, "Box", "Sprites/Panel_Small", {776, 496}).object();
+    addCaption(box, "Title", "Quit the game?", 54, {700, 80}, {0, 130, 0}, kInk);
+    addButton(box, "Quit_btn", "Sprites/Button_Orange", "Quit", {300, 130}, {-170, -80, 0},
+              [&engine = canvas.engine()] { engine.requestQuit(); });
+    closeWithBack(panel, &addButton(box, "Cancel_btn", "Sprites/Button_Green", "Cancel", {300, 130}, {170, -80, 0},
+                                    hideOnClick(panel)));
+    panel.setActive(false);
+    return panel;
+}
+
+}  // namespace
 
 void buildMainMenuScene(engine::SceneObject& root) {
     engine::SceneObject& canvas = root.createChild("Canvas");
@@ -36,11 +59,18 @@ void buildMainMenuScene(engine::SceneObject& root) {
     panel.stretchToParent();
     panel.addComponent<engine::Image>("Sprites/Mask_Dark").setColor({0, 0, 0, 0.55f});
     engine::SceneObject& box = addImage(panel, "Box", "Sprites/Panel_Small", {776, 496}).object();
-    addCaption(box, "Title", "Continue your game?", 54, {700, 80}, {0, 150, 0}, {0.24f, 0.2f, 0.35f, 1});
+    addCaption(box, "Title", "Continue your game?", 54, {700, 80}, {0, 150, 0}, kInk);
     menu.AD_btn = &addButton(box, "AD_btn", "Sprites/Button_Green", "Continue (video)", {340, 130}, {-180, -60, 0}, {});
     menu.NoAD_btn = &addButton(box, "NoAD_btn", "Sprites/Button_Orange", "New Game", {340, 130}, {180, -60, 0}, {});
+    closeWithBack(panel, &addButton(box, "Close_btn", "Sprites/Icon_Close", "", {90, 90}, {330, 190, 0}, hideOnClick(panel)));
     panel.setActive(false);
     menu.Panel = &panel;
+
+    engine::SceneObject& quit = buildQuitPanel(canvas);
+    auto& back = canvas.addComponent<engine::BackKeyHandler>();
+    back.NothingOpen().add([ref = engine::Ref<engine::SceneObject>(&quit)] {
+        if (ref) ref->setActive(true);
+    });
 }
 
 }  // namespace scenes
