@@ -161,6 +161,8 @@ void buildPausePanel(engine::SceneObject& canvas, PanelButtons& hud) {
     engine::SceneObject& box = *panel.findChild("Pause");
     addCaption(box, "Title", "Pause", 72, {700, 100}, {0, 410, 0}, kInk).setBold(true);
     auto& switches = panel.addComponent<ToolUtil::MinScenceMusic_btn>();
+    switches.TrackOnSprite = "Sprites/Switch_Track_On";
+    switches.TrackOffSprite = "Sprites/Switch_Track_Off";
     switches.Btn1 = &addSwitch(box, "Btn1", "Sound", "Sprites/Icon_Sound_On", "Sprites/Icon_Sound_Off", -200);
     switches.Btn2 = &addSwitch(box, "Btn2", "Music", "Sprites/Icon_Music_On", "Sprites/Icon_Music_Off", 220);
     addLanguageDropdown(box, {420, 96}, {0, 60, 0});
