@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/desktop/AlsaQuiet.h"
 #include "app/desktop/FontSet.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlRenderer.h"
@@ -37,6 +38,7 @@ struct SdlSession {
         }
         IMG_Init(IMG_INIT_PNG);
         if (TTF_Init() != 0) kLog.line("cannot start SDL_ttf: ", TTF_GetError());
+        silenceAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) kLog.line("no audio: ", SDL_GetError());
     }
     ~SdlSession() {
