@@ -18,6 +18,8 @@ namespace {
 
 // Eighteen rows of this height fit on the 1920-high canvas with room to spare.
 constexpr float kLanguageRowHeight = 84;
+// A caption may shrink to this fraction of its size before it wraps.
+constexpr float kSmallestCaption = 0.55f;
 
 }  // namespace
 
@@ -45,6 +47,7 @@ engine::Text& addCaption(engine::SceneObject& parent, std::string name, std::str
                          engine::Vec2 size, engine::Vec3 position, engine::Color color) {
     engine::Text& label =
         addLabel(parent, std::move(name), ToolUtil::LanguageMgr::GetValueToKey(english), fontSize, size, position, color);
+    label.setBestFit(true, fontSize * kSmallestCaption);
     // Object names such as a button's "Text" are what scripts use, so the key travels in a component of its own.
     label.object().addComponent<ToolUtil::LanguageText>().Key = std::move(english);
     return label;
@@ -71,7 +74,9 @@ std::function<void()> hideOnClick(engine::SceneObject& panel) {
 engine::Dropdown& addLanguageDropdown(engine::SceneObject& parent, engine::Vec2 size, engine::Vec3 position) {
     engine::SceneObject& object = addImage(parent, "LanguageDropdown", "Sprites/Button_Blue", size, position).object();
     auto& dropdown = object.addComponent<engine::Dropdown>();
-    dropdown.setCaption(&addLabel(object, "Label", "", size.y * 0.45f, size));
+    engine::Text& label = addLabel(object, "Label", "", size.y * 0.45f, size);
+    label.setBestFit(true, size.y * 0.45f * kSmallestCaption);
+    dropdown.setCaption(&label);
     dropdown.setItemSprite("Sprites/Button_Blue");
     dropdown.setItemHeight(kLanguageRowHeight);
     object.addComponent<ToolUtil::LanguageDropdown>();

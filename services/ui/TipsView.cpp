@@ -32,6 +32,7 @@ engine::Template TipsView::defaultToast() {
                 label.stretchToParent();
                 auto& text = label.addComponent<engine::Text>();
                 text.setFontSize(44);
+                text.setBestFit(true, 26);
                 text.setColor({1, 1, 1, 0});
                 text.setCatchesTaps(false);
             }};

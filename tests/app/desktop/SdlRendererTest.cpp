@@ -8,7 +8,7 @@
 
 #include "app/desktop/FontSet.h"
 #include "app/desktop/SdlRenderer.h"
-#include "app/desktop/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -72,7 +72,7 @@ TEST_F(SdlRendererTest, EveryScriptFindsAFont) {
         ASSERT_FALSE(runs.empty()) << text;
         for (const auto& run : runs)
             for (std::size_t at = 0; at < run.text.size();)
-                EXPECT_TRUE(TTF_GlyphIsProvided32(run.font, static_cast<Uint32>(app::nextCodePoint(run.text, at)))) << text;
+                EXPECT_TRUE(TTF_GlyphIsProvided32(run.font, static_cast<Uint32>(engine::nextCodePoint(run.text, at)))) << text;
     }
     // A space inside Korean text stays in the Korean run.
     EXPECT_EQ(fonts.split("게임 시작", 24, false).size(), 1u);
