@@ -5,10 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libasound2-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl fonts-dejavu-core fonts-noto-cjk
   fonts-thai-tlwg ca-certificates)
+# The screenshot script (tools/screenshot.sh, tools/screens.sh) needs a virtual X server.
+screenshot_packages=(xvfb xauth)
 test_packages=(clang libclang-rt-14-dev)
 
 missing_packages() {

@@ -382,9 +382,12 @@ engine::Routine CreateStar::ShowVictoryPanel() {
     if (panel)
         if (engine::SceneObject* found = FindChild(*panel, "DiamondCount")) prize = found->component<engine::Text>();
     PanelButtons* hud = PanelButtons::instance.get();
+    // The panel shows everything this victory credits, not only the last prize.
+    int credited = 0;
     auto award = [&](int diamonds) {
         if (paid) return;
-        if (prize) prize->setText("+" + std::to_string(diamonds));
+        credited += diamonds;
+        if (prize) prize->setText("+" + std::to_string(credited));
         if (hud) hud->AddDiamonds(diamonds);
     };
     award(Score < prefs.getInt("TargetScore") ? 10 : 30);

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "app/GameSetup.h"
+#include "app/desktop/AlsaQuiet.h"
 #include "app/desktop/FontSet.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlDeviceHooks.h"
@@ -39,6 +41,7 @@ struct SdlSession {
         }
         IMG_Init(IMG_INIT_PNG);
         if (TTF_Init() != 0) kLog.line("cannot start SDL_ttf: ", TTF_GetError());
+        silenceAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) kLog.line("no audio: ", SDL_GetError());
     }
     ~SdlSession() {
@@ -80,6 +83,29 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
     return saved;
 }
 
+std::optional<engine::Key> keyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return engine::Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::Key::Enter;
+        case SDLK_TAB: return engine::Key::Tab;
+        case SDLK_BACKSPACE: return engine::Key::Backspace;
+        case SDLK_SPACE: return engine::Key::Space;
+        case SDLK_LEFT: return engine::Key::Left;
+        case SDLK_RIGHT: return engine::Key::Right;
+        case SDLK_UP: return engine::Key::Up;
+        case SDLK_DOWN: return engine::Key::Down;
+        case SDLK_1:
+        case SDLK_KP_1: return engine::Key::Digit1;
+        case SDLK_2:
+        case SDLK_KP_2: return engine::Key::Digit2;
+        case SDLK_3:
+        case SDLK_KP_3: return engine::Key::Digit3;
+        default: return std::nullopt;
+    }
+}
+
 class EventPump {
 public:
     EventPump(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
@@ -101,8 +127,7 @@ public:
                     if (event.motion.state & SDL_BUTTON_LMASK) pointer(engine::PointerEvent::Kind::Move, event.motion.x, event.motion.y);
                     break;
                 case SDL_KEYDOWN:
-                    if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-                        _engine.backKey();
+                    if (!event.key.repeat) key(event.key.keysym.sym);
                     break;
                 case SDL_WINDOWEVENT: window(event.window); break;
                 default: break;
@@ -112,6 +137,11 @@ public:
     }
 
 private:
+    void key(SDL_Keycode code) {
+        if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) _engine.backKey();
+        if (const auto key = keyOf(code)) _engine.keyboard().press(*key);
+    }
+
     // Mouse positions come in window coordinates; drawing happens in output pixels, which differ on high-DPI screens.
     void pointer(engine::PointerEvent::Kind kind, int x, int y) {
         int windowWidth = 1, windowHeight = 1;

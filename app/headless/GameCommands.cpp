@@ -4,12 +4,14 @@
 #include "app/headless/AdsCommands.h"
 #include "app/headless/BoardCommands.h"
 #include "app/headless/HeadlessDriver.h"
+#include "app/headless/KeyCommands.h"
 
 namespace app {
 
 void addGameCommands(HeadlessDriver& driver) {
     addBoardCommands(driver);
     addAdsCommands(driver);
+    addKeyCommands(driver);
 }
 
 }  // namespace app

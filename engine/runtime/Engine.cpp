@@ -134,6 +134,7 @@ void Engine::updateComponents(bool late, double dt) {
 
 void Engine::dispatchInput() {
     _backThisFrame = std::exchange(_backPressed, false);
+    _keyboard.beginFrame();
     auto events = std::move(_pointerEvents);
     _pointerEvents.clear();
     for (const auto& event : events) {

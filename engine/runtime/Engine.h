@@ -14,6 +14,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Lifecycle.h"
@@ -80,6 +81,7 @@ public:
     void pointer(PointerEvent event) { _pointerEvents.push_back(event); }
     void backKey() { _backPressed = true; }
     bool backPressedThisFrame() const { return _backThisFrame; }
+    Keyboard& keyboard() { return _keyboard; }
     TapResult tapWorld(Vec2 world);
 
     // Run-long objects, created on first use and destroyed with the engine, newest first.
@@ -136,6 +138,7 @@ private:
 
     std::vector<PointerEvent> _pointerEvents;
     std::weak_ptr<SceneObject> _pressed;
+    Keyboard _keyboard;
     bool _backPressed = false;
     bool _backThisFrame = false;
     bool _quitRequested = false;

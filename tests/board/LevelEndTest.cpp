@@ -63,7 +63,8 @@ TEST_F(BoardSceneTest, VictoryPrizeIsFortyDiamondsBelowTargetAndSixtyAtIt) {
         EXPECT_TRUE(board()["grid"] == json(rows({})));
         EXPECT_EQ(pref("Victory"), 1);
         EXPECT_EQ(pref("MoneyCount"), target == 2000 ? 140 : 160);
-        EXPECT_EQ(run("find Canvas/VictoryPanel/Pause/DiamondCount")["text"], "+30");
+        EXPECT_EQ(run("find Canvas/VictoryPanel/Pause/DiamondCount")["text"], target == 2000 ? "+40" : "+60")
+            << "the panel shows what the wallet gained";
         EXPECT_EQ(run("find Canvas/DiamondPill/DiamondCountText")["text"], target == 2000 ? "140" : "160");
     }
 }

@@ -1,7 +1,7 @@
 // UTF-8 decoding.
-#include "app/desktop/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace app {
+namespace engine {
 
 char32_t nextCodePoint(std::string_view text, std::size_t& at) {
     constexpr char32_t kReplacement = 0xFFFD;
@@ -19,4 +19,4 @@ char32_t nextCodePoint(std::string_view text, std::size_t& at) {
     return code;
 }
 
-}  // namespace app
+}  // namespace engine
