@@ -1,6 +1,9 @@
 // Reward module costs: the show-collect query the cash-out screens ask, and parsing the configuration document.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -53,11 +56,17 @@ void ShowCollectQuery(benchmark::State& state) {
 }
 BENCHMARK(ShowCollectQuery)->Arg(1)->Arg(0);
 
+// With the log going to a file, as in the game (stderr left out to keep the console readable).
 void ParseConfig(benchmark::State& state) {
     engine::Log::setQuiet(true);
+    const std::filesystem::path logFile =
+        std::filesystem::temp_directory_path() / ("brixel-bench-" + std::to_string(getpid()) + ".log");
+    engine::Log::mirrorToFile(logFile);
     const std::string document = configDocument(static_cast<std::size_t>(state.range(0)) * 1024);
     for (auto _ : state) benchmark::DoNotOptimize(QivNS::QivConfig::Parse(document));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+    engine::Log::mirrorToFile({});
+    std::filesystem::remove(logFile);
 }
 BENCHMARK(ParseConfig)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
