@@ -55,6 +55,7 @@ std::optional<Number> parseNumber(const std::optional<std::string>& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Log::writeOutOnFatalErrors();
     const app::CommandLine cli = commandLine();
     const app::ParsedCommandLine parsed = cli.parse(argc, argv);
     for (const auto& error : parsed.errors) std::fprintf(stderr, "brixel: %s\n", error.c_str());

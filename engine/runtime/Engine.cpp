@@ -95,6 +95,7 @@ void Engine::quit() {
     _quitDone = true;
     forEachActiveComponent(FrameWalk::Stage::Any, [](Component& component) { component.onApplicationQuit(); });
     _prefs->flush();
+    Log::flush();
 }
 
 void Engine::setPaused(bool paused) {
