@@ -37,14 +37,17 @@ void LogFile::open(const std::filesystem::path& file) {
 
 void LogFile::append(std::string_view line) {
     if (_fd < 0) return;
+    bool wasEmpty = false;
     {
         std::lock_guard lock(_mutex);
+        wasEmpty = _queued.empty();
         _queueBusy = true;
         _queued.append(line).push_back('\n');
         _queueBusy = false;
         _queuedUpTo += line.size() + 1;
     }
-    _wake.notify_one();
+    // A queue that was not empty has already woken the writer, which takes all of it.
+    if (wasEmpty) _wake.notify_one();
 }
 
 void LogFile::flush() {
