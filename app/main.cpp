@@ -18,14 +18,18 @@
 #include "engine/runtime/Engine.h"
 #ifdef BRIXEL_HAS_DESKTOP
 #include "app/desktop/DesktopFrontEnd.h"
+#else
+#include "app/DesktopHandOver.h"
 #endif
 
 namespace {
 
+#ifdef BRIXEL_HAS_DESKTOP
 const engine::Logger& log() {
     static const engine::Logger logger{"brixel"};
     return logger;
 }
+#endif
 
 app::CommandLine commandLine() {
     return app::CommandLine({
@@ -76,6 +80,9 @@ int main(int argc, char** argv) {
         std::cout << paths.describe();
         return 0;
     }
+#ifndef BRIXEL_HAS_DESKTOP
+    if (!parsed.has("--headless")) return app::handOverToDesktop(argv);
+#endif
     const app::Settings settings =
         app::Settings::load(definitions, paths.settingsFile, app::processEnvironment(), parsed.overrides);
     const bool headless = parsed.has("--headless");
@@ -122,8 +129,5 @@ int main(int argc, char** argv) {
     if (auto frames = parseNumber<int>(parsed.value("--frames"))) desktop.screenshotFrames = *frames;
     log().line("saves in ", paths.saveFolder.string());
     return app::runDesktop(engine, desktop);
-#else
-    std::fprintf(stderr, "brixel: built without the desktop front end; use --headless\n");
-    return 2;
 #endif
 }
