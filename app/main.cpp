@@ -20,14 +20,18 @@
 #ifdef BRIXEL_HAS_DESKTOP
 #include "app/desktop/DesktopFrontEnd.h"
 #include "platform/device/DesktopDevice.h"
+#else
+#include "app/DesktopHandOver.h"
 #endif
 
 namespace {
 
+#ifdef BRIXEL_HAS_DESKTOP
 const engine::Logger& log() {
     static const engine::Logger logger{"brixel"};
     return logger;
 }
+#endif
 
 app::CommandLine commandLine() {
     return app::CommandLine({
@@ -57,6 +61,7 @@ std::optional<Number> parseNumber(const std::optional<std::string>& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Log::writeOutOnFatalErrors();
     const app::CommandLine cli = commandLine();
     const app::ParsedCommandLine parsed = cli.parse(argc, argv);
     for (const auto& error : parsed.errors) std::fprintf(stderr, "brixel: %s\n", error.c_str());
@@ -77,6 +82,9 @@ int main(int argc, char** argv) {
         std::cout << paths.describe();
         return 0;
     }
+#ifndef BRIXEL_HAS_DESKTOP
+    if (!parsed.has("--headless")) return app::handOverToDesktop(argv);
+#endif
     const app::Settings settings =
         app::Settings::load(definitions, paths.settingsFile, app::processEnvironment(), parsed.overrides);
     const bool headless = parsed.has("--headless");
@@ -134,8 +142,5 @@ int main(int argc, char** argv) {
     desktop.device = dynamic_cast<platform::DesktopDevice*>(Voltrel::Ad::AdPlatform::of(engine).device.get());
     log().line("saves in ", paths.saveFolder.string());
     return app::runDesktop(engine, desktop);
-#else
-    std::fprintf(stderr, "brixel: built without the desktop front end; use --headless\n");
-    return 2;
 #endif
 }

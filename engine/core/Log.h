@@ -15,7 +15,12 @@ public:
 
     // Writes "[tag] text" as one line. Safe from any thread.
     static void write(std::string_view tag, std::string_view text);
+    // Lines also go to `file` (appended by a background thread; an empty path stops it). stderr stays immediate.
     static void mirrorToFile(const std::filesystem::path& file);
+    // Returns once every line written so far is in the mirror file.
+    static void flush();
+    // On a crash signal or std::terminate the mirror file gets every queued line before the process dies.
+    static void writeOutOnFatalErrors();
     // Returns an id for removeObserver.
     static int addObserver(Observer observer);
     static void removeObserver(int id);

@@ -1,6 +1,8 @@
 // SQLite access for the preference store; runs on the main thread while opening, on the writer thread after.
 #include "engine/prefs/PrefDatabase.h"
 
+#include "engine/prefs/PrefPageSize.h"
+
 #include <sqlite3.h>
 
 #include <cctype>
@@ -111,6 +113,7 @@ PrefDatabase::Attempt PrefDatabase::tryOpen(const std::filesystem::path& file, P
     }
     sqlite3_busy_timeout(raw, 2000);
 
+    choosePageSize(raw);
     // Every statement here reads the file, so each is also a check that it is a database at all.
     rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -122,6 +125,7 @@ PrefDatabase::Attempt PrefDatabase::tryOpen(const std::filesystem::path& file, P
         attempt.corrupt = true;
         return attempt;
     }
+    convertPageSize(raw, file, db->_log);
     // A commit is confirmed only once it is on disk: WAL plus FULL syncs the log on every commit.
     rc = sqlite3_exec(raw,
                       "PRAGMA synchronous=FULL;"

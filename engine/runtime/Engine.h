@@ -17,6 +17,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/routine/RoutineRunner.h"
+#include "engine/runtime/FrameWalk.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRegistry.h"
@@ -103,11 +104,12 @@ public:
     WebClient& web() { return *_web; }
     TweenRunner& tweens() { return *_tweens; }
     Screen& screen() { return _screen; }
+    FrameWalk& frameWalk() { return _frameWalk; }
     const std::filesystem::path& resourcesDir() const { return _options.resourcesDir; }
 
 private:
     template <class Visit>
-    void forEachActiveComponent(Visit&& visit);
+    void forEachActiveComponent(FrameWalk::Stage stage, Visit&& visit);
     void dispatchInput();
     void updateComponents(bool late, double dt);
     void destroyPending();
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<TweenRunner> _tweens;
     Screen _screen;
     SceneRegistry _scenes;
+    FrameWalk _frameWalk;
 
     std::shared_ptr<SceneObject> _sceneRoot;
     std::shared_ptr<SceneObject> _persistentRoot;

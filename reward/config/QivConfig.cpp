@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "reward/config/DocumentDigest.h"
 #include "reward/store/QivNumberText.h"
 
 namespace QivNS {
@@ -146,10 +147,11 @@ std::string describe(const QivConfig& config) {
 }  // namespace
 
 std::optional<QivConfig> QivConfig::Parse(std::string_view jsonStr) {
-    log().line("ready to parse ", jsonStr);
+    // The document is named by size and digest: logging it whole cost more than parsing it.
+    log().line("ready to parse ", DescribeDocument(jsonStr));
     const json root = json::parse(jsonStr, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        log().line("qiv:parse json error ", jsonStr);
+        log().line("qiv:parse json error ", DescribeDocument(jsonStr));
         return std::nullopt;
     }
     try {

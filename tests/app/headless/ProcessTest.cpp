@@ -1,5 +1,6 @@
 // The real executable in headless mode: a script in, one JSON line per command out, exit 0 after quit.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -60,4 +61,40 @@ TEST(HeadlessProcess, UnknownSceneAndBadOptionsExitNonZero) {
         runHeadless("quit\n", options, exitCode);
         EXPECT_EQ(exitCode, 2) << options;
     }
+}
+
+TEST(HeadlessProcess, MapsNoneOfTheDesktopLibraries) {
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(toChild[0], STDIN_FILENO);
+        dup2(fromChild[1], STDOUT_FILENO);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+        execl(BRIXEL_EXECUTABLE, BRIXEL_EXECUTABLE, "--headless", "--scene", "demo", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    FILE* in = fdopen(toChild[1], "w");
+    FILE* out = fdopen(fromChild[0], "r");
+    std::fputs("scene\n", in);
+    std::fflush(in);
+    std::array<char, 4096> answer{};
+    ASSERT_TRUE(fgets(answer.data(), answer.size(), out)) << "no answer from the headless game";
+
+    std::ifstream maps("/proc/" + std::to_string(child) + "/maps");
+    std::vector<std::string> desktopLibraries;
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libSDL2") != std::string::npos) desktopLibraries.push_back(line);
+    EXPECT_TRUE(desktopLibraries.empty()) << desktopLibraries.front();
+
+    std::fputs("quit\n", in);
+    std::fclose(in);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::fclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
