@@ -12,8 +12,11 @@ using scenetest::SceneTest;
 TEST_F(SceneTest, NoVideoToastIsCentredInFrontAndReadableUntilItFades) {
     engine.prefs().setInt("SwitchScenes", 1);  // a lost level-mode round offers a video to move on
     open(1);
+    run("ads ready rewarded off");
     engine.find("Canvas/Loss_Panel")->setActive(true);
     ASSERT_EQ(run("tap Canvas/Loss_Panel/Pause/NextSceneButton")["hit"], "NextSceneButton");
+    // Without a video the request ends after the network's retry.
+    for (int frame = 0; frame < 600 && !engine.find("//TipsUI"); ++frame) driver.advance(1.0 / 60);
     engine::SceneObject* toast = engine.find("//TipsUI");
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->componentInChildren<engine::Text>()->text(), "Ad is not ready yet, please try again later.");

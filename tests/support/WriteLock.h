@@ -11,6 +11,8 @@ class WriteLock {
 public:
     explicit WriteLock(const std::filesystem::path& file) {
         sqlite3_open(file.c_str(), &_db);
+        // The game's own writer may be mid-commit; wait for it as another process would.
+        sqlite3_busy_timeout(_db, 2000);
         _locked = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~WriteLock() {
