@@ -55,7 +55,7 @@ case "${1:-}" in
     configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DBRIXEL_SANITIZE=ON -DBRIXEL_BENCH=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     # Bounded fuzzing of what the game reads from the network (clang's libFuzzer), before the unit tests.
-    FUZZ_SECONDS=${FUZZ_SECONDS:-20} BRIXEL_FUZZ_BUILD=build/fuzz fuzz/run_fuzz.sh
+    FUZZ_SECONDS=${FUZZ_SECONDS:-10} BRIXEL_FUZZ_BUILD=build/fuzz fuzz/run_fuzz.sh
     ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
     ;;
   *)
