@@ -55,7 +55,7 @@ TEST(HeadlessProcess, UnknownSceneAndBadOptionsExitNonZero) {
     int exitCode = 0;
     runHeadless("quit\n", "--scene nowhere", exitCode);
     EXPECT_EQ(exitCode, 2);
-    for (const char* options : {"--seed many", "--dt fast", "--dt 0", "--dt 1e9", "--frames many", "--frames 0"}) {
+    for (const char* options : {"--seed many", "--dt fast", "--dt 0", "--dt 1e-9", "--dt 1e9", "--frames many", "--frames 0"}) {
         exitCode = 0;
         runHeadless("quit\n", options, exitCode);
         EXPECT_EQ(exitCode, 2) << options;
