@@ -1,15 +1,21 @@
 // Writer thread of the preference store: one transaction per wake-up, merging whole frames when it falls behind.
 #include "engine/prefs/PrefWriter.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
 
-PrefWriter::PrefWriter(std::filesystem::path file, std::unique_ptr<PrefDatabase> database,
-                       std::chrono::milliseconds retryDelay)
+// How long a change that could not be saved waits before the next attempt when no new frame comes first.
+constexpr std::chrono::milliseconds kRetryDelay{500};
+
+}  // namespace
+
+PrefWriter::PrefWriter(std::filesystem::path file, std::unique_ptr<PrefDatabase> database)
     : _file(std::move(file)),
       _database(std::move(database)),
-      _retryDelay(retryDelay),
       _lastError(!_database ? "the file cannot be created" : _database->readOnly() ? "the file can only be read" : ""),
       _failing(!_database || _database->readOnly()),
       _thread([this] { run(); }) {}
@@ -72,7 +78,7 @@ void PrefWriter::run() {
     for (;;) {
         const auto due = [&] { return _stopping || !_queue.empty() || (_retryNow && !batch.empty()); };
         if (batch.empty()) _wake.wait(lock, due);
-        else _wake.wait_for(lock, _retryDelay, due);  // a held batch is retried after the delay in any case
+        else _wake.wait_for(lock, kRetryDelay, due);  // a held batch is retried after the delay in any case
         if (_queue.empty() && batch.empty()) return;
         std::vector<PrefFrame> frames = std::move(_queue);
         _queue.clear();
