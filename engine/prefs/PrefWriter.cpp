@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-// How long a change that could not be saved waits before the next attempt when no new frame comes first.
+// The pause between attempts while changes cannot be saved.
 constexpr std::chrono::milliseconds kRetryDelay{500};
 
 }  // namespace
@@ -76,9 +76,9 @@ void PrefWriter::run() {
     PrefFrame batch;  // holds what failed to commit until an attempt succeeds
     std::unique_lock lock(_mutex);
     for (;;) {
-        const auto due = [&] { return _stopping || !_queue.empty() || (_retryNow && !batch.empty()); };
-        if (batch.empty()) _wake.wait(lock, due);
-        else _wake.wait_for(lock, kRetryDelay, due);  // a held batch is retried after the delay in any case
+        if (batch.empty()) _wake.wait(lock, [&] { return _stopping || !_queue.empty(); });
+        // While saving fails, attempts keep a steady pace (or come at once for a flush); new frames join the batch.
+        else _wake.wait_for(lock, kRetryDelay, [&] { return _stopping || _retryNow; });
         if (_queue.empty() && batch.empty()) return;
         std::vector<PrefFrame> frames = std::move(_queue);
         _queue.clear();
