@@ -40,9 +40,9 @@ app::CommandLine commandLine() {
         {"--scene", "NAME|INDEX", "first scene (default: the main menu; 'demo' is the engine demo)", ""},
         {"--prefs", "FILE", "preference database (headless default: a fresh temporary one)", ""},
         {"--seed", "N", "seed of the random source", ""},
-        {"--dt", "SECONDS", "headless frame length (default 1/60)", ""},
+        {"--dt", "SECONDS", "headless frame length, 0.001 to 1 (default 1/60)", ""},
         {"--screenshot", "FILE", "desktop: save the window as PNG after --frames frames, then quit", ""},
-        {"--frames", "N", "frames before the screenshot (default 30)", ""},
+        {"--frames", "N", "frames before the screenshot, from 1 (default 30)", ""},
         {"--reward-host", "URL", "reward server host", "reward_host"},
         {"--reward-key", "KEY", "reward server key (prefer BRIXEL_REWARD_KEY: other users can read a command line)",
          "reward_key"},
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto frameSeconds = parseNumber<double>(parsed.value("--dt"));
-    if (parsed.has("--dt") && !(frameSeconds && *frameSeconds > 0 && *frameSeconds <= 1)) {
-        std::fprintf(stderr, "brixel: --dt takes a number of seconds above 0 and at most 1\n");
+    if (parsed.has("--dt") && !(frameSeconds && *frameSeconds >= 0.001 && *frameSeconds <= 1)) {
+        std::fprintf(stderr, "brixel: --dt takes a number of seconds from 0.001 to 1\n");
         return 2;
     }
     const auto screenshotFrames = parseNumber<int>(parsed.value("--frames"));

@@ -1,15 +1,21 @@
 // Writer thread of the preference store: one transaction per wake-up, merging whole frames when it falls behind.
 #include "engine/prefs/PrefWriter.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
 
-PrefWriter::PrefWriter(std::filesystem::path file, std::unique_ptr<PrefDatabase> database,
-                       std::chrono::milliseconds retryDelay)
+// The pause between attempts while changes cannot be saved.
+constexpr std::chrono::milliseconds kRetryDelay{500};
+
+}  // namespace
+
+PrefWriter::PrefWriter(std::filesystem::path file, std::unique_ptr<PrefDatabase> database)
     : _file(std::move(file)),
       _database(std::move(database)),
-      _retryDelay(retryDelay),
       _lastError(!_database ? "the file cannot be created" : _database->readOnly() ? "the file can only be read" : ""),
       _failing(!_database || _database->readOnly()),
       _thread([this] { run(); }) {}
@@ -70,9 +76,9 @@ void PrefWriter::run() {
     PrefFrame batch;  // holds what failed to commit until an attempt succeeds
     std::unique_lock lock(_mutex);
     for (;;) {
-        const auto due = [&] { return _stopping || !_queue.empty() || (_retryNow && !batch.empty()); };
-        if (batch.empty()) _wake.wait(lock, due);
-        else _wake.wait_for(lock, _retryDelay, due);  // a held batch is retried after the delay in any case
+        if (batch.empty()) _wake.wait(lock, [&] { return _stopping || !_queue.empty(); });
+        // While saving fails, attempts keep a steady pace (or come at once for a flush); new frames join the batch.
+        else _wake.wait_for(lock, kRetryDelay, [&] { return _stopping || _retryNow; });
         if (_queue.empty() && batch.empty()) return;
         std::vector<PrefFrame> frames = std::move(_queue);
         _queue.clear();

@@ -5,7 +5,6 @@
 #include "engine/prefs/PrefFrame.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -20,8 +19,7 @@ namespace engine {
 class PrefWriter {
 public:
     // `database` may be read-only: the writer then reopens `file` for writing before each commit attempt.
-    PrefWriter(std::filesystem::path file, std::unique_ptr<PrefDatabase> database,
-               std::chrono::milliseconds retryDelay = std::chrono::milliseconds(500));
+    PrefWriter(std::filesystem::path file, std::unique_ptr<PrefDatabase> database);
     ~PrefWriter();  // one last attempt at everything submitted, then joins
     PrefWriter(const PrefWriter&) = delete;
     PrefWriter& operator=(const PrefWriter&) = delete;
@@ -40,7 +38,6 @@ private:
 
     std::filesystem::path _file;
     std::unique_ptr<PrefDatabase> _database;
-    std::chrono::milliseconds _retryDelay;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _written;

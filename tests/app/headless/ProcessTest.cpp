@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/support/WriteLock.h"
+
 namespace {
 
 std::vector<std::string> runHeadless(const std::string& script, const std::string& options, int& exitCode) {
@@ -56,7 +59,7 @@ TEST(HeadlessProcess, UnknownSceneAndBadOptionsExitNonZero) {
     int exitCode = 0;
     runHeadless("quit\n", "--scene nowhere", exitCode);
     EXPECT_EQ(exitCode, 2);
-    for (const char* options : {"--seed many", "--dt fast", "--dt 0", "--dt 1e9", "--frames many", "--frames 0"}) {
+    for (const char* options : {"--seed many", "--dt fast", "--dt 0", "--dt 1e-9", "--dt 1e9", "--frames many", "--frames 0"}) {
         exitCode = 0;
         runHeadless("quit\n", options, exitCode);
         EXPECT_EQ(exitCode, 2) << options;
@@ -97,4 +100,20 @@ TEST(HeadlessProcess, MapsNoneOfTheDesktopLibraries) {
     waitpid(child, &status, 0);
     std::fclose(out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(HeadlessProcess, ProgressThatCannotBeSavedEndsWithExitCodeThree) {
+    const std::string prefs = testing::TempDir() + "brixel-unsaved-" + std::to_string(::getpid()) + ".db";
+    engine::PreferenceStore(prefs).setInt("Existing", 1);
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    {
+        testsupport::WriteLock lock(prefs);
+        ASSERT_TRUE(lock.locked());
+        lines = runHeadless("pref set int Marker 7\nquit\n", "--scene demo --prefs " + prefs, exitCode);
+    }
+    EXPECT_EQ(exitCode, 3);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["ok"], false) << lines[1];
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((prefs + suffix).c_str());
 }

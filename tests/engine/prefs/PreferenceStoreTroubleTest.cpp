@@ -6,6 +6,8 @@
 #include "tests/support/WriteLock.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,11 +71,56 @@ TEST_F(PreferenceStoreTroubleTest, WritesToALockedFileAreKeptRetriedAndReportedO
     }
 }
 
-// Child side of the read-only test; returns a bit per failed expectation, 0 when all held.
-int playFromAReadOnlyFolder(const fs::path& file, int readyFd, int goFd) {
-    engine::Log::setQuiet(true);
+// What keeps the file from being written at start, and how it goes away again.
+struct Obstacle {
+    const char* name;
+    void (*beforeStart)(const fs::path& folder);  // in the test, before the game process starts
+    bool (*inGame)();                             // in the game process, before the store opens
+    void (*liftOutside)(const fs::path& folder);  // in the test, while the game plays on
+    bool (*liftInGame)();                         // in the game process
+};
+
+void PrintTo(const Obstacle& obstacle, std::ostream* out) { *out << obstacle.name; }
+
+constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
+const Obstacle kReadOnlyFolder{
+    "ReadOnlyFolder",
+    [](const fs::path& folder) { fs::permissions(folder, kReadOnly); },
     // Permissions do not stop root: play as an ordinary user.
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 1;
+    [] { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); },
+    [](const fs::path& folder) {
+        fs::permissions(folder, fs::perms::all);
+        fs::permissions(folder / "prefs.db", fs::perms::all);
+    },
+    [] { return true; },
+};
+
+// A file size limit of zero fails every write as a full disk does.
+const Obstacle kFullDisk{
+    "FullDisk",
+    [](const fs::path&) {},
+    [] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 0;
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    },
+    [](const fs::path&) {},
+    [] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = limit.rlim_max;
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    },
+};
+
+// The game process; returns a bit per failed expectation, 0 when all held.
+int playPastTheObstacle(const Obstacle& obstacle, const fs::path& file, int readyFd, int goFd) {
+    engine::Log::setQuiet(true);
+    if (!obstacle.inGame()) return 1;
     int failed = 0;
     {
         PreferenceStore store(file);
@@ -83,14 +130,17 @@ int playFromAReadOnlyFolder(const fs::path& file, int readyFd, int goFd) {
         if (store.flush()) failed |= 8;
         char byte = 1;
         if (write(readyFd, &byte, 1) != 1 || read(goFd, &byte, 1) != 1) return failed | 16;
+        if (!obstacle.liftInGame()) failed |= 1;
         if (!framesUntilSaving(store)) failed |= 32;
         if (!store.flush()) failed |= 64;
     }
     return failed;
 }
 
-TEST_F(PreferenceStoreTroubleTest, ReadOnlyFolderAtStartLoadsWhatTheFileHoldsAndSavesOnceWritable) {
-    const fs::path folder = _dir / "locked";
+class PreferenceStoreObstacleTest : public PrefTestDir, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(PreferenceStoreObstacleTest, AtStartTheFileIsReadAsItIsAndSavedOnceWritable) {
+    const fs::path folder = _dir / "saves";
     fs::create_directories(folder);
     const fs::path path = folder / "prefs.db";
     {
@@ -99,35 +149,36 @@ TEST_F(PreferenceStoreTroubleTest, ReadOnlyFolderAtStartLoadsWhatTheFileHoldsAnd
         store.setString("name", "saved");
     }
     const std::string original = contents(path);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    GetParam().beforeStart(folder);
 
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(playFromAReadOnlyFolder(path, ready[1], go[0]));
+    if (child == 0) _exit(playPastTheObstacle(GetParam(), path, ready[1], go[0]));
 
     char byte = 0;
     const bool childReady = read(ready[0], &byte, 1) == 1;
     EXPECT_TRUE(childReady);
-    EXPECT_EQ(contents(path), original) << "nothing may replace or move the file it could not write";
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    // Writable again, for the user the child plays as.
-    fs::permissions(folder, fs::perms::all);
-    fs::permissions(path, fs::perms::all);
+    EXPECT_EQ(contents(path), original) << "nothing may replace the file it could not write";
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << "a sound file was moved aside";
+    GetParam().liftOutside(folder);
     EXPECT_EQ(write(go[1], &byte, 1), 1);
     int status = 0;
     waitpid(child, &status, 0);
     for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): 1 user, 2 loaded, 4 reported, 8 flush, 16 pipe, "
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): 1 set-up, 2 loaded, 4 reported, 8 flush, 16 pipe, "
                                          "32 retried, 64 saved";
 
     PreferenceStore reopened(path);
     EXPECT_EQ(reopened.getInt("level"), 8);
     EXPECT_EQ(reopened.getString("name"), "saved");
 }
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, PreferenceStoreObstacleTest, ::testing::Values(kReadOnlyFolder, kFullDisk),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
