@@ -13,7 +13,7 @@ namespace rewardserver {
 
 class RewardServer {
 public:
-    // Larger request bodies are refused with 413 before they are read.
+    // Larger request bodies are refused with 413; what arrives of them is read and dropped, never kept.
     static constexpr size_t maxBodyBytes = 256 * 1024;
 
     struct Reply {

@@ -49,7 +49,7 @@ std::optional<std::string> closedBy(int sock, Clock::time_point until) {
     return std::nullopt;
 }
 
-TEST(ServerLimits, BodiesAboveTheCapAreRefusedBeforeTheyAreRead) {
+TEST(ServerLimits, BodiesAboveTheCapAreRefusedWithoutBeingKept) {
     RewardServerProcess server;
     ASSERT_TRUE(server.running());
     httplib::Client client(server.host());
