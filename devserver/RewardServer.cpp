@@ -61,8 +61,11 @@ RewardServer::RewardServer(const ServerOptions& options)
 }
 
 int RewardServer::Bind() {
-    if (_options.port == 0) return _server.bind_to_any_port(_options.host);
-    return _server.bind_to_port(_options.host.c_str(), _options.port) ? _options.port : -1;
+    const int port = _options.port == 0 ? _server.bind_to_any_port(_options.host)
+                     : _server.bind_to_port(_options.host.c_str(), _options.port) ? _options.port
+                                                                                  : -1;
+    if (port > 0) _server.WidenBacklog();
+    return port;
 }
 
 bool RewardServer::Listen() { return _server.listen_after_bind(); }
@@ -71,10 +74,6 @@ void RewardServer::Stop() { _server.stop(); }
 
 void RewardServer::routes() {
     _server.set_payload_max_length(maxBodyBytes);
-    _server.set_read_timeout(readTimeoutSeconds);
-    _server.set_write_timeout(writeTimeoutSeconds);
-    _server.set_keep_alive_timeout(2);
-    _server.new_task_queue = [] { return new httplib::ThreadPool(workerCount); };
     _server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         _log.line(request.remote_addr, " ", request.method, " ", request.path, " -> ", response.status);
     });

@@ -1,10 +1,9 @@
 // The reference reward server: configuration, redeem submission, settle, server time and a bitcoin price.
 #pragma once
 
-#include <httplib.h>
-
 #include <string>
 
+#include "devserver/LimitedHttpServer.h"
 #include "devserver/ReviewStore.h"
 #include "devserver/ServerOptions.h"
 #include "engine/core/Log.h"
@@ -14,11 +13,8 @@ namespace rewardserver {
 
 class RewardServer {
 public:
-    // Limits that keep one peer from taking the server's memory or all of its workers.
+    // Larger request bodies are refused with 413; what arrives of them is read and dropped, never kept.
     static constexpr size_t maxBodyBytes = 256 * 1024;
-    static constexpr time_t readTimeoutSeconds = 5;
-    static constexpr time_t writeTimeoutSeconds = 5;
-    static constexpr size_t workerCount = 16;  // connections served at once
 
     struct Reply {
         int status = 200;
@@ -49,7 +45,7 @@ private:
     QivNS::QivCipher _cipher;
     std::string _configText;
     ReviewStore _reviews;
-    httplib::Server _server;
+    LimitedHttpServer _server{LimitedHttpServer::Limits{}};
     engine::Logger _log{"RewardServer"};
 };
 

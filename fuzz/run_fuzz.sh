@@ -17,6 +17,10 @@ level_file resources/BrixelJson/puzzle.json
 translation_table resources/DataAssets/LanguageConfig.json
 saved_board fuzz/corpus/saved_board
 btc_price fuzz/corpus/btc_price
+qiv_redeem_answer fuzz/corpus/redeem_answer
+qiv_time_answer fuzz/corpus/time_answer
+qiv_settle_answer fuzz/corpus/settle_answer
+reward_server fuzz/corpus/reward_server
 '
 names=$(printf '%s\n' "$targets" | awk 'NF { print $1 }')
 

@@ -52,6 +52,15 @@ void onTerminate() {
     std::abort();
 }
 
+// Cuts on a UTF-8 character boundary and says how much was left out.
+std::string_view capped(std::string_view text, std::string& marker) {
+    if (text.size() <= Log::maxTextBytes) return text;
+    size_t cut = Log::maxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    marker = " [cut: " + std::to_string(text.size() - cut) + " more bytes]";
+    return text.substr(0, cut);
+}
+
 }  // namespace
 
 void Log::writeOutOnFatalErrors() {
@@ -66,9 +75,11 @@ void Log::writeOutOnFatalErrors() {
 }
 
 void Log::write(std::string_view tag, std::string_view text) {
+    std::string marker;
+    text = capped(text, marker);
     std::string line;
-    line.reserve(tag.size() + text.size() + 3);
-    line.append("[").append(tag).append("] ").append(text);
+    line.reserve(tag.size() + text.size() + marker.size() + 3);
+    line.append("[").append(tag).append("] ").append(text).append(marker);
     Sink& s = sink();
     std::lock_guard lock(s.mutex);
     if (!s.quiet) std::fprintf(stderr, "%s\n", line.c_str());

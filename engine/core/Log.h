@@ -13,6 +13,9 @@ class Log {
 public:
     using Observer = std::function<void(const std::string& line)>;
 
+    // A longer text is cut there, with a marker saying how many bytes were left out.
+    static constexpr size_t maxTextBytes = 4096;
+
     // Writes "[tag] text" as one line. Safe from any thread.
     static void write(std::string_view tag, std::string_view text);
     // Lines also go to `file` (appended by a background thread; an empty path stops it). stderr stays immediate.

@@ -19,6 +19,7 @@ struct WebClient::Transfer {
     curl_slist* headers = nullptr;
     WebResponse response;
     bool started = false;
+    bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -34,9 +35,18 @@ struct WebClient::Multi {
 
 namespace {
 
+const std::string tooLargeError = "answer larger than " + std::to_string(WebClient::maxAnswerBytes) + " bytes refused";
+
+// Returning less than was handed in makes curl abort the transfer at once.
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<WebClient::Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer.response.body.size() + bytes > WebClient::maxAnswerBytes) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    transfer.response.body.append(data, bytes);
+    return bytes;
 }
 
 void initialiseCurlOnce() {
@@ -73,7 +83,9 @@ void WebClient::send(WebRequest request, std::function<void(const WebResponse&)>
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.body);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        // Refuses before the first byte when the peer announces the size.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes));
         const double timeout = std::max(0.001, r.timeoutSeconds);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeout * 1000)));
         if (r.method == "POST") {
@@ -130,7 +142,10 @@ void WebClient::poll() {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         transfer.response.status = status;
-        if (result != CURLE_OK) {
+        if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            transfer.response.error = tooLargeError;
+            transfer.response.body.clear();
+        } else if (result != CURLE_OK) {
             transfer.response.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
         } else if (status < 200 || status > 299) {
             transfer.response.error = "HTTP status " + std::to_string(status);
