@@ -13,6 +13,9 @@
 #include "ads/VoltrelSDK.h"
 #include "analytics/CDataEvenName.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/device/DesktopDevice.h"
+#include "reward/sdk/QivSdk.h"
+#include "services/audio/MusicUtil.h"
 #include "reward/sdk/QivApi.h"
 #include "services/messaging/MessageCenter.h"
 #include "tests/ads/AdsSession.h"
@@ -249,6 +252,34 @@ TEST_F(ServiceStartTest, TheDeviceIdIsKeptBesideThePreferencesAndEachRunHasItsOw
     EXPECT_EQ(second.platform, "linux");
     EXPECT_EQ(second.appVersion, BRIXEL_VERSION);
     EXPECT_EQ(second.deviceid.size(), 32u);
+}
+
+TEST_F(ServiceStartTest, TheFirstSceneCarriesTheRewardModuleWhichCountsEveryStart) {
+    ScratchFolder device;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        start({}, device.path / "prefs.db");
+        ASSERT_NE(QivNS::QivSdk::instance, nullptr);
+        EXPECT_EQ(QivNS::QivSdk::instance->achievementManager().GetOpenTimes(), run);
+    }
+}
+
+TEST_F(ServiceStartTest, ANetworkWithoutFillAnswersNoAdAfterTheRetry) {
+    start({{"ad_fill_rewarded", "0"}, {"ad_fill_interstitial", "0"}});
+    EXPECT_FALSE(send("ads state")["rewardedReady"]);
+    EXPECT_FALSE(send("ads state")["interstitialReady"]);
+    Outcomes outcomes;
+    outcomes.request();
+    advance(5.1);
+    EXPECT_EQ(outcomes.calls, std::vector<std::string>{"noad"});
+}
+
+TEST_F(ServiceStartTest, ShakesReachTheDeviceLongAsItsVibrationShortAsTheLightHaptic) {
+    start();
+    ToolUtil::MusicUtil::Instance().PlayShake(ToolUtil::ShakeType::Long);
+    ToolUtil::MusicUtil::Instance().PlayShake(ToolUtil::ShakeType::Short);
+    const auto& device = dynamic_cast<platform::DesktopDevice&>(*Voltrel::Ad::AdPlatform::of(engine()).device);
+    EXPECT_EQ(device.calls(), (std::vector<std::string>{"vibrateLong", "vibrateShort"}));
 }
 
 }  // namespace
