@@ -71,6 +71,10 @@ TEST_F(AdFacadeTest, TheVideoOverlayCountsDownAndItsCloseButtonIsASkip) {
     outcomes.request();
     advance(0.1);
     EXPECT_EQ(send("find //AdVideo/AdVideoCountdown")["text"], "6");
+    const engine::Vec2 screen = engine().screen().referenceSize();
+    const engine::Vec2 middle = engine().find("//AdVideo")->worldCenter();  // covers the whole screen
+    EXPECT_FLOAT_EQ(middle.x, screen.x / 2);
+    EXPECT_FLOAT_EQ(middle.y, screen.y / 2);
     advance(2.0);
     EXPECT_EQ(send("find //AdVideo/AdVideoCountdown")["text"], "4");
     EXPECT_EQ(send("tap //AdVideoClose")["hit"], "AdVideoClose");

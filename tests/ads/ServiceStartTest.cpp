@@ -140,6 +140,9 @@ TEST_F(ServiceStartTest, TheGameViewAsksForTheBannerWhichTheNetworkShowsFifteenS
     advance(1);
     EXPECT_TRUE(send("ads state")["banner"]);
     EXPECT_TRUE(send("find //AdBanner")["activeInHierarchy"]);
+    const engine::Vec2 middle = engine().find("//AdBanner")->worldCenter();  // a strip along the bottom edge
+    EXPECT_FLOAT_EQ(middle.x, engine().screen().referenceSize().x / 2);
+    EXPECT_FLOAT_EQ(middle.y, 45);
     EXPECT_EQ(count(Names::C_Ad_Banner_Show_Succed), 1);
 
     send("pref set int SwitchScenes 2");
