@@ -46,7 +46,7 @@ void TipsView::findParts() {
             const engine::Vec2 screen = engine().screen().referenceSize();
             if (!object().parent() || object().parent() == &engine().sceneRoot()) {
                 object().setSize(screen);
-                object().setLocalPosition({screen.x / 2, screen.y / 2, 0});
+                object().setLocalPosition({0, 0, 0});  // a root's children sit relative to the screen's centre
             }
             auto& overlay = object().createChild("LoadUI");
             overlay.setSize(screen);
