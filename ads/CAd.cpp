@@ -36,6 +36,11 @@ void CAd::Init() {
     ad = backEnd;
     backEnd->Init();
     isOK = true;
+    // Short vibrations are the light haptic, long ones the device's standard vibration.
+    ToolUtil::MusicUtil::Instance().setVibrator([](ToolUtil::ShakeType type) {
+        if (type == ToolUtil::ShakeType::Short) return instance().vibrateShort();
+        device().vibrateLong();
+    });
 }
 
 std::string CAd::getCountry() { return device().getCountry(); }

@@ -21,9 +21,9 @@ using Network = platform::SimulatedAdNetwork;
 
 template <class T, class Held>
 T& simulated(const std::shared_ptr<Held>& held, const char* what) {
-    auto* stand_in = dynamic_cast<T*>(held.get());
-    if (!stand_in) throw CommandError(std::string("the ") + what + " is not the local stand-in");
-    return *stand_in;
+    auto* standIn = dynamic_cast<T*>(held.get());
+    if (!standIn) throw CommandError(std::string("the ") + what + " is not the local stand-in");
+    return *standIn;
 }
 
 bool onOff(const std::string& word) {

@@ -178,7 +178,8 @@ void SimulatedAdNetwork::showBanner(BannerPosition) {
         engine::SceneObject& strip = _engine.createObject("AdBanner");
         _engine.keepAcrossScenes(strip);
         strip.setSize({screen.x, kBannerHeight});
-        strip.setLocalPosition({screen.x / 2, kBannerHeight / 2, 0});
+        // Children of a root sit relative to the screen's centre.
+        strip.setLocalPosition({0, (kBannerHeight - screen.y) / 2, 0});
         auto& image = strip.addComponent<engine::Image>("Sprites/Panel_Small");
         image.setColor({0.2f, 0.2f, 0.25f, 0.9f});
         // The game's bottom buttons reach into the strip: taps go through to them.
@@ -232,7 +233,7 @@ engine::SceneObject& SimulatedAdNetwork::makeOverlay(const std::string& name) {
     engine::SceneObject& overlay = _engine.createObject(name);
     _engine.keepAcrossScenes(overlay);
     overlay.setSize(screen);
-    overlay.setLocalPosition({screen.x / 2, screen.y / 2, 0});
+    overlay.setLocalPosition({0, 0, 0});
     // Catches every tap, so nothing underneath reacts while an ad covers the screen.
     overlay.addComponent<engine::Image>("Sprites/Mask_Dark").setColor({0, 0, 0, 0.92f});
     return overlay;

@@ -59,7 +59,7 @@ const char* toString(DependencyStatus status) {
 
 void LocalDependencies::checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
     const DependencyStatus status = _available ? DependencyStatus::Available : DependencyStatus::UnavailableDisabled;
-    _engine.scheduler().after(0, [done = std::move(done), status] {
+    _engine.scheduler().after(kCheckSeconds, [done = std::move(done), status] {
         if (done) done(status);
     }, _alive);
 }

@@ -20,6 +20,9 @@ namespace platform {
 
 class LocalDependencies final : public ServiceDependencies {
 public:
+    // The check takes a moment, as on a device: a script's first commands come before its answer.
+    static constexpr double kCheckSeconds = 0.5;
+
     LocalDependencies(engine::Engine& engine, bool available) : _engine(engine), _available(available) {}
     void checkAndFixDependencies(std::function<void(DependencyStatus)> done) override;
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -116,4 +117,24 @@ TEST(HeadlessProcess, ProgressThatCannotBeSavedEndsWithExitCodeThree) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(nlohmann::json::parse(lines[1])["ok"], false) << lines[1];
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((prefs + suffix).c_str());
+}
+
+TEST(HeadlessProcess, AScriptWatchesTheContinueVideoAndTheDeviceFilesStayBesideThePreferences) {
+    const std::string folder = testing::TempDir() + "brixel-ads-process-" + std::to_string(::getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    int exitCode = -1;
+    const auto lines = runHeadless(
+        "pref set int index 6\npref set int SwitchScenes 2\ntap //Scene2_btn\nads next reward\ntap //AD_btn\n"
+        "advance 0.2\nscene\npref get Continue\nads state\nquit\n",
+        "--prefs " + folder + "/prefs.db", exitCode);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(nlohmann::json::parse(lines[4])["hit"], "AD_btn");
+    EXPECT_EQ(nlohmann::json::parse(lines[6])["index"], 1) << "the paid video continued the saved game";
+    EXPECT_EQ(nlohmann::json::parse(lines[7])["value"], 1);
+    EXPECT_FALSE(nlohmann::json::parse(lines[8])["inProgress"]);
+    EXPECT_EQ(exitCode, 0);
+    for (const char* file : {"device_id", "push_token", "prefs.db"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + file)) << file;
+    std::filesystem::remove_all(folder);
 }

@@ -52,6 +52,9 @@ TEST_F(TipsViewTest, LoadingOverlaySpinsWhileOpen) {
     frames(1);
     ASSERT_NE(view.loadUI(), nullptr);
     EXPECT_FALSE(view.loadUI()->activeSelf());
+    const engine::Vec2 screen = engine.screen().referenceSize();
+    EXPECT_FLOAT_EQ(view.loadUI()->worldCenter().x, screen.x / 2) << "covers the screen";
+    EXPECT_FLOAT_EQ(view.loadUI()->worldCenter().y, screen.y / 2);
     view.OpenLoadUI();
     advance(0.5);
     EXPECT_TRUE(view.loadUI()->activeSelf());
