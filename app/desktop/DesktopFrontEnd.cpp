@@ -178,17 +178,19 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
             const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
             last = now;
             engine.tick(std::min(elapsed, kMaxStep));
+            if (frame == 1) engine::StartupTrace::mark("first tick (scene load and start)");
             if (engine.quitRequested()) break;
 
             clear(renderer.get(), options.letterbox);
             engine::drawScene(engine, drawer);
+            if (frame == 1) engine::StartupTrace::mark("first drawing (textures decoded at first use)");
             if (!options.screenshotFile.empty() && frame >= options.screenshotFrames) {
                 exitCode = saveScreenshot(renderer.get(), options.screenshotFile) ? 0 : 1;
                 break;
             }
             SDL_RenderPresent(renderer.get());
             if (frame == 1) {
-                engine::StartupTrace::mark("first frame (scene load, textures, drawing)");
+                engine::StartupTrace::mark("first present");
                 engine::StartupTrace::report();
             }
             // Without vsync (software rendering) the loop would spin a core.
