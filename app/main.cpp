@@ -16,6 +16,7 @@
 #include "app/settings/Settings.h"
 #include "app/settings/SettingsPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/runtime/Engine.h"
 #ifdef BRIXEL_HAS_DESKTOP
 #include "app/desktop/DesktopFrontEnd.h"
@@ -43,6 +44,7 @@ app::CommandLine commandLine() {
         {"--dt", "SECONDS", "headless frame length, 0.001 to 1 (default 1/60)", ""},
         {"--screenshot", "FILE", "desktop: save the window as PNG after --frames frames, then quit", ""},
         {"--frames", "N", "frames before the screenshot, from 1 (default 30)", ""},
+        {"--trace-startup", "", "print how long each start-up step took, up to the first frame or answer", ""},
         {"--reward-host", "URL", "reward server host", "reward_host"},
         {"--reward-key", "KEY", "reward server key (prefer BRIXEL_REWARD_KEY: other users can read a command line)",
          "reward_key"},
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     engine::Log::writeOutOnFatalErrors();
     const app::CommandLine cli = commandLine();
     const app::ParsedCommandLine parsed = cli.parse(argc, argv);
+    if (parsed.has("--trace-startup")) engine::StartupTrace::enable();
     for (const auto& error : parsed.errors) std::fprintf(stderr, "brixel: %s\n", error.c_str());
     if (!parsed.errors.empty()) return 2;
 
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
 #endif
     const app::Settings settings =
         app::Settings::load(definitions, paths.settingsFile, app::processEnvironment(), parsed.overrides);
+    engine::StartupTrace::mark("settings");
     const bool headless = parsed.has("--headless");
 
     const auto seed = parseNumber<std::uint64_t>(parsed.value("--seed"));
@@ -124,12 +128,14 @@ int main(int argc, char** argv) {
     engineOptions.seed = seed;
     engineOptions.resourcesDir = settings.string("resources_dir");
     engine::Engine engine(engineOptions);
+    engine::StartupTrace::mark("engine and preferences");
     try {
         app::prepareGame(engine, settings, app::FrontEnd::Desktop);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());
         return 2;
     }
+    engine::StartupTrace::mark("game set-up");
     const auto start = app::sceneIndex(engine, parsed.value("--scene").value_or("0"));
     if (!start) {
         std::fprintf(stderr, "brixel: no such scene '%s'\n", parsed.value("--scene").value_or("0").c_str());

@@ -19,6 +19,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/runtime/Engine.h"
 
@@ -174,6 +175,7 @@ void clear(SDL_Renderer* renderer, engine::Color color) {
 int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
     SdlSession session;
     if (!session.ok) return 1;
+    engine::StartupTrace::mark("SDL");
     std::unique_ptr<SDL_Window, WindowDeleter> window{SDL_CreateWindow(
         options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
         SDL_WINDOW_RESIZABLE)};
@@ -181,18 +183,21 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
         kLog.line("cannot open a window: ", SDL_GetError());
         return 1;
     }
+    engine::StartupTrace::mark("window");
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer{createRenderer(window.get())};
     if (!renderer) {
         kLog.line("cannot create a renderer: ", SDL_GetError());
         return 1;
     }
     engine.screen().setWindowSize(outputSize(renderer.get()));
+    engine::StartupTrace::mark("renderer");
 
     const SdlDeviceHooks deviceHooks(options.device);
     auto& audio = engine.singleton<engine::AudioSystem>();
     if (SDL_WasInit(SDL_INIT_AUDIO))
         if (auto mixer = SdlAudioBackend::open()) audio.setBackend(std::move(mixer));
     audio.setMasterVolume(options.muted ? 0.0f : options.volume);
+    engine::StartupTrace::mark("audio");
 
     int exitCode = 0;
     {
@@ -207,15 +212,21 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
             const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
             last = now;
             engine.tick(std::min(elapsed, kMaxStep));
+            if (frame == 1) engine::StartupTrace::mark("first tick (scene load and start)");
             if (engine.quitRequested()) break;
 
             clear(renderer.get(), options.letterbox);
             engine::drawScene(engine, drawer);
+            if (frame == 1) engine::StartupTrace::mark("first drawing (textures decoded at first use)");
             if (!options.screenshotFile.empty() && frame >= options.screenshotFrames) {
                 exitCode = saveScreenshot(renderer.get(), options.screenshotFile) ? 0 : 1;
                 break;
             }
             SDL_RenderPresent(renderer.get());
+            if (frame == 1) {
+                engine::StartupTrace::mark("first present");
+                engine::StartupTrace::report();
+            }
             // Without vsync (software rendering) the loop would spin a core.
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
             if (spent < kMinFrame) SDL_Delay(static_cast<Uint32>((kMinFrame - spent) * 1000));
