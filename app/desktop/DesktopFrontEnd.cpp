@@ -11,6 +11,7 @@
 
 #include "app/desktop/AlsaQuiet.h"
 #include "app/desktop/FontSet.h"
+#include "app/desktop/FramePacer.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlRenderer.h"
 #include "engine/audio/AudioSystem.h"
@@ -18,13 +19,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameDemand.h"
 
 namespace app {
 namespace {
 
-// A stall (a dragged window, a breakpoint) must not turn into one huge game step.
-constexpr double kMaxStep = 0.1;
-constexpr double kMinFrame = 1.0 / 120;
 
 const engine::Logger kLog{"Desktop"};
 
@@ -112,6 +111,7 @@ public:
     bool pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_MOVED) _lastInput = SDL_GetTicks64();
             switch (event.type) {
                 case SDL_QUIT: return false;
                 case SDL_MOUSEBUTTONDOWN:
@@ -132,6 +132,8 @@ public:
         }
         return true;
     }
+
+    double secondsSinceInput() const { return static_cast<double>(SDL_GetTicks64() - _lastInput) / 1000; }
 
 private:
     void key(SDL_Keycode code) {
@@ -158,7 +160,13 @@ private:
     SDL_Window* _window;
     SDL_Renderer* _renderer;
     bool _paused = false;
+    Uint64 _lastInput = SDL_GetTicks64();
 };
+
+double displayRefresh(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 void clear(SDL_Renderer* renderer, engine::Color color) {
     auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255); };
@@ -195,14 +203,19 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
         FontSet fonts;
         SdlRenderer drawer(renderer.get(), engine.screen(), engine.resourcesDir(), fonts);
         EventPump events(engine, window.get(), renderer.get());
+        const FramePacer pacer(displayRefresh(window.get()));
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto secondsSince = [ticksPerSecond](Uint64 then) {
+            return static_cast<double>(SDL_GetPerformanceCounter() - then) / ticksPerSecond;
+        };
         Uint64 last = SDL_GetPerformanceCounter();
+        double waited = 0;
         for (int frame = 1;; ++frame) {
             if (!events.pump()) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
             last = now;
-            engine.tick(std::min(elapsed, kMaxStep));
+            engine.tick(FramePacer::stepFor(elapsed, waited));
             if (engine.quitRequested()) break;
 
             clear(renderer.get(), options.letterbox);
@@ -212,9 +225,9 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
                 break;
             }
             SDL_RenderPresent(renderer.get());
-            // Without vsync (software rendering) the loop would spin a core.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-            if (spent < kMinFrame) SDL_Delay(static_cast<Uint32>((kMinFrame - spent) * 1000));
+            waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), events.secondsSinceInput());
+            // Any event ends the wait early; it stays queued for the next pump.
+            if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(waited * 1000));
         }
     }
     engine.quit();
