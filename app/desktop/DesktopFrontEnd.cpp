@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/input/PointerHover.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FrameDemand.h"
@@ -122,6 +123,7 @@ public:
                     break;
                 case SDL_MOUSEMOTION:
                     if (event.motion.state & SDL_BUTTON_LMASK) pointer(engine::PointerEvent::Kind::Move, event.motion.x, event.motion.y);
+                    else hover(event.motion.x, event.motion.y);
                     break;
                 case SDL_KEYDOWN:
                     if (!event.key.repeat) key(event.key.keysym.sym);
@@ -142,15 +144,20 @@ private:
     }
 
     // Mouse positions come in window coordinates; drawing happens in output pixels, which differ on high-DPI screens.
-    void pointer(engine::PointerEvent::Kind kind, int x, int y) {
+    engine::Vec2 outputPixels(int x, int y) const {
         int windowWidth = 1, windowHeight = 1;
         SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
         const engine::Vec2 output = outputSize(_renderer);
-        _engine.pointer({kind, {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
-                                static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))}});
+        return {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
+                static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))};
+    }
+    void pointer(engine::PointerEvent::Kind kind, int x, int y) { _engine.pointer({kind, outputPixels(x, y)}); }
+    void hover(int x, int y) {
+        _engine.singleton<engine::PointerHover>().set(_engine.screen().screenToWorld(outputPixels(x, y)));
     }
 
     void window(const SDL_WindowEvent& event) {
+        if (event.event == SDL_WINDOWEVENT_LEAVE) _engine.singleton<engine::PointerHover>().set(std::nullopt);
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) _engine.screen().setWindowSize(outputSize(_renderer));
         if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) _engine.setPaused(_paused = true);
         if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) _engine.setPaused(_paused = false);

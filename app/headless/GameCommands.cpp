@@ -4,12 +4,14 @@
 #include "app/headless/BoardCommands.h"
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/KeyCommands.h"
+#include "app/headless/PointerCommands.h"
 
 namespace app {
 
 void addGameCommands(HeadlessDriver& driver) {
     addBoardCommands(driver);
     addKeyCommands(driver);
+    addPointerCommands(driver);
 }
 
 }  // namespace app
