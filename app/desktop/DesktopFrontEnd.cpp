@@ -12,6 +12,7 @@
 #include "app/GameSetup.h"
 #include "app/desktop/AlsaQuiet.h"
 #include "app/desktop/FontSet.h"
+#include "app/desktop/FramePacer.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlDeviceHooks.h"
 #include "app/desktop/SdlRenderer.h"
@@ -20,15 +21,14 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTrace.h"
+#include "engine/input/PointerHover.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameDemand.h"
 
 namespace app {
 namespace {
 
-// A stall (a dragged window, a breakpoint) must not turn into one huge game step.
-constexpr double kMaxStep = 0.1;
-constexpr double kMinFrame = 1.0 / 120;
 
 const engine::Logger kLog{"Desktop"};
 
@@ -116,6 +116,7 @@ public:
     bool pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_MOVED) _lastInput = SDL_GetTicks64();
             switch (event.type) {
                 case SDL_QUIT: return false;
                 case SDL_MOUSEBUTTONDOWN:
@@ -126,6 +127,7 @@ public:
                     break;
                 case SDL_MOUSEMOTION:
                     if (event.motion.state & SDL_BUTTON_LMASK) pointer(engine::PointerEvent::Kind::Move, event.motion.x, event.motion.y);
+                    else hover(event.motion.x, event.motion.y);
                     break;
                 case SDL_KEYDOWN:
                     if (!event.key.repeat) key(event.key.keysym.sym);
@@ -137,6 +139,8 @@ public:
         return true;
     }
 
+    double secondsSinceInput() const { return static_cast<double>(SDL_GetTicks64() - _lastInput) / 1000; }
+
 private:
     void key(SDL_Keycode code) {
         if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) _engine.backKey();
@@ -144,15 +148,20 @@ private:
     }
 
     // Mouse positions come in window coordinates; drawing happens in output pixels, which differ on high-DPI screens.
-    void pointer(engine::PointerEvent::Kind kind, int x, int y) {
+    engine::Vec2 outputPixels(int x, int y) const {
         int windowWidth = 1, windowHeight = 1;
         SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
         const engine::Vec2 output = outputSize(_renderer);
-        _engine.pointer({kind, {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
-                                static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))}});
+        return {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
+                static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))};
+    }
+    void pointer(engine::PointerEvent::Kind kind, int x, int y) { _engine.pointer({kind, outputPixels(x, y)}); }
+    void hover(int x, int y) {
+        _engine.singleton<engine::PointerHover>().set(_engine.screen().screenToWorld(outputPixels(x, y)));
     }
 
     void window(const SDL_WindowEvent& event) {
+        if (event.event == SDL_WINDOWEVENT_LEAVE) _engine.singleton<engine::PointerHover>().set(std::nullopt);
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) _engine.screen().setWindowSize(outputSize(_renderer));
         if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) _engine.setPaused(_paused = true);
         if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) _engine.setPaused(_paused = false);
@@ -162,7 +171,13 @@ private:
     SDL_Window* _window;
     SDL_Renderer* _renderer;
     bool _paused = false;
+    Uint64 _lastInput = SDL_GetTicks64();
 };
+
+double displayRefresh(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 void clear(SDL_Renderer* renderer, engine::Color color) {
     auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255); };
@@ -204,14 +219,19 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
         FontSet fonts;
         SdlRenderer drawer(renderer.get(), engine.screen(), engine.resourcesDir(), fonts);
         EventPump events(engine, window.get(), renderer.get());
+        const FramePacer pacer(displayRefresh(window.get()));
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto secondsSince = [ticksPerSecond](Uint64 then) {
+            return static_cast<double>(SDL_GetPerformanceCounter() - then) / ticksPerSecond;
+        };
         Uint64 last = SDL_GetPerformanceCounter();
+        double waited = 0;
         for (int frame = 1;; ++frame) {
             if (!events.pump()) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
             last = now;
-            engine.tick(std::min(elapsed, kMaxStep));
+            engine.tick(FramePacer::stepFor(elapsed, waited));
             if (frame == 1) engine::StartupTrace::mark("first tick (scene load and start)");
             if (engine.quitRequested()) break;
 
@@ -227,9 +247,9 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
                 engine::StartupTrace::mark("first present");
                 engine::StartupTrace::report();
             }
-            // Without vsync (software rendering) the loop would spin a core.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-            if (spent < kMinFrame) SDL_Delay(static_cast<Uint32>((kMinFrame - spent) * 1000));
+            waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), events.secondsSinceInput());
+            // Any event ends the wait early; it stays queued for the next pump.
+            if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(waited * 1000));
         }
     }
     if (!engine.quit()) {

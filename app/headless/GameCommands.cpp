@@ -5,6 +5,7 @@
 #include "app/headless/BoardCommands.h"
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/KeyCommands.h"
+#include "app/headless/PointerCommands.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ void addGameCommands(HeadlessDriver& driver) {
     addBoardCommands(driver);
     addAdsCommands(driver);
     addKeyCommands(driver);
+    addPointerCommands(driver);
 }
 
 }  // namespace app

@@ -11,10 +11,13 @@
 #include "board/PanelButtons.h"
 #include "board/RewardScrppt.h"
 #include "board/ShowEffects.h"
+#include "board/assist/BoardPointer.h"
+#include "board/assist/GroupHover.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/BackKeyHandler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ads/BannerView.h"
@@ -79,6 +82,27 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     board.ReStart_btn = &addButton(canvas, "ReStart_btn", "Sprites/Button_Round_Orange", "", {130, 130}, {-420, -840, 0},
                                    onHud(hud, &PanelButtons::ResetSceneButton));
     addImage(board.ReStart_btn->object(), "Icon", "Sprites/Icon_Restart", {90, 90}).setCatchesTaps(false);
+}
+
+// What a desktop player points with: the group under the mouse with its points, and the keyboard cursor.
+void buildBoardAssists(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
+    engine::SceneObject& assists = board.object().createChild("GroupHover");
+    auto& hover = assists.addComponent<GroupHover>();
+    hover.Board = &board;
+    hover.Outline = groupOutlineTemplate();
+    engine::Text& points = addLabel(assists, "Points", "", 60, {300, 80}, {}, {1, 0.95f, 0.5f, 1});
+    points.setBold(true);
+    points.object().addComponent<engine::Outline>().setColor({0.2f, 0.1f, 0.3f, 0.9f});
+    points.object().setActive(false);
+    hover.Points = &points;
+
+    auto& keys = canvas.addComponent<KeyboardPlay>();
+    keys.Board = &board;
+    engine::Image& cursor = addImage(board.object(), "KeyCursor", "Sprites/Select_Box", {150, 150});
+    cursor.setCatchesTaps(false);
+    cursor.object().setActive(false);
+    keys.Cursor = &cursor.object();
+    for (size_t i = 0; i < keys.Boosters.size(); ++i) keys.Boosters[i] = hud.Btn_Group[i];
 }
 
 void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
@@ -178,6 +202,7 @@ void buildGameScene(engine::SceneObject& root) {
     buildBoosterBar(canvas, hud, novice);
     buildBlackPanel(canvas, hud);
     boardObject.setAsLastSibling();  // tiles stay tappable above the dimming of a booster's choice
+    buildBoardAssists(canvas, board, hud);
 
     engine::SceneObject& combo = canvas.createChild("ComboScript");
     combo.setLocalPosition({0, 100, 0});
