@@ -88,14 +88,14 @@ TEST_F(BoardAssist, ArrowsMoveTheCursorAndEnterPopsLikeATap) {
 
 TEST_F(BoardAssist, BoosterKeysPressTheBoosterButtons) {
     engine.prefs().setInt("DeStoryStarButton", 2);
-    resumeMode2({"0123"}, 7);
+    resumeMode2({"012344"}, 7);
     run("key 1");
     EXPECT_EQ(CreateStar::instance->OnclickButtonName, "DestroyStarButton");
     EXPECT_TRUE(run("find Canvas/BlackPanel")["active"]);
 }
 
 TEST_F(BoardAssist, ColourBlindSymbolsAreStoredAndDistinctPerColour) {
-    resumeMode2({"01234"}, 7);
+    resumeMode2({"012344"}, 7);  // a pair left, so the level goes on
     ASSERT_NE(CreateStar::instance->TileAt(0, 0), nullptr);
     auto symbolOf = [&](int col) { return CreateStar::instance->TileAt(0, col)->object().findChild("Symbol"); };
     EXPECT_FALSE(symbolOf(0)->activeSelf());
@@ -113,7 +113,7 @@ TEST_F(BoardAssist, ColourBlindSymbolsAreStoredAndDistinctPerColour) {
     }
     EXPECT_EQ(shapes.size(), 5u);
 
-    resumeMode2({"01"}, 7);
+    resumeMode2({"0133"}, 7);
     EXPECT_TRUE(symbolOf(1)->activeSelf()) << "tiles of a new scene follow the stored setting";
 }
 
