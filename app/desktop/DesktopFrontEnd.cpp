@@ -109,8 +109,9 @@ std::optional<engine::Key> keyOf(SDL_Keycode code) {
 
 class EventPump {
 public:
-    EventPump(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
-        : _engine(engine), _window(window), _renderer(renderer) {}
+    // `ownPointer` false leaves the mouse out: a screenshot shows what its script set up, wherever the pointer is.
+    EventPump(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer, bool ownPointer)
+        : _engine(engine), _window(window), _renderer(renderer), _ownPointer(ownPointer) {}
 
     // False once the window was closed.
     bool pump() {
@@ -155,13 +156,15 @@ private:
         return {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
                 static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))};
     }
-    void pointer(engine::PointerEvent::Kind kind, int x, int y) { _engine.pointer({kind, outputPixels(x, y)}); }
+    void pointer(engine::PointerEvent::Kind kind, int x, int y) {
+        if (_ownPointer) _engine.pointer({kind, outputPixels(x, y)});
+    }
     void hover(int x, int y) {
-        _engine.singleton<engine::PointerHover>().set(_engine.screen().screenToWorld(outputPixels(x, y)));
+        if (_ownPointer) _engine.singleton<engine::PointerHover>().set(_engine.screen().screenToWorld(outputPixels(x, y)));
     }
 
     void window(const SDL_WindowEvent& event) {
-        if (event.event == SDL_WINDOWEVENT_LEAVE) _engine.singleton<engine::PointerHover>().set(std::nullopt);
+        if (event.event == SDL_WINDOWEVENT_LEAVE && _ownPointer) _engine.singleton<engine::PointerHover>().set(std::nullopt);
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) _engine.screen().setWindowSize(outputSize(_renderer));
         if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) _engine.setPaused(_paused = true);
         if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) _engine.setPaused(_paused = false);
@@ -170,6 +173,7 @@ private:
     engine::Engine& _engine;
     SDL_Window* _window;
     SDL_Renderer* _renderer;
+    bool _ownPointer;
     bool _paused = false;
     Uint64 _lastInput = SDL_GetTicks64();
 };
@@ -218,7 +222,7 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
     {
         FontSet fonts;
         SdlRenderer drawer(renderer.get(), engine.screen(), engine.resourcesDir(), fonts);
-        EventPump events(engine, window.get(), renderer.get());
+        EventPump events(engine, window.get(), renderer.get(), options.screenshotFile.empty());
         const FramePacer pacer(displayRefresh(window.get()));
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         const auto secondsSince = [ticksPerSecond](Uint64 then) {
