@@ -7,6 +7,8 @@
 #include "analytics/CData.h"
 #include "app/settings/Settings.h"
 #include "board/model/LevelFile.h"
+#include "board/pending/PendingAds.h"
+#include "cashout/CashOutAds.h"
 #include "engine/resources/ImageSizes.h"
 #include "engine/resources/Resources.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -34,7 +36,19 @@ void prepareGame(engine::Engine& engine, const Settings& settings) {
         for (const auto& [key, value] : parameters) typed.push_back({key, value});
         Voltrel::Analytics::CData::LogEventWith(name, typed);
     };
+    connectCashOutAds(engine);
     scenes::registerAll(engine);
+}
+
+void connectCashOutAds(engine::Engine& engine) {
+    using Voltrel::CashOut::CashOutAds;
+    CashOutAds::Connect(
+        engine,
+        [](std::string_view scenes, std::string_view position, CashOutAds::Callback success, CashOutAds::Callback fail,
+           CashOutAds::Callback noAd) { board::PendingAds::ShowRewardAd(scenes, position, success, fail, noAd); },
+        [](std::string_view scenes, std::string_view position, CashOutAds::Callback close) {
+            board::PendingAds::ShowAdAnyway(scenes, position, close);
+        });
 }
 
 std::optional<int> sceneIndex(engine::Engine& engine, const std::string& nameOrIndex) {

@@ -10,10 +10,10 @@
 #include "board/model/LevelFile.h"
 #include "board/model/RandomBoard.h"
 #include "board/pending/PendingAds.h"
-#include "board/pending/PendingCashOut.h"
 #include "board/model/ShuffleOrder.h"
 #include "services/audio/MusicUtil.h"
 #include "board/RewardScrppt.h"
+#include "cashout/CashOutManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
@@ -50,7 +50,7 @@ void CreateStar::onCreate() {
     if (mode.mode2 && index <= 4 && ReStart_btn) ReStart_btn->setInteractable(false);
 
     const board::BoardPlan plan = board::BoardPlan::choose(prefs);
-    if (plan.askReview) board::PendingAds::AskForReview(board::PendingCashOut::CashOutBool());
+    if (plan.askReview) board::PendingAds::AskForReview(Voltrel::CashOut::CashOutManager::CashOutBool);
     if (plan.label && LevelText) LevelText->setText(std::to_string(*plan.label));
     buildPlanned(plan);
     SaveData();

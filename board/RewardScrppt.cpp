@@ -1,7 +1,7 @@
 // Gift boxes: what each holds this scene load, and their opened state kept under the box's object name.
 #include "board/RewardScrppt.h"
 
-#include "board/pending/PendingCashOut.h"
+#include "cashout/CashOutManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
@@ -29,7 +29,7 @@ void RewardScrppt::onDestroy() { clear_Btndata = nullptr; }
 
 GiftReward::GiftType RewardScrppt::Probability() {
     const int r = engine().random().range(0, 9);
-    if (!board::PendingCashOut::CashOutBool()) return GiftReward::GiftType::Gold;
+    if (!Voltrel::CashOut::CashOutManager::CashOutBool) return GiftReward::GiftType::Gold;
     if (r < 4) return GiftReward::GiftType::PP;
     if (r < 6) return GiftReward::GiftType::Diamond;
     return GiftReward::GiftType::Gold;

@@ -40,6 +40,9 @@ public:
     static std::string NumFormat(std::string_view num, int = 0, int = 0) { return CashText::NumFormat(num); }
     static double ShowIphoneText(double value) { return value; }
 
+    // The manager's own facade becomes the one every caller reaches, before any scene copy is looked up.
+    static void Adopt(CashOutInstance* facade) { instance = facade; }
+
     CashOutManager* CashOutMrg();
     void SetNextLevel();
     void SetIcon(float y);

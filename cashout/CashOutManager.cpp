@@ -31,6 +31,7 @@ void CashOutManager::onCreate() {
     }
     CashOutManagerBool = true;
     _instance = this;
+    CashOutInstance::Adopt(object().component<CashOutInstance>());
     engine().keepAcrossScenes(object());
     registerAll(true);
     if (!CashOutBool) EnableCashOut();

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/game/GameTemplates.h"
 #include "scenes/game/HudPanels.h"
@@ -123,6 +124,7 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
     addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -150, 0}, &PanelButtons::ResetSceneButton);
     addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -150, 0}, &PanelButtons::ReturnMain_btn);
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -300, 0}, &PanelButtons::Exit_btn);
+    buildBtcSlider(box, -480);
     panel.setActive(false);
     board.VictoryPanel = &panel;
 }
@@ -201,6 +203,7 @@ void buildGameScene(engine::SceneObject& root) {
     buildRatingPanel(canvas);
     // Reward effects fly above everything else.
     hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
+    buildCashOutLayer(root);
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/Widgets.h"
 #include "services/localization/LanguageMgr.h"
 
@@ -44,6 +45,7 @@ void buildMainMenuScene(engine::SceneObject& root) {
     menu.NoAD_btn = &addButton(box, "NoAD_btn", "Sprites/Button_Orange", tr("New Game"), {340, 130}, {180, -60, 0}, {});
     panel.setActive(false);
     menu.Panel = &panel;
+    buildCashOutLayer(root);
 }
 
 }  // namespace scenes
