@@ -51,6 +51,8 @@ std::string dollars(double amount) { return ToolUtil::LanguageMgr::GetValueToKey
 }  // namespace
 
 void ReceiveView::onCreate() {
+    // Wired when first shown, so a tap in the frame the dialog opens already counts.
+    wire();
     loadCoins();
     MessageCenter::AddMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &ReceiveView::loadCoins));
 }
@@ -59,10 +61,7 @@ void ReceiveView::onDestroy() {
     MessageCenter::RemoveMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &ReceiveView::loadCoins));
 }
 
-void ReceiveView::onStart() {
-    wire();
-    wobble();
-}
+void ReceiveView::onStart() { wobble(); }
 
 void ReceiveView::loadCoins(const MessageEntity*) {
     for (size_t i = 0; i < Coin.size(); ++i) Coin[i] = ToolUtil::LanguageMgr::GetImg("P" + std::to_string(i + 1) + "/Coin");

@@ -2,10 +2,14 @@
 #include "app/headless/GameCommands.h"
 
 #include "app/headless/BoardCommands.h"
+#include "app/headless/CashOutCommands.h"
 #include "app/headless/HeadlessDriver.h"
 
 namespace app {
 
-void addGameCommands(HeadlessDriver& driver) { addBoardCommands(driver); }
+void addGameCommands(HeadlessDriver& driver) {
+    addBoardCommands(driver);
+    addCashOutCommands(driver);
+}
 
 }  // namespace app
