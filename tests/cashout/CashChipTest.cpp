@@ -62,12 +62,16 @@ TEST_F(CashChip, TheSliderMarksTheThirdLevelAndClaimsOnlyOnceCollected) {
     EXPECT_EQ(run("find //Reward_Btn")["interactable"], false);
     show();
     panel.setActive(true);
+    engine.find("//VictoryPanel/Pause")->setLocalScale({1, 1, 1});  // as once the panel has grown in
     EXPECT_EQ(engine.prefs().getInt("BT3"), 1);
     EXPECT_EQ(run("find //Reward_Btn")["interactable"], true);
     // Another flow is open: the claim cannot open its own, so the gift keeps waiting.
     open("PayPal", "Direct");
-    run("tap //Reward_Btn");
+    EXPECT_EQ(tap("//Reward_Btn")["hit"], "ReceiveView");  // the open dialog covers it
+    engine.find("//ReceiveView")->setActive(false);
+    EXPECT_TRUE(tap("//Reward_Btn")["ok"]);
     EXPECT_EQ(engine.prefs().getInt("BT3"), 1);
+    engine.find("//ReceiveView")->setActive(true);
     tap("//ReceiveView/_payPalReceive/_redeemBtn0");
     advance(3);
     EXPECT_TRUE(tap("//Reward_Btn")["ok"]);
@@ -103,7 +107,7 @@ TEST_F(FirstLevel, TheFirstMovePaysTheFreePPOfferExactlyOnce) {
             }
     ASSERT_GE(row, 0);
     run("tile " + std::to_string(row) + " " + std::to_string(col));
-    advance(3);
+    advance(8);  // a big first group pops for a few seconds
     const auto state = run("cashout")["receive"];
     ASSERT_EQ(state["event"], "FreePP");
     const double offered = state["value"].get<double>();

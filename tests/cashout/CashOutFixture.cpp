@@ -60,7 +60,7 @@ CashOutTest::CashOutTest(const std::string& config, int scene, std::vector<std::
                        ("cashout_config_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".json"))
                           .string();
         std::ofstream(_configFile) << config;
-        args = {"--config", _configFile};
+        args.insert(args.end(), {"--config", _configFile});
     }
     server = std::make_unique<testing_support::RewardServerProcess>(args);
     EXPECT_TRUE(server->running());
