@@ -140,7 +140,7 @@ void ReceiveView::showCard() {
     _index = cardIndex(CashOutManager::CurrencyType, _index);
     const bool known = _index == cardIndex(CashOutManager::CurrencyType, -1);
     if (!known) return;
-    if (const auto& card = cards()[static_cast<size_t>(_index)]) {
+    if (const auto card = cards()[static_cast<size_t>(_index)]) {
         card->setActive(true);
         card->setLocalScale({0.7f, 0.7f, 1});
         engine::scaleTo(*card, 1, kGrow).withEase(engine::Ease::InOutBack).boundTo(*card);
