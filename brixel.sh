@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Brixel, builds it, and plays it or runs the whole test suite.
 #   ./brixel.sh play [game options]   build a release and start the game (with a local reward server)
-#   ./brixel.sh test                  build with AddressSanitizer + UBSan and run every test
+#   ./brixel.sh test                  build with AddressSanitizer + UBSan (GCC and clang), fuzz, run every test
 set -euo pipefail
 cd "$(dirname "$0")"
 
-build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libasound2-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl fonts-dejavu-core fonts-noto-cjk
   fonts-thai-tlwg ca-certificates)
+# The screenshot script (tools/screenshot.sh, tools/screens.sh) needs a virtual X server.
+screenshot_packages=(xvfb xauth)
 test_packages=(clang libclang-rt-14-dev)
 
 missing_packages() {
@@ -53,10 +55,16 @@ case "${1:-}" in
   test)
     install_packages "${build_packages[@]}" "${test_packages[@]}"
     configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DBRIXEL_SANITIZE=ON -DBRIXEL_BENCH=ON
+    # The same configuration under clang, whose warnings and sanitizer checks differ from GCC's.
+    CC=clang CXX=clang++ configure_and_build build/test-clang -DCMAKE_BUILD_TYPE=Debug -DBRIXEL_SANITIZE=ON \
+      -DBRIXEL_BENCH=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # Bounded fuzzing of what the game reads from the network (clang's libFuzzer), before the unit tests.
-    FUZZ_SECONDS=${FUZZ_SECONDS:-20} BRIXEL_FUZZ_BUILD=build/fuzz fuzz/run_fuzz.sh
-    ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
+    # Bounded fuzzing of what the game reads from outside (clang's libFuzzer), before the unit tests.
+    FUZZ_SECONDS=${FUZZ_SECONDS:-10} BRIXEL_FUZZ_BUILD=build/fuzz fuzz/run_fuzz.sh
+    for dir in build/test build/test-clang; do
+      echo "tests of $dir"
+      ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+    done
     ;;
   *)
     sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'

@@ -28,6 +28,11 @@ void CData::SetService(platform::AnalyticsService* service) {
     if (auto* gateway = state()) gateway->service = service;
 }
 
+platform::AnalyticsService* CData::Service() {
+    auto* gateway = state();
+    return gateway ? gateway->service : nullptr;
+}
+
 void CData::StartService(platform::AnalyticsService& service) {
     SetService(&service);
     service.checkDependencies([&service](bool ok) {

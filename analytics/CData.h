@@ -14,6 +14,7 @@ class CData {
 public:
     // The service events go to; held by reference, so it must outlive the engine's use of it.
     static void SetService(platform::AnalyticsService* service);
+    static platform::AnalyticsService* Service();
     // Runs the service's dependency check; on success the gateway opens, collection is switched on and a new
     // visit is counted after 30 minutes of inactivity.
     static void StartService(platform::AnalyticsService& service);

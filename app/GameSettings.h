@@ -7,7 +7,8 @@
 
 namespace app {
 
-// Front-end settings first, then the game's: reward server host and key, price service host, resources folder.
+// Front-end settings first, then the game's: reward server host and key, price service host, the simulated ad
+// network and outside services, the device's country and store page, resources folder.
 std::vector<SettingDefinition> allSettings();
 
 }  // namespace app

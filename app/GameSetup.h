@@ -12,12 +12,19 @@ namespace app {
 
 class Settings;
 
-// Registers the scenes, serves sprite sizes, starts analytics and hands the reward module its server settings.
-// Throws std::runtime_error naming the path when the level file is missing.
-void prepareGame(engine::Engine& engine, const Settings& settings);
+// Exit code of a run that ended with progress the preference store could not save.
+inline constexpr int kExitNotSaved = 3;
+// The toast the player gets when saving stops working.
+inline constexpr const char* kCannotSaveTip = "Progress cannot be saved.";
 
-// Connects the cash-out core's ad calls to the game's ad layer.
-void connectCashOutAds(engine::Engine& engine);
+enum class FrontEnd { Desktop, Headless };
+
+// Registers the scenes, serves sprite sizes, sets up analytics and the outside services (simulated ad network,
+// device layer, messaging, remote configuration), hands the reward module its server settings and has the
+// player told by a toast when progress cannot be saved. Headless, the device layer only records the pages it
+// would open. Throws std::runtime_error naming the path when the level file is missing or a resource file is
+// far larger than any of the game's own.
+void prepareGame(engine::Engine& engine, const Settings& settings, FrontEnd frontEnd = FrontEnd::Headless);
 
 // A registered scene by build index or name ("demo"); nullopt when there is none.
 std::optional<int> sceneIndex(engine::Engine& engine, const std::string& nameOrIndex);

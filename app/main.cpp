@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "ads/AdPlatform.h"
 #include "app/GameSettings.h"
 #include "app/GameSetup.h"
 #include "app/headless/HeadlessSession.h"
@@ -15,17 +16,23 @@
 #include "app/settings/Settings.h"
 #include "app/settings/SettingsPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/runtime/Engine.h"
 #ifdef BRIXEL_HAS_DESKTOP
 #include "app/desktop/DesktopFrontEnd.h"
+#include "platform/device/DesktopDevice.h"
+#else
+#include "app/DesktopHandOver.h"
 #endif
 
 namespace {
 
+#ifdef BRIXEL_HAS_DESKTOP
 const engine::Logger& log() {
     static const engine::Logger logger{"brixel"};
     return logger;
 }
+#endif
 
 app::CommandLine commandLine() {
     return app::CommandLine({
@@ -34,9 +41,10 @@ app::CommandLine commandLine() {
         {"--scene", "NAME|INDEX", "first scene (default: the main menu; 'demo' is the engine demo)", ""},
         {"--prefs", "FILE", "preference database (headless default: a fresh temporary one)", ""},
         {"--seed", "N", "seed of the random source", ""},
-        {"--dt", "SECONDS", "headless frame length (default 1/60)", ""},
+        {"--dt", "SECONDS", "headless frame length, 0.001 to 1 (default 1/60)", ""},
         {"--screenshot", "FILE", "desktop: save the window as PNG after --frames frames, then quit", ""},
-        {"--frames", "N", "frames before the screenshot (default 30)", ""},
+        {"--frames", "N", "frames before the screenshot, from 1 (default 30)", ""},
+        {"--trace-startup", "", "print how long each start-up step took, up to the first frame or answer", ""},
         {"--reward-host", "URL", "reward server host", "reward_host"},
         {"--reward-key", "KEY", "reward server key (prefer BRIXEL_REWARD_KEY: other users can read a command line)",
          "reward_key"},
@@ -55,8 +63,10 @@ std::optional<Number> parseNumber(const std::optional<std::string>& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Log::writeOutOnFatalErrors();
     const app::CommandLine cli = commandLine();
     const app::ParsedCommandLine parsed = cli.parse(argc, argv);
+    if (parsed.has("--trace-startup")) engine::StartupTrace::enable();
     for (const auto& error : parsed.errors) std::fprintf(stderr, "brixel: %s\n", error.c_str());
     if (!parsed.errors.empty()) return 2;
 
@@ -75,8 +85,12 @@ int main(int argc, char** argv) {
         std::cout << paths.describe();
         return 0;
     }
+#ifndef BRIXEL_HAS_DESKTOP
+    if (!parsed.has("--headless")) return app::handOverToDesktop(argv);
+#endif
     const app::Settings settings =
         app::Settings::load(definitions, paths.settingsFile, app::processEnvironment(), parsed.overrides);
+    engine::StartupTrace::mark("settings");
     const bool headless = parsed.has("--headless");
 
     const auto seed = parseNumber<std::uint64_t>(parsed.value("--seed"));
@@ -84,12 +98,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brixel: --seed takes a whole number\n");
         return 2;
     }
+    const auto frameSeconds = parseNumber<double>(parsed.value("--dt"));
+    if (parsed.has("--dt") && !(frameSeconds && *frameSeconds >= 0.001 && *frameSeconds <= 1)) {
+        std::fprintf(stderr, "brixel: --dt takes a number of seconds from 0.001 to 1\n");
+        return 2;
+    }
+    const auto screenshotFrames = parseNumber<int>(parsed.value("--frames"));
+    if (parsed.has("--frames") && !(screenshotFrames && *screenshotFrames >= 1)) {
+        std::fprintf(stderr, "brixel: --frames takes a whole number from 1\n");
+        return 2;
+    }
 
     if (headless) {
         app::HeadlessSession::Options options;
         options.prefsFile = parsed.value("--prefs").value_or("");
         options.seed = seed;
-        options.frameSeconds = parseNumber<double>(parsed.value("--dt")).value_or(1.0 / 60.0);
+        options.frameSeconds = frameSeconds.value_or(1.0 / 60.0);
         options.scene = parsed.value("--scene").value_or("0");
         options.settings = &settings;
         return app::HeadlessSession::run(options, std::cin, std::cout);
@@ -104,12 +128,14 @@ int main(int argc, char** argv) {
     engineOptions.seed = seed;
     engineOptions.resourcesDir = settings.string("resources_dir");
     engine::Engine engine(engineOptions);
+    engine::StartupTrace::mark("engine and preferences");
     try {
-        app::prepareGame(engine, settings);
+        app::prepareGame(engine, settings, app::FrontEnd::Desktop);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());
         return 2;
     }
+    engine::StartupTrace::mark("game set-up");
     const auto start = app::sceneIndex(engine, parsed.value("--scene").value_or("0"));
     if (!start) {
         std::fprintf(stderr, "brixel: no such scene '%s'\n", parsed.value("--scene").value_or("0").c_str());
@@ -118,11 +144,9 @@ int main(int argc, char** argv) {
     engine.loadScene(*start);
     app::DesktopOptions desktop = app::DesktopOptions::fromSettings(settings);
     if (auto file = parsed.value("--screenshot")) desktop.screenshotFile = *file;
-    if (auto frames = parseNumber<int>(parsed.value("--frames"))) desktop.screenshotFrames = *frames;
+    if (screenshotFrames) desktop.screenshotFrames = *screenshotFrames;
+    desktop.device = dynamic_cast<platform::DesktopDevice*>(Voltrel::Ad::AdPlatform::of(engine).device.get());
     log().line("saves in ", paths.saveFolder.string());
     return app::runDesktop(engine, desktop);
-#else
-    std::fprintf(stderr, "brixel: built without the desktop front end; use --headless\n");
-    return 2;
 #endif
 }

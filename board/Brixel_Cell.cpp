@@ -35,7 +35,7 @@ void Brixel_Cell::ExchangePos(engine::Vec3 position) {
     OpenExchange = false;
 }
 
-void Brixel_Cell::Destroy(double) {
+void Brixel_Cell::Destroy() {
     CreateStar* board = CreateStar::instance.get();
     if (board) board->StarIsDestroy = false;
     for (auto& running : tween) running.stop();
@@ -59,39 +59,39 @@ void Brixel_Cell::DestroyStar() {
     if (CreateStar* board = CreateStar::instance.get()) board->StarIsDestroy = true;
 }
 
-void Brixel_Cell::OpenMoveDown() {
-    CreateStar* board = CreateStar::instance.get();
-    if (!board) return;
-    board->activeGrid().set(Row, Colum, -1);
-    Row -= MoveDownCount;
-    openMoveDown = true;
-    tween.push_back(engine::moveLocal(object(), engine::Axis::Y, StarWidth * static_cast<float>(Row), MoveSpeed)
-                        .withEase(board->Popease)
-                        .whenDone([self = engine::Ref<Brixel_Cell>(this)] {
-                            if (!self) return;
-                            self->MoveDownCount = 0;
-                            const engine::Vec3 p = self->object().localPosition();
-                            self->object().setLocalPosition({p.x, self->StarWidth * static_cast<float>(self->Row), p.z});
-                            self->openMoveDown = false;
-                            if (CreateStar* owner = CreateStar::instance.get())
-                                owner->activeGrid().set(self->Row, self->Colum, static_cast<int>(self->starColor));
-                        }));
+namespace {
+
+// The fields a move along one axis works on: the cell coordinate, the pending distance and the in-progress flag.
+struct AxisFields {
+    int& cell;
+    int& pending;
+    bool& moving;
+};
+
+AxisFields fieldsOf(Brixel_Cell& tile, engine::Axis axis) {
+    if (axis == engine::Axis::Y) return {tile.Row, tile.MoveDownCount, tile.openMoveDown};
+    return {tile.Colum, tile.MoveLeftCount, tile.openMoveLeft};
 }
 
-void Brixel_Cell::OpenMoveleft() {
+}  // namespace
+
+void Brixel_Cell::slide(engine::Axis axis) {
     CreateStar* board = CreateStar::instance.get();
     if (!board) return;
+    AxisFields fields = fieldsOf(*this, axis);
     board->activeGrid().set(Row, Colum, -1);
-    Colum -= MoveLeftCount;
-    openMoveLeft = true;
-    tween.push_back(engine::moveLocal(object(), engine::Axis::X, StarWidth * static_cast<float>(Colum), MoveSpeed)
+    fields.cell -= fields.pending;
+    fields.moving = true;
+    tween.push_back(engine::moveLocal(object(), axis, StarWidth * static_cast<float>(fields.cell), MoveSpeed)
                         .withEase(board->Popease)
-                        .whenDone([self = engine::Ref<Brixel_Cell>(this)] {
+                        .whenDone([self = engine::Ref<Brixel_Cell>(this), axis] {
                             if (!self) return;
-                            const engine::Vec3 p = self->object().localPosition();
-                            self->object().setLocalPosition({self->StarWidth * static_cast<float>(self->Colum), p.y, p.z});
-                            self->openMoveLeft = false;
-                            self->MoveLeftCount = 0;
+                            AxisFields landed = fieldsOf(*self, axis);
+                            landed.pending = 0;
+                            engine::Vec3 p = self->object().localPosition();
+                            (axis == engine::Axis::Y ? p.y : p.x) = self->StarWidth * static_cast<float>(landed.cell);
+                            self->object().setLocalPosition(p);
+                            landed.moving = false;
                             if (CreateStar* owner = CreateStar::instance.get())
                                 owner->activeGrid().set(self->Row, self->Colum, static_cast<int>(self->starColor));
                         }));

@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenTargets.h"
 #include "engine/ui/Button.h"
 
 class Brixel_Cell : public engine::Component {
@@ -29,14 +30,20 @@ public:
     bool IsClickSingle = true;
 
     void OnClickStar();
-    // Pops the tile with its burst; the argument has no effect.
-    void Destroy(double time);
+    // Pops the tile at once with its burst.
+    void Destroy();
     void DestroyStar();
-    void OpenMoveDown();
-    void OpenMoveleft();
+    // The pending fall of MoveDownCount rows, and the pending slide of MoveLeftCount columns.
+    void OpenMoveDown() { slide(engine::Axis::Y); }
+    void OpenMoveleft() { slide(engine::Axis::X); }
     // The swap move: to `position` (world) over 0.1 s, or at once when it is already there.
     void ExchangePos(engine::Vec3 position);
 
 protected:
     void onCreate() override;
+
+private:
+    // One move along `axis` (Y: down by MoveDownCount rows, X: left by MoveLeftCount columns) over MoveSpeed,
+    // leaving -1 in the active grid where the tile stood and its colour where it lands.
+    void slide(engine::Axis axis);
 };

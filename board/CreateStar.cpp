@@ -3,13 +3,14 @@
 
 #include "board/ComboScript.h"
 #include "board/NoviceScript.h"
+#include "board/PopRewards.h"
+#include "board/model/GroupSearch.h"
 #include "board/PanelButtons.h"
 #include "board/model/GameMode.h"
-#include "board/model/GroupSearch.h"
 #include "board/model/Gravity.h"
 #include "board/model/LevelFile.h"
 #include "board/model/RandomBoard.h"
-#include "board/pending/PendingAds.h"
+#include "ads/CAd.h"
 #include "board/model/ShuffleOrder.h"
 #include "services/audio/MusicUtil.h"
 #include "board/RewardScrppt.h"
@@ -26,8 +27,7 @@ using ToolUtil::LocalDataModel;
 
 namespace {
 
-// Label colour at the end of its flight: red 255, green 80, blue 36, fully transparent.
-constexpr engine::Color kLabelFaded{1.0f, 80 / 255.0f, 36 / 255.0f, 0.0f};
+constexpr std::size_t kMostLeftoversWithBonus = 7;
 
 void show(const engine::Ref<engine::SceneObject>& object, bool shown) {
     if (object) object->setActive(shown);
@@ -50,24 +50,27 @@ void CreateStar::onCreate() {
     if (mode.mode2 && index <= 4 && ReStart_btn) ReStart_btn->setInteractable(false);
 
     const board::BoardPlan plan = board::BoardPlan::choose(prefs);
-    if (plan.askReview) board::PendingAds::AskForReview(Voltrel::CashOut::CashOutManager::CashOutBool);
+    if (plan.askReview && Voltrel::CashOut::CashOutManager::CashOutBool) Voltrel::Ad::CAd::instance().AskForReviewNow();
+    else if (plan.askReview) Voltrel::Ad::CAd::instance().AskForReviewNowDeful();
     if (plan.label && LevelText) LevelText->setText(std::to_string(*plan.label));
     buildPlanned(plan);
-    SaveData();
+    // Only a restored board can be a level already won; any other board starts the level afresh.
+    if (!_restoredBoard) prefs.deleteKey(mode.wonKey);
 
-    Score = prefs.getInt(mode.scoreKey);
-    refreshScore();
+    Score = prefs.getInt(_restoredBoard && prefs.hasKey(mode.boardScoreKey) ? mode.boardScoreKey : mode.scoreKey);
+    _score.refresh();
     if (ScoreSlider) ScoreSlider->setValue(prefs.getFloat(mode.sliderKey));
     if (prefs.getInt("Noviclevel") <= 5 && prefs.getInt("Scene2IsExit") == 1) {
         Score = prefs.getInt("ResetScore");
         prefs.setInt("Score", Score);
-        refreshScore();
+        _score.refresh();
         if (ScoreSlider) ScoreSlider->setValue(0);
     }
+    SaveData();
     SetTargetScore(index);
     RewardGift();
     if (GameMode::current(prefs).mode2 && prefs.getInt("Score") > prefs.getInt("TargetScore")) {
-        stampTargetReached();
+        _score.stampTargetReached();
         if (ScoreSlider) ScoreSlider->setValue(TargetScore);
         OnePlay = false;
     }
@@ -84,6 +87,8 @@ void CreateStar::onStart() {
     invoke(0.8, [this] { ShowHandle(); });
     if (NoviceScript* novice = NoviceScript::Instances.get()) novice->StarList = StarList;
     rewardScrppt = object().component<RewardScrppt>();
+    // A board saved with no group left (a level ended, or left on its end panel) ends again, not never.
+    if (_restoredBoard) endTest();
 }
 
 void CreateStar::onDestroy() {
@@ -106,8 +111,11 @@ void CreateStar::SetLevel(int index) {
 }
 
 void CreateStar::SaveData() {
-    const GameMode mode = GameMode::current(engine().prefs());
-    LocalDataModel::SetLocalDataByKey(mode.slot, activeGrid().toRows(), engine().prefs());
+    auto& prefs = engine().prefs();
+    const GameMode mode = GameMode::current(prefs);
+    LocalDataModel::SetLocalDataByKey(mode.slot, activeGrid().toRows(), prefs);
+    // In the same frame's commit as the grid, so a resumed board and its score agree.
+    prefs.setInt(mode.boardScoreKey, Score + _score.inFlight());
 }
 
 Brixel_Cell& CreateStar::addTile(int color, int row, int col) {
@@ -144,6 +152,7 @@ void CreateStar::CreatePreStarRect(LocalDataKey key) {
     }
     Currmap = *saved;
     buildGrid(Currmap);
+    _restoredBoard = true;
 }
 
 std::optional<board::BoardGrid> CreateStar::fileBoard(int index, const char* path) {
@@ -227,25 +236,13 @@ engine::Routine CreateStar::Star_Click(engine::Ref<Brixel_Cell> tapped) {
         IsClick = true;
         co_return;
     }
-    ClickStarList.clear();
-    _popped.clear();
     IsPlay = false;
     show(Handle, false);
     const engine::Vec3 from = tapped->object().worldPosition();
-
-    std::erase_if(StarList, [](const auto& tile) { return !tile; });
-    std::vector<std::size_t> group;
-    board::findSameStar(spotsOf(StarList), static_cast<std::size_t>(
-                                                std::find(StarList.begin(), StarList.end(), tapped) - StarList.begin()),
-                        group);
-    for (std::size_t i : group) ClickStarList.push_back(StarList[i]);
-
+    _pops.findGroup(*tapped);
     if (ClickStarList.size() <= 1 && tapped->IsClickSingle) {
         IsClick = true;
-        tapped->IsClickSingle = false;
-        tapped->tween.push_back(engine::shakeScale(tapped->object(), 0.5, {0.5f, 10, 90, true}).whenDone([tapped] {
-            if (tapped) tapped->IsClickSingle = true;
-        }));
+        shakeLoneTile(*tapped);
         co_return;
     }
     if (PanelButtons* hud = PanelButtons::instance.get()) hud->OpenButton = false;
@@ -253,144 +250,73 @@ engine::Routine CreateStar::Star_Click(engine::Ref<Brixel_Cell> tapped) {
     const int n = static_cast<int>(ClickStarList.size());
     if (n >= 2) {
         if (rewardScrppt) rewardScrppt->count = n;
-        std::vector<std::size_t> order(ClickStarList.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::vector<float> distance;
-        for (const auto& tile : ClickStarList) distance.push_back(engine::distance(tile->object().worldPosition(), from));
-        board::sortNearestFirst(order, [&](std::size_t i) { return distance[i]; });
-        std::vector<engine::Ref<Brixel_Cell>> sorted;
-        for (std::size_t i : order) sorted.push_back(ClickStarList[i]);
-        ClickStarList = sorted;
-
-        for (const engine::Ref<Brixel_Cell>& x : sorted) {
-            if (!x) continue;
-            const engine::Vec3 at = x->object().worldPosition();
-            const board::TileSpot spot{x->Row, x->Colum, static_cast<int>(x->starColor)};
-            if (n <= 4 && rewardScrppt) rewardScrppt->CreateReward(*x);
-            std::erase(StarList, x);
-            if (rewardScrppt) {
-                rewardScrppt->CreatePpReward(*x);
-                rewardScrppt->CreatePpReward2(*x);
-                rewardScrppt->CreatePpReward3(*x);
-                rewardScrppt->CreatePpReward6(*x);
-                if (LevelIndex == 5) rewardScrppt->CreatePpReward5(*x);
-            }
-            x->Destroy(0.5);
-            _popped.push_back(spot);
-            CreateScoreText(at);
-            activeGrid().set(spot.row, spot.col, -1);
-            ToolUtil::MusicUtil::Instance().PlayEffectMusic("brixel_burst", false);
-            if (burst && StarGroup) {
-                engine::SceneObject& effect = engine().instantiate(burst, *StarGroup);
-                effect.setWorldPosition(at);
-                engine().destroy(effect, 0.5);
-            }
-            if (!StarIsDestroy) co_await engine::waitSeconds(0.045);
-        }
+        _pops.nearestFirst(from);
+        const std::vector<engine::Ref<Brixel_Cell>> group = ClickStarList;
+        for (const engine::Ref<Brixel_Cell>& tile : group)
+            if (tile && _pops.pop(*tile, n)) co_await engine::waitSeconds(board::PopSequence::kGap);
         if (ComboScript* combo = ComboScript::instances.get()) combo->CreateCombo(n, rewardScrppt.get());
-        if (LevelIndex > 5 && rewardScrppt) rewardScrppt->updateReward();
-        if (LevelIndex == 5 && rewardScrppt) rewardScrppt->AClick += 1;
+        if (rewardScrppt) board::groupPopped(*rewardScrppt, LevelIndex);
     }
-
-    counter.resetAfterPops();
-    auto& prefs = engine().prefs();
-    if (GameMode::current(prefs).mode2 && static_cast<float>(prefs.getInt("TargetScore")) < static_cast<float>(Score) && One) {
-        if (ScoreSlider) ScoreSlider->setValue(TargetScore);
-        One = false;
-    }
+    _score.afterPops();
     startRoutine(StarMove());
 }
 
-void CreateStar::CreateScoreText(engine::Vec3 worldPosition) {
-    if (!ScoreUp || !ScoreUpFa || !TextTargetTra) return;
-    auto& prefs = engine().prefs();
-    engine::SceneObject& label = engine().instantiate(ScoreUp, *ScoreUpFa);
-    label.setWorldPosition(worldPosition);
-    engine::Text* text = label.componentInChildren<engine::Text>();
-    const int shown = counter.takeLabel(GameMode::current(prefs).mode2, prefs.getInt("index"));
-    if (text) {
-        text->setText(std::to_string(shown));
-        engine::fadeColor(*text, kLabelFaded, 1.0);
-    }
-    engine::moveWorld(label, TextTargetTra->worldPosition(), 1.0)
-        .whenDone([self = engine::Ref<CreateStar>(this), labelRef = engine::Ref<engine::SceneObject>(&label)] {
-            if (!self) return;
-            self->AddScore(self->counter.takeCredit(self->engine().prefs().getInt("index")));
-            if (self->ScoreText) {
-                engine::SceneObject& scoreObject = self->ScoreText->object();
-                scoreObject.setLocalScale({1, 1, 1});
-                engine::scaleTo(scoreObject, 1.1f, 0.1).whenDone([scoreRef = engine::Ref<engine::SceneObject>(&scoreObject)] {
-                    if (scoreRef) scoreRef->setLocalScale({1, 1, 1});
-                });
-            }
-            self->refreshScore();
-            if (labelRef) self->engine().destroy(*labelRef);
-        });
+void CreateStar::shakeLoneTile(Brixel_Cell& tile) {
+    tile.IsClickSingle = false;
+    tile.tween.push_back(engine::shakeScale(tile.object(), 0.5, {0.5f, 10, 90, true}).whenDone([self = engine::Ref<Brixel_Cell>(&tile)] {
+        if (self) self->IsClickSingle = true;
+    }));
 }
 
-void CreateStar::AddScore(int credit) {
-    Score += credit;
-    auto& prefs = engine().prefs();
-    if (!GameMode::current(prefs).mode2) return;
-    if (ScoreSlider && ScoreSlider->value() < TargetScore) {
-        ScoreSlider->setValue(ScoreSlider->value() + static_cast<float>(credit));
-        prefs.setFloat("ScoreSlidervalue", ScoreSlider->value());
-    }
-    if (prefs.getInt("TargetScore") < Score && OnePlay) {
-        stampTargetReached();
-        OnePlay = false;
-    }
-}
+void CreateStar::CreateScoreText(engine::Vec3 worldPosition) { _score.tapLabel(worldPosition); }
 
-void CreateStar::stampTargetReached() {
-    // The stamp stays hidden until now: a text is drawn at its font size whatever the object's scale.
-    if (VictoryPanelText) {
-        VictoryPanelText->setActive(true);
-        engine::scaleTo(*VictoryPanelText, 1.0f, 0.5).withEase(engine::Ease::OutBounce);
-    }
-    ToolUtil::MusicUtil::Instance().PlayEffectMusic("result_star", false);
-}
-
-void CreateStar::refreshScore() {
-    if (ScoreText) ScoreText->setText(std::to_string(Score));
-}
+void CreateStar::AddScore(int credit) { _score.credit(credit); }
 
 bool CreateStar::CheckRemainStar() {
     ClickStarList.clear();
     return board::checkRemainStar(spotsOf(StarList));
 }
 
-void CreateStar::chooseLaterDown(bool down) {
-    auto pending = [down](const Brixel_Cell* tile) { return tile ? (down ? tile->MoveDownCount : tile->MoveLeftCount) : 0; };
+void CreateStar::chooseLaterDown(engine::Axis axis) {
+    auto pending = [axis](const Brixel_Cell* tile) {
+        return tile ? (axis == engine::Axis::Y ? tile->MoveDownCount : tile->MoveLeftCount) : 0;
+    };
     for (const auto& tile : StarList)
         if (tile && pending(tile.get()) > pending(LaterDown.get())) LaterDown = tile;
 }
 
+void CreateStar::startMoves(engine::Axis axis, const std::vector<int>& distances) {
+    for (std::size_t i = 0; i < StarList.size(); ++i) {
+        Brixel_Cell& tile = *StarList[i];
+        int& pending = axis == engine::Axis::Y ? tile.MoveDownCount : tile.MoveLeftCount;
+        pending += distances[i];
+        if (pending <= 0) continue;
+        starState = StarState::Moving;
+        if (axis == engine::Axis::Y) tile.OpenMoveDown();
+        else tile.OpenMoveleft();
+    }
+    chooseLaterDown(axis);
+}
+
+bool CreateStar::awaitingMove(engine::Axis axis) const {
+    if (!LaterDown) return false;
+    return axis == engine::Axis::Y ? LaterDown->openMoveDown : LaterDown->openMoveLeft;
+}
+
 engine::Routine CreateStar::StarMove() {
     std::erase_if(StarList, [](const auto& tile) { return !tile; });
-    const std::vector<int> falls = board::fallCounts(spotsOf(StarList), _popped);
-    for (std::size_t i = 0; i < StarList.size(); ++i) {
-        StarList[i]->MoveDownCount += falls[i];
-        if (StarList[i]->MoveDownCount > 0) {
-            starState = StarState::Moving;
-            StarList[i]->OpenMoveDown();
-        }
-    }
-    chooseLaterDown(true);
-    while (LaterDown && LaterDown->openMoveDown) co_await engine::nextFrame();
-
+    startMoves(engine::Axis::Y, board::fallCounts(spotsOf(StarList), _pops.popped()));
+    while (awaitingMove(engine::Axis::Y)) co_await engine::nextFrame();
     std::erase_if(StarList, [](const auto& tile) { return !tile; });
-    const std::vector<int> slides = board::slideCounts(spotsOf(StarList));
-    for (std::size_t i = 0; i < StarList.size(); ++i)
-        if (slides[i] > 0) {
-            StarList[i]->MoveLeftCount += slides[i];
-            starState = StarState::Moving;
-        }
-    for (const auto& tile : StarList)
-        if (tile->MoveLeftCount > 0) tile->OpenMoveleft();
-    chooseLaterDown(false);
-    while (LaterDown && LaterDown->openMoveLeft) co_await engine::nextFrame();
+    startMoves(engine::Axis::X, board::slideCounts(spotsOf(StarList)));
+    while (awaitingMove(engine::Axis::X)) co_await engine::nextFrame();
 
+    endTest();
+    startRoutine(OpenReady());
+    SaveData();
+}
+
+void CreateStar::endTest() {
     const bool stuck = CheckRemainStar();
     if (GameMode::current(engine().prefs()).mode2) {
         if (stuck) startRoutine(ClearStar(LevelIndex));
@@ -398,8 +324,6 @@ engine::Routine CreateStar::StarMove() {
         show(Loss_Panel, true);
     }
     if (StarList.empty()) startRoutine(ShowVictoryPanel());
-    startRoutine(OpenReady());
-    SaveData();
 }
 
 engine::Routine CreateStar::OpenReady() {
@@ -424,47 +348,46 @@ engine::Routine CreateStar::ClearStar(int) {
         StarList.clear();
         co_return;
     }
+    // A level already won (its board restored) paid its bonus then.
+    const bool bonus = n <= kMostLeftoversWithBonus && !levelWon();
     const std::vector<engine::Ref<Brixel_Cell>> leftovers = StarList;
     for (const auto& tile : leftovers) {
         if (!tile) continue;
         ToolUtil::MusicUtil::Instance().PlayEffectMusic("button_start", false);
         const engine::Vec3 at = tile->object().worldPosition();
-        tile->Destroy(0);
-        if (n <= 7 && ScoreUp && ScoreUpFa && TextTargetTra) {
-            engine::SceneObject& label = engine().instantiate(ScoreUp, *ScoreUpFa);
-            label.setWorldPosition(at);
-            if (engine::Text* text = label.componentInChildren<engine::Text>()) {
-                text->setText("20");
-                engine::fadeColor(*text, kLabelFaded, 1.0);
-            }
-            engine::moveWorld(label, TextTargetTra->worldPosition(), 0.5)
-                .whenDone([self = engine::Ref<CreateStar>(this), labelRef = engine::Ref<engine::SceneObject>(&label)] {
-                    if (!self) return;
-                    self->Score += 20;
-                    self->refreshScore();
-                    if (labelRef) self->engine().destroy(*labelRef);
-                });
-        }
+        tile->Destroy();
+        if (bonus) _score.bonusLabel(at);
         co_await engine::waitSeconds(0.1);
     }
     startRoutine(ShowVictoryPanel());
     StarList.clear();
 }
 
+bool CreateStar::levelWon() {
+    auto& prefs = engine().prefs();
+    return prefs.getInt(GameMode::current(prefs).wonKey) == 1;
+}
+
 engine::Routine CreateStar::ShowVictoryPanel() {
     auto& prefs = engine().prefs();
     show(Loss_Panel, false);
-    prefs.setInt("Victory", 1);
+    const bool paid = levelWon();  // a restored board of a level won before shows the panel again, unpaid
     co_await engine::waitSeconds(1.0);
-    if (rewardScrppt) rewardScrppt->CustomsClearanceReward();
+    // Marked in the frame that pays, so a kill in between neither loses the prize nor pays it twice.
+    prefs.setInt(GameMode::current(prefs).wonKey, 1);
+    if (!paid && rewardScrppt) rewardScrppt->CustomsClearanceReward();
 
     engine::SceneObject* panel = VictoryPanel.get();
     engine::Text* prize = nullptr;
     if (panel)
         if (engine::SceneObject* found = FindChild(*panel, "DiamondCount")) prize = found->component<engine::Text>();
     PanelButtons* hud = PanelButtons::instance.get();
+    // The panel shows everything this victory credits, not only the last prize.
+    int credited = 0;
     auto award = [&](int diamonds) {
-        if (prize) prize->setText("+" + std::to_string(diamonds));
+        if (paid) return;
+        credited += diamonds;
+        if (prize) prize->setText("+" + std::to_string(credited));
         if (hud) hud->AddDiamonds(diamonds);
     };
     award(Score < prefs.getInt("TargetScore") ? 10 : 30);
@@ -481,6 +404,8 @@ engine::Routine CreateStar::ShowVictoryPanel() {
                 });
     }
     award(30);
+    // The leftover bonus has landed by now: the level's final score goes with its board.
+    prefs.setInt(GameMode::current(prefs).boardScoreKey, Score + _score.inFlight());
 }
 
 // ---- boosters ----
@@ -521,19 +446,20 @@ engine::Routine CreateStar::ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref
     if (tile) {
         if (tile->object().childCount() > 1 && rewardScrppt) rewardScrppt->CreateReward(*tile);
         const engine::Vec3 at = tile->object().worldPosition();
-        _popped = {{tile->Row, tile->Colum, static_cast<int>(tile->starColor)}};
-        activeGrid().set(tile->Row, tile->Colum, -1);
+        _pops.forget();
         ClickStarList = {tile};
-        std::erase(StarList, tile);
+        _pops.takeOff(*tile);
         if (tile->busrt_star && busrt_starGroup) {
             engine::SceneObject& effect = engine().instantiate(tile->busrt_star, *busrt_starGroup);
             effect.setWorldPosition(at);
             engine().destroy(effect, 0.5);
         }
         ToolUtil::MusicUtil::Instance().PlayEffectMusic("brixel_burst", false);
-        tile->Destroy(0.01);
+        tile->Destroy();
         if (PanelButtons* hud = PanelButtons::instance.get()) hud->UseBooster(PanelButtons::Hammer);
-        creditHammerTile(at);
+        _score.hammerLabel(at, [self = engine::Ref<CreateStar>(this)] {
+            if (self) self->Isclick = true;
+        });
     } else {
         Isclick = true;  // the tile went away meanwhile: nothing was spent
     }
@@ -541,29 +467,6 @@ engine::Routine CreateStar::ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref
     if (PanelButtons* hud = PanelButtons::instance.get()) show(hud->BlackPanel, false);
     if (tile) startRoutine(StarMove());
     OnclickButtonName.clear();
-}
-
-void CreateStar::creditHammerTile(engine::Vec3 at) {
-    if (!ScoreUp || !ScoreUpFa || !TextTargetTra) {
-        AddScore(counter.Numbers);
-        refreshScore();
-        Isclick = true;
-        return;
-    }
-    engine::SceneObject& label = engine().instantiate(ScoreUp, *ScoreUpFa);
-    label.setWorldPosition(at);
-    if (engine::Text* text = label.componentInChildren<engine::Text>()) {
-        text->setText(GameMode::current(engine().prefs()).mode2 ? "20" : "1");
-        engine::fadeColor(*text, kLabelFaded, 1.0);
-    }
-    engine::moveWorld(label, TextTargetTra->worldPosition(), 1.0)
-        .whenDone([self = engine::Ref<CreateStar>(this), labelRef = engine::Ref<engine::SceneObject>(&label)] {
-            if (!self) return;
-            self->AddScore(self->counter.Numbers);
-            self->refreshScore();
-            self->Isclick = true;
-            if (labelRef) self->engine().destroy(*labelRef);
-        });
 }
 
 void CreateStar::ExchangeStar(Brixel_Cell& tile) {

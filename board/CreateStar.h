@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "board/Brixel_Cell.h"
+#include "board/PopSequence.h"
+#include "board/ScoreKeeper.h"
 #include "board/model/BoardGrid.h"
 #include "board/model/BoardPlan.h"
 #include "board/model/ScoreCounter.h"
@@ -101,6 +103,7 @@ public:
 
     engine::Routine Star_Click(engine::Ref<Brixel_Cell> tile);
     bool CheckRemainStar();
+    // One flying score label of a popped tile (see ScoreKeeper).
     void CreateScoreText(engine::Vec3 worldPosition);
     void AddScore(int credit);
     engine::Routine StarMove();
@@ -108,6 +111,8 @@ public:
     engine::Routine ClearStar(int level);
     engine::Routine ShowVictoryPanel();
 
+    // Where each tile of `tiles` stands, with its colour.
+    board::TileSpots spotsOf(const std::vector<engine::Ref<Brixel_Cell>>& tiles) const;
     // The tile standing at (row, col), if any.
     Brixel_Cell* TileAt(int row, int col) const;
     static engine::SceneObject* FindChild(engine::SceneObject& parent, std::string_view name);
@@ -121,19 +126,25 @@ private:
     Brixel_Cell& addTile(int color, int row, int col);
     void buildGrid(const board::BoardGrid& grid);
     void buildPlanned(const board::BoardPlan& plan);
-    board::TileSpots spotsOf(const std::vector<engine::Ref<Brixel_Cell>>& tiles) const;
-    void refreshScore();
-    void stampTargetReached();
-    void chooseLaterDown(bool down);
+    void shakeLoneTile(Brixel_Cell& tile);
+    // Starts each tile's move of `distances` (by tile list position) along `axis`, and picks the one to await.
+    void startMoves(engine::Axis axis, const std::vector<int>& distances);
+    void chooseLaterDown(engine::Axis axis);
+    bool awaitingMove(engine::Axis axis) const;
+    // After a move: the leftover clearing or the loss panel when no group is left, the victory on an empty board.
+    void endTest();
+    // A level of the current mode is won and not yet left.
+    bool levelWon();
     std::optional<board::BoardGrid> fileBoard(int index, const char* path);
     engine::SceneObject& markTile(Brixel_Cell& tile);
     void hideTutorialHand();
-    void creditHammerTile(engine::Vec3 at);
     // False, moving nothing, unless every tile has a recorded file place.
     bool restoreFileLayout();
     void gatherOneColour();
     void rewriteGridFromTiles();
 
-    board::TileSpots _popped;  // where the tiles of the last group stood
+    bool _restoredBoard = false;  // the board came back from storage as it was saved
+    board::PopSequence _pops{*this};
+    board::ScoreKeeper _score{*this};
     engine::Logger _log{"CreateStar"};
 };

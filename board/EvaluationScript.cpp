@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "board/pending/PendingAds.h"
+#include "ads/CAd.h"
 #include "engine/runtime/Engine.h"
 
 void EvaluationScript::onStart() {
@@ -20,7 +20,7 @@ void EvaluationScript::onStart() {
     if (Confirm_btn) Confirm_btn->clicked().add([self] {
             if (self) self->Confirm();
         });
-    if (Close_btn) Close_btn->clicked().add([] { board::PendingAds::ShowAdAnyway("Game", "C_Replay", {}); });
+    if (Close_btn) Close_btn->clicked().add([] { Voltrel::Ad::CAd::Ad().ShowAdAnyway("Game", "C_Replay", {}); });
 }
 
 void EvaluationScript::light(int star, bool lit) {
@@ -39,6 +39,6 @@ void EvaluationScript::Evaluation(int count) {
 }
 
 void EvaluationScript::Confirm() {
-    if (PreCount > 3) board::PendingAds::RequestReview();
+    if (PreCount > 3) Voltrel::Ad::CAd::instance().RequestReview();
     object().setActive(false);
 }

@@ -2,47 +2,62 @@
 #include "board/MainScenes.h"
 
 #include "board/SceneIndex.h"
-#include "board/pending/PendingAds.h"
+#include "ads/CAd.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
+#include "services/ui/TipsView.h"
+
+bool MainScenes::Mode1Open(const engine::PreferenceStore& prefs) { return prefs.getInt("Noviclevel") > 5; }
+
+void MainScenes::loadGame() {
+    if (_loading) return;
+    _loading = true;
+    engine().loadScene(board::kGameScene);
+}
 
 void MainScenes::onStart() {
     auto& prefs = engine().prefs();
     prefs.setInt("FirstEnterGame", prefs.getInt("aaa") != 0 ? 1 : 0);
     prefs.setInt("aaa", 1);
     if (prefs.getInt("Model1Final") == 1 && Scene1_btn) Scene1_btn->setInteractable(false);
+    if (Scene1Lock) Scene1Lock->setActive(!Mode1Open(prefs));
 
     auto self = engine::Ref<MainScenes>(this);
     auto showPanel = [self] {
         if (self && self->Panel) self->Panel->setActive(true);
     };
     if (Scene1_btn) Scene1_btn->clicked().add([self, showPanel] {
-            if (!self) return;
+            if (!self || self->_loading) return;
             auto& store = self->engine().prefs();
+            if (!Mode1Open(store)) {
+                ToolUtil::TipsView::OpenTipsView(kMode1LockedTip);
+                return;
+            }
             store.setInt("SwitchScenes", 1);
-            if (store.getInt("Scene1index") <= 0) self->engine().loadScene(board::kGameScene);
+            if (store.getInt("Scene1index") <= 0) self->loadGame();
             else showPanel();
         });
     if (Scene2_btn) Scene2_btn->clicked().add([self, showPanel] {
-            if (!self) return;
+            if (!self || self->_loading) return;
             auto& store = self->engine().prefs();
             store.setInt("SwitchScenes", 2);
-            if (store.getInt("index") < 5) self->engine().loadScene(board::kGameScene);
+            if (store.getInt("index") < 5) self->loadGame();
             else showPanel();
         });
     if (AD_btn) AD_btn->clicked().add([self] {
-            board::PendingAds::ShowRewardAd(
+            if (!self || self->_loading) return;
+            Voltrel::Ad::CAd::Ad().ShowRewardAd(
                 "1", "Gift",
                 [self] {
-                    if (!self) return;
+                    if (!self || self->_loading) return;
                     self->engine().prefs().setInt("Continue", 1);
-                    self->engine().loadScene(board::kGameScene);
+                    self->loadGame();
                 },
                 {}, {});
         });
     if (NoAD_btn) NoAD_btn->clicked().add([self] {
-            if (!self) return;
+            if (!self || self->_loading) return;
             self->engine().prefs().setInt("Continue", 2);
-            self->engine().loadScene(board::kGameScene);
+            self->loadGame();
         });
 }

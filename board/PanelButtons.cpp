@@ -9,7 +9,7 @@
 #include "board/SceneIndex.h"
 #include "board/model/BoosterShop.h"
 #include "board/model/GameMode.h"
-#include "board/pending/PendingAds.h"
+#include "ads/CAd.h"
 #include "cashout/CashOutInstance.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
@@ -234,19 +234,22 @@ void PanelButtons::buy(Booster booster) {
         if (box) CreatePopupWindow(*box, *refusal);
         return;
     }
+    // Spend and credit are stored in one frame: a kill during the animation loses neither.
     DiamondCount -= price;
+    engine().prefs().setInt("MoneyCount", DiamondCount);
+    const int bought = countOf(booster) + board::BoosterShop::kUsesPerPurchase;
+    countOf(booster) = bought;
     engine::SceneObject* button = Btn_Group[booster].get();
-    const auto credit = [self = engine::Ref<PanelButtons>(this), booster] {
-        if (!self) return;
-        self->setCount(booster, self->countOf(booster) + board::BoosterShop::kUsesPerPurchase);
-        if (booster == Hammer) self->engine().prefs().setInt("MoneyCount", self->DiamondCount);
+    if (button) engine().prefs().setInt(button->name(), bought);
+    // The badge shows the new count when the flying icon reaches it.
+    const auto showBadge = [self = engine::Ref<PanelButtons>(this), booster] {
+        if (self) self->setCount(booster, self->countOf(booster));
     };
     engine::SceneObject* badge = button ? button->findChild("Count") : nullptr;
-    if (button && badge) PlayBuyAnim(*button, BuyPropCounts[3], credit, *badge);
-    else credit();
+    if (button && badge) PlayBuyAnim(*button, BuyPropCounts[3], showBadge, *badge);
+    else showBadge();
     closeBuyPanel();
     showWallet();
-    if (booster != Hammer) engine().prefs().setInt("MoneyCount", DiamondCount);
 }
 
 void PanelButtons::closeBuyPanel() { shrinkAndHide(BuyPanel, 0.6, engine::Ease::Linear); }
@@ -399,7 +402,7 @@ void PanelButtons::AD_Btn() {
     const auto close = [self] {
         if (self) self->closePrizePanel();
     };
-    board::PendingAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         "1", "Gift",
         [self] {
             if (!self) return;
@@ -427,55 +430,64 @@ void PanelButtons::addKey() {
     engine().prefs().setInt("KeyCount", KeyCount);
 }
 
+void PanelButtons::leave(int scene) {
+    _leaving = true;
+    engine().loadScene(scene);
+}
+
 void PanelButtons::leaveMode1Level() {
     auto& prefs = engine().prefs();
-    if (prefs.getInt("Scene1index") > 98) {
+    const GameMode mode1 = GameMode::of(false);
+    prefs.deleteKey(mode1.wonKey);
+    if (prefs.getInt(mode1.levelKey) > 98) {
         prefs.setInt("Model1Final", 1);
-        engine().loadScene(board::kMainMenuScene);
+        leave(board::kMainMenuScene);
     } else {
-        engine().loadScene(board::kGameScene);
+        leave(board::kGameScene);
     }
     addKey();
 }
 
 void PanelButtons::NextSceneButton() {
+    if (_leaving) return;
     auto& prefs = engine().prefs();
     const GameMode mode = GameMode::current(prefs);
     if (mode.mode2) {
-        const int a = prefs.getInt("index") + 1;
-        prefs.setInt("index", a);
+        const int a = prefs.getInt(mode.levelKey) + 1;
+        prefs.setInt(mode.levelKey, a);
         prefs.setInt("PassScene2", a);
-        prefs.setInt("TargetScore", prefs.getInt("TargetScore") + (a > 5 ? 2100 : 2000));
-        prefs.setInt("Score", boardScore());
-        prefs.setFloat("ScoreSlidervalue", 0);
+        prefs.setInt(mode.targetKey, prefs.getInt(mode.targetKey) + (a > 5 ? 2100 : 2000));
+        prefs.setInt(mode.scoreKey, boardScore());
+        prefs.setFloat(mode.sliderKey, 0);
         prefs.setInt("ResetScore", boardScore());
-        engine().loadScene(board::kGameScene);
+        prefs.deleteKey(mode.wonKey);
+        leave(board::kGameScene);
         addKey();
         const Voltrel::MessageEntity levelPassed{std::nullopt, {std::any(0)}};
         Voltrel::MessageCenter::DispatchMessage("CashOutAwardMarqueeAddTarget", &levelPassed);
         return;
     }
-    if (prefs.getInt("Victory") == 1) {
-        const int a = prefs.getInt("Scene1index") + 1;
-        prefs.setInt("Scene1index", a);
+    if (prefs.getInt(mode.wonKey) == 1) {
+        const int a = prefs.getInt(mode.levelKey) + 1;
+        prefs.setInt(mode.levelKey, a);
         prefs.setInt("PassScene2", a);
-        prefs.setInt("Scence1TargetScore", 100);
-        prefs.setInt("Scence1Score", 0);
-        prefs.setFloat("Scence1ScoreSlidervalue", 0);
+        prefs.setInt(mode.targetKey, 100);
+        prefs.setInt(mode.scoreKey, 0);
+        prefs.setFloat(mode.sliderKey, 0);
         leaveMode1Level();
         return;
     }
     auto self = engine::Ref<PanelButtons>(this);
-    board::PendingAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         "LossPanel", "Skip_btn",
-        [self] {
-            if (!self) return;
+        [self, mode] {
+            if (!self || self->_leaving) return;
             auto& store = self->engine().prefs();
-            const int a = store.getInt("Scene1index") + 1;
-            store.setInt("Scene1index", a);
-            store.setInt("Scence1TargetScore", store.getInt("Scence1TargetScore") + (a > 5 ? 1500 : 2000));
-            store.setInt("Scence1Score", self->boardScore());
-            store.setFloat("Scence1ScoreSlidervalue", 0);
+            const int a = store.getInt(mode.levelKey) + 1;
+            store.setInt(mode.levelKey, a);
+            store.setInt(mode.targetKey, store.getInt(mode.targetKey) + (a > 5 ? 1500 : 2000));
+            store.setInt(mode.scoreKey, self->boardScore());
+            store.setFloat(mode.sliderKey, 0);
             self->leaveMode1Level();
         },
         [] { ToolUtil::TipsView::OpenTipsView("Skip ads, lose rewards."); },
@@ -483,48 +495,43 @@ void PanelButtons::NextSceneButton() {
 }
 
 void PanelButtons::Scence1AD_btn() {
+    if (_leaving) return;
     auto self = engine::Ref<PanelButtons>(this);
-    board::PendingAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         "1", "Scene1",
         [self] {
-            if (!self) return;
+            if (!self || self->_leaving) return;
             auto& store = self->engine().prefs();
-            store.setInt("Scene1index", store.getInt("Scene1index") + 1);
-            store.setInt("Scence1TargetScore", 100);
-            store.setInt("Scence1Score", 0);
-            store.setFloat("Scence1ScoreSlidervalue", 0);
+            const GameMode mode1 = GameMode::of(false);
+            store.setInt(mode1.levelKey, store.getInt(mode1.levelKey) + 1);
+            store.setInt(mode1.targetKey, 100);
+            store.setInt(mode1.scoreKey, 0);
+            store.setFloat(mode1.sliderKey, 0);
             self->leaveMode1Level();
         },
         {}, {});
 }
 
 void PanelButtons::ResetSceneButton() {
+    if (_leaving) return;
     auto& prefs = engine().prefs();
-    if (GameMode::current(prefs).mode2) {
-        prefs.setInt("index", prefs.getInt("index"));
-        prefs.setInt("Score", StartScore);
-        prefs.setInt("Scene2IsExit", 0);
-        prefs.setFloat("ScoreSlidervalue", StarScoreSlidervalue);
-    } else {
-        prefs.setInt("Scene1index", prefs.getInt("Scene1index"));
-        prefs.setInt("Scence1Score", 0);
-        prefs.setInt("Scene1IsExit", 0);
-        prefs.setFloat("Scence1ScoreSlidervalue", 0);
-    }
-    engine().loadScene(board::kGameScene);
+    const GameMode mode = GameMode::current(prefs);
+    prefs.setInt(mode.levelKey, prefs.getInt(mode.levelKey));
+    prefs.setInt(mode.scoreKey, mode.mode2 ? StartScore : 0);
+    prefs.setInt(mode.exitKey, 0);
+    prefs.setFloat(mode.sliderKey, mode.mode2 ? StarScoreSlidervalue : 0);
+    prefs.deleteKey(mode.wonKey);
+    leave(board::kGameScene);
 }
 
 void PanelButtons::ReturnMain_btn() {
+    if (_leaving) return;
     auto& prefs = engine().prefs();
-    if (GameMode::current(prefs).mode2) {
-        prefs.setInt("Scene2IsExit", 1);
-        prefs.setInt("Score", boardScore());
-    } else {
-        prefs.setInt("Scene1IsExit", 1);
-        prefs.setInt("Scence1Score", boardScore());
-    }
+    const GameMode mode = GameMode::current(prefs);
+    prefs.setInt(mode.exitKey, 1);
+    prefs.setInt(mode.scoreKey, boardScore());
     if (prefs.getInt("Noviclevel") <= 5) prefs.setInt("Noviclevel", prefs.getInt("Noviclevel") - 1);
-    engine().loadScene(board::kMainMenuScene);
+    leave(board::kMainMenuScene);
 }
 
 void PanelButtons::Exit_btn() {
@@ -537,18 +544,16 @@ void PanelButtons::Exit_btn() {
 void PanelButtons::onApplicationQuit() {
     auto& prefs = engine().prefs();
     const GameMode mode = GameMode::current(prefs);
+    prefs.setInt(mode.exitKey, 1);
     if (mode.mode2) {
-        prefs.setInt("Scene2IsExit", 1);
         prefs.setInt("IsExit1", 1);
-        prefs.setInt("Score", boardScore());
+        prefs.setInt(mode.scoreKey, boardScore());
         const CreateStar* board = CreateStar::instance.get();
-        if (board && board->ScoreSlider) prefs.setFloat("ScoreSlidervalue", board->ScoreSlider->value());
-    } else {
-        prefs.setInt("Scene1IsExit", 1);
+        if (board && board->ScoreSlider) prefs.setFloat(mode.sliderKey, board->ScoreSlider->value());
     }
-    if (prefs.getInt("Victory") == 1) {
+    if (prefs.getInt(mode.wonKey) == 1) {
         // A level won but not yet left counts as passed.
-        prefs.deleteKey("Victory");
+        prefs.deleteKey(mode.wonKey);
         prefs.setInt(mode.exitKey, 0);
         prefs.setInt(mode.levelKey, prefs.getInt(mode.levelKey) + 1);
     }

@@ -118,4 +118,8 @@ private:
     void addKey();
     // Mode 1 moves on to the stored next level, or back to the menu once the last level is passed.
     void leaveMode1Level();
+    // Requests the scene load that leaves this level; the level-changing buttons act no more until it happens.
+    void leave(int scene);
+
+    bool _leaving = false;
 };

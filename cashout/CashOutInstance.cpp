@@ -4,11 +4,8 @@
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
-#include "cashout/PreferenceKey.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "reward/sdk/QivApi.h"
-#include "services/ui/Tool.h"
 
 namespace Voltrel::CashOut {
 
@@ -40,15 +37,6 @@ void CashOutInstance::RecvieViewFinish(bool isSucce) {
     _isRecvieView = false;
     if (isSucce && succe) succe();
     if (!isSucce && noAd) noAd();
-}
-
-void CashOutInstance::RewardedVideoPaid() {
-    if (!CashOutManager::CashOutBool) return;
-    for (const auto& name : ToolUtil::Tool::GetStringArray(PreferenceKey::CashShowADKeys))
-        QivNS::QivApi::AddInt(name, 1);
-    sendMessage(CashOutInfo::AddOrderDeliveryShowAD);
-    sendMessage(CashOutInfo::IsTimeType);
-    Instance().CurrencyIsUnlocking();
 }
 
 void CashOutInstance::CurrencyIsUnlocking() {

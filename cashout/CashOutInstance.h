@@ -29,9 +29,7 @@ public:
     void RecvieViewFinish(bool isSucce);
     bool IsRecvieView() const { return _isRecvieView; }
 
-    // The cash-out half of the rewarded-video hook, run after every rewarded video that paid, once the reward
-    // module has counted it: the redeem counters, the delivery and time checks, the tier re-checks.
-    static void RewardedVideoPaid();
+    // The cash-out step of the rewarded-video hook: the tier re-checks and the award marquee's count.
     void CurrencyIsUnlocking();
 
     static std::string ShowCashText(double cash, int decimals, int type) {

@@ -1,6 +1,7 @@
 // Message handlers of the cash-out manager; the first manager made keeps its object for the whole run.
 #include "cashout/CashOutManager.h"
 
+#include "ads/RewardedVideoHook.h"
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
@@ -34,6 +35,8 @@ void CashOutManager::onCreate() {
     CashOutInstance::Adopt(object().component<CashOutInstance>());
     engine().keepAcrossScenes(object());
     registerAll(true);
+    Voltrel::Ad::RewardedVideoHook::Install([] { return CashOutBool; },
+                                            [] { CashOutInstance::Instance().CurrencyIsUnlocking(); });
     if (!CashOutBool) EnableCashOut();
 }
 
@@ -46,6 +49,7 @@ void CashOutManager::onStart() {
 void CashOutManager::onDestroy() {
     if (!_registered) return;
     registerAll(false);
+    Voltrel::Ad::RewardedVideoHook::Uninstall();
     // The run is over for this manager: the next engine starts with cash-out off.
     CashOutManagerBool = false;
     CashOutBool = false;

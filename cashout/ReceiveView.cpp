@@ -2,7 +2,7 @@
 // and only while that showing is still collecting, so no tap, close or late callback can pay twice.
 #include "cashout/ReceiveView.h"
 
-#include "cashout/CashOutAds.h"
+#include "ads/CAd.h"
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
@@ -192,7 +192,7 @@ void ReceiveView::collectMain() {
         flyCoins(_index, whileShowing([this] { creditMain(); }));
         return;
     }
-    CashOutAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         CashOutManager::CurrencyType, CashOutManager::CurrencyState, whileShowing([this] {
             playEffect("spcialCoinShow");
             flyCoins(_index, whileShowing([this] { creditMain(); }));
@@ -236,7 +236,7 @@ void ReceiveView::OnCloseBtn() {
     _phase = Phase::Closing;
     // The flow ends with whichever comes first, the interstitial's close or the end of the shrink, so a close
     // callback the ad layer drops or replaces cannot leave the flow open.
-    CashOutAds::ShowInterstitialAd(CashOutManager::CurrencyType, CashOutManager::CurrencyState,
+    Voltrel::Ad::CAd::Ad().ShowInterstitialAd(CashOutManager::CurrencyType, CashOutManager::CurrencyState,
                                    whileShowing([this] { Finish(false); }));
     if (_AmazonReceive) engine::scaleTo(*_AmazonReceive, 0, kGrow).withEase(engine::Ease::InBack).boundTo(*_AmazonReceive);
     if (_payPalReceive)
@@ -253,7 +253,7 @@ void ReceiveView::OnCloseBtn() {
 
 void ReceiveView::OnAllBtn() {
     if (_phase != Phase::Offering) return;
-    CashOutAds::ShowRewardAd(
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(
         CashOutManager::CurrencyType, CashOutManager::CurrencyState, whileShowing([this] {
             if (_phase != Phase::Offering) return;
             for (const auto& button : _allBtn)
@@ -321,7 +321,7 @@ void ReceiveView::OnAllRedeemBtn(size_t index) {
     if (_allRedeemBtn[index]) _allRedeemBtn[index]->setInteractable(false);
     if (!_allAdBool) return takeBonus();
     _phase = Phase::Collecting;
-    CashOutAds::ShowRewardAd(CashOutManager::CurrencyType, CashOutManager::CurrencyState,
+    Voltrel::Ad::CAd::Ad().ShowRewardAd(CashOutManager::CurrencyType, CashOutManager::CurrencyState,
                              whileShowing([this] { takeBonus(); }), whileShowing([this] { tipAndEnd(kSkipTip); }),
                              whileShowing([this] { tipAndEnd(kNoAdTip); }));
 }

@@ -1,6 +1,11 @@
 # Shared target helpers: warnings, sanitizers and the test registration used by every folder.
 
-set(BRIXEL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+# Shadowing of locals only: GCC and clang spell that check differently.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(BRIXEL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow-uncaptured-local -Wnon-virtual-dtor)
+else()
+  set(BRIXEL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+endif()
 
 if(BRIXEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

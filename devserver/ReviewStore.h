@@ -1,10 +1,12 @@
-// Redeem requests in SQLite, each with a review id, and the rule that accepts or refuses them.
+// Redeem requests in SQLite, each with a review id and a state, and the ledger rule that accepts or refuses them.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace rewardserver {
 
@@ -19,6 +21,7 @@ public:
         double amount = 0;  // balance the game reports
         std::string email;
         std::string account;
+        std::string reviewIds;  // the game's "review_ids" value: the accepted ids it has already deducted
     };
     struct Decision {
         bool accepted = false;
@@ -32,8 +35,24 @@ public:
     ReviewStore(const ReviewStore&) = delete;
     ReviewStore& operator=(const ReviewStore&) = delete;
 
-    // Accepts when the reported balance covers the item and no request for that item is pending.
+    // What a device is told about its requests: never the e-mail or account.
+    struct Listed {
+        std::string reviewId;
+        std::string itemName;
+        std::string currency;
+        double itemValue = 0;
+        std::string state;
+    };
+
+    // "pending" and "approved" requests hold their value; "rejected" and "expired" gave it back.
+    static bool IsState(const std::string& state);
+
+    // Accepts when the reported balance, less the values of this device's accepted requests of the currency that
+    // the game's review ids do not list yet (deducted here but not yet there), covers the item.
     Decision Submit(const Request& request);
+    std::vector<Listed> RequestsOf(const std::string& deviceId);
+    // False for an unknown id or state.
+    bool SetState(const std::string& reviewId, const std::string& state);
     int Count();
 
 private:

@@ -3,11 +3,10 @@
 
 #include <chrono>
 #include <fstream>
-#include <iostream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "reward/store/QivNumberText.h"
 
@@ -15,14 +14,6 @@ namespace rewardserver {
 namespace {
 
 using nlohmann::json;
-
-std::mutex logMutex;
-
-template <class... Parts>
-void logLine(const Parts&... parts) {
-    std::lock_guard lock(logMutex);
-    (std::cerr << ... << parts) << std::endl;
-}
 
 std::string readConfig(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -52,6 +43,13 @@ std::optional<double> numberOf(const json& object, const char* name) {
 
 std::string masked(const std::string& text) { return text.empty() ? "" : text.substr(0, 1) + "***"; }
 
+long long nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+RewardServer::Reply badRequest() { return {400, "text/plain", "bad request"}; }
+
 }  // namespace
 
 RewardServer::RewardServer(const ServerOptions& options)
@@ -63,8 +61,11 @@ RewardServer::RewardServer(const ServerOptions& options)
 }
 
 int RewardServer::Bind() {
-    if (_options.port == 0) return _server.bind_to_any_port(_options.host);
-    return _server.bind_to_port(_options.host.c_str(), _options.port) ? _options.port : -1;
+    const int port = _options.port == 0 ? _server.bind_to_any_port(_options.host)
+                     : _server.bind_to_port(_options.host.c_str(), _options.port) ? _options.port
+                                                                                  : -1;
+    if (port > 0) _server.WidenBacklog();
+    return port;
 }
 
 bool RewardServer::Listen() { return _server.listen_after_bind(); }
@@ -72,13 +73,17 @@ bool RewardServer::Listen() { return _server.listen_after_bind(); }
 void RewardServer::Stop() { _server.stop(); }
 
 void RewardServer::routes() {
-    _server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        logLine(request.remote_addr, " ", request.method, " ", request.path, " -> ", response.status);
+    _server.set_payload_max_length(maxBodyBytes);
+    _server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        _log.line(request.remote_addr, " ", request.method, " ", request.path, " -> ", response.status);
     });
-    _server.Post("/mulitConfigV2_1",
-                 [this](const httplib::Request& request, httplib::Response& response) { answerConfig(request, response); });
-    _server.Post("/submitV2_1",
-                 [this](const httplib::Request& request, httplib::Response& response) { answerSubmit(request, response); });
+    for (const char* path : {"/mulitConfigV2_1", "/submitV2_1", "/settleV2_1"}) {
+        _server.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
+            const Reply reply = HandlePost(path, request.body);
+            response.status = reply.status;
+            response.set_content(reply.body, reply.contentType.c_str());
+        });
+    }
     _server.Get("/timestamp", [this](const httplib::Request&, httplib::Response& response) {
         const long long now = _options.fixedTimeMs.value_or(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -94,36 +99,37 @@ void RewardServer::routes() {
     });
 }
 
-void RewardServer::answerEncrypted(httplib::Response& response, const std::string& text) {
-    response.set_content(_cipher.Encrypt(text), "text/plain");
+RewardServer::Reply RewardServer::HandlePost(const std::string& path, const std::string& body) {
+    if (body.size() > maxBodyBytes) return {413, "text/plain", "request too large"};
+    if (path == "/mulitConfigV2_1") return answerConfig(body);
+    if (path == "/submitV2_1") return answerSubmit(body);
+    if (path == "/settleV2_1") return answerSettle(body);
+    return {404, "text/plain", "not found"};
 }
 
-void RewardServer::answerConfig(const httplib::Request& request, httplib::Response& response) {
-    const auto text = _cipher.Decrypt(request.body);
+RewardServer::Reply RewardServer::encrypted(const std::string& text) const {
+    return {200, "text/plain", _cipher.Encrypt(text)};
+}
+
+RewardServer::Reply RewardServer::answerConfig(const std::string& request) {
+    const auto text = _cipher.Decrypt(request);
     const json body = text ? json::parse(*text, nullptr, false) : json();
     if (!body.is_object()) {
-        logLine("configuration request that does not decode with our key");
-        response.status = 400;
-        response.set_content("bad request", "text/plain");
-        return;
+        _log.line("configuration request that does not decode with our key");
+        return badRequest();
     }
-    logLine("configuration for game ", stringOr(body, "gameId"), " channel ", stringOr(body, "channel"));
-    if (_options.errorPage) {
-        response.set_content("<html><body><h1>502 Bad Gateway</h1></body></html>", "text/html");
-        return;
-    }
-    answerEncrypted(response, _configText);
+    _log.line("configuration for game ", stringOr(body, "gameId"), " channel ", stringOr(body, "channel"));
+    if (_options.errorPage) return {200, "text/html", "<html><body><h1>502 Bad Gateway</h1></body></html>"};
+    return encrypted(_configText);
 }
 
-void RewardServer::answerSubmit(const httplib::Request& request, httplib::Response& response) {
-    const auto text = _cipher.Decrypt(request.body);
+RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
+    const auto text = _cipher.Decrypt(request);
     const json body = text ? json::parse(*text, nullptr, false) : json();
     const auto cashInfo = body.is_object() ? body.find("cashInfo") : body.end();
     if (!body.is_object() || cashInfo == body.end() || !cashInfo->is_object()) {
-        logLine("redeem request that does not decode with our key");
-        response.status = 400;
-        response.set_content("bad request", "text/plain");
-        return;
+        _log.line("redeem request that does not decode with our key");
+        return badRequest();
     }
     ReviewStore::Request redeem;
     redeem.gameId = stringOr(body, "gameId");
@@ -132,6 +138,8 @@ void RewardServer::answerSubmit(const httplib::Request& request, httplib::Respon
     redeem.itemName = stringOr(*cashInfo, "itemName");
     redeem.email = stringOr(*cashInfo, "email");
     redeem.account = stringOr(*cashInfo, "paypalAccount");
+    const auto achievement = body.find("achievement");
+    if (achievement != body.end() && achievement->is_object()) redeem.reviewIds = stringOr(*achievement, "QIV_review_ids");
     const auto itemValue = numberOf(*cashInfo, "itemValue");
     const auto amount = numberOf(*cashInfo, "amount");
 
@@ -143,14 +151,33 @@ void RewardServer::answerSubmit(const httplib::Request& request, httplib::Respon
         redeem.amount = *amount;
         decision = _reviews.Submit(redeem);
     }
-    logLine("redeem ", redeem.currency, " \"", redeem.itemName, "\" value ", redeem.itemValue, " balance ",
-            redeem.amount, " email ", masked(redeem.email), " account ", masked(redeem.account), ": ",
-            decision.accepted ? "accepted " + decision.reviewId : "refused, " + decision.reason);
-    if (!decision.accepted) return answerEncrypted(response, json{{"isSuccess", false}, {"msg", decision.reason}}.dump());
-    const auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    answerEncrypted(response,
-                    json{{"isSuccess", true}, {"data", {{"reviewId", decision.reviewId}, {"timestamp", now}}}}.dump());
+    _log.line("redeem ", redeem.currency, " \"", redeem.itemName, "\" value ", redeem.itemValue, " balance ",
+              redeem.amount, " email ", masked(redeem.email), " account ", masked(redeem.account), ": ",
+              decision.accepted ? "accepted " + decision.reviewId : "refused, " + decision.reason);
+    if (!decision.accepted) return encrypted(json{{"isSuccess", false}, {"msg", decision.reason}}.dump());
+    if (_options.holdSubmitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdSubmitMs));
+    return encrypted(
+        json{{"isSuccess", true}, {"data", {{"reviewId", decision.reviewId}, {"timestamp", nowSeconds()}}}}.dump());
+}
+
+RewardServer::Reply RewardServer::answerSettle(const std::string& request) {
+    const auto text = _cipher.Decrypt(request);
+    const json body = text ? json::parse(*text, nullptr, false) : json();
+    const std::string deviceId = body.is_object() ? stringOr(body, "deviceId") : "";
+    if (deviceId.empty()) {
+        _log.line("settle request without a device that decodes with our key");
+        return badRequest();
+    }
+    json requests = json::array();
+    for (const auto& listed : _reviews.RequestsOf(deviceId))
+        requests.push_back({{"reviewId", listed.reviewId},
+                            {"itemName", listed.itemName},
+                            {"itemCurrency", listed.currency},
+                            {"itemValue", listed.itemValue},
+                            {"state", listed.state}});
+    _log.line("settle for device ", masked(deviceId), ": ", requests.size(), " requests");
+    return encrypted(json{{"isSuccess", true}, {"data", {{"requests", std::move(requests)}}}}
+                         .dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 }  // namespace rewardserver

@@ -1,18 +1,27 @@
-// The reference reward server: configuration, redeem submission, server time and a bitcoin price.
+// The reference reward server: configuration, redeem submission, settle, server time and a bitcoin price.
 #pragma once
-
-#include <httplib.h>
 
 #include <string>
 
+#include "devserver/LimitedHttpServer.h"
 #include "devserver/ReviewStore.h"
 #include "devserver/ServerOptions.h"
+#include "engine/core/Log.h"
 #include "reward/transport/QivCipher.h"
 
 namespace rewardserver {
 
 class RewardServer {
 public:
+    // Larger request bodies are refused with 413; what arrives of them is read and dropped, never kept.
+    static constexpr size_t maxBodyBytes = 256 * 1024;
+
+    struct Reply {
+        int status = 200;
+        std::string contentType = "text/plain";
+        std::string body;
+    };
+
     // Throws std::runtime_error when the configuration file or database cannot be used.
     explicit RewardServer(const ServerOptions& options);
 
@@ -22,17 +31,22 @@ public:
     bool Listen();
     void Stop();
 
+    // The encrypted POST paths, as the HTTP routes hand them their body.
+    Reply HandlePost(const std::string& path, const std::string& body);
+
 private:
     void routes();
-    void answerConfig(const httplib::Request& request, httplib::Response& response);
-    void answerSubmit(const httplib::Request& request, httplib::Response& response);
-    void answerEncrypted(httplib::Response& response, const std::string& json);
+    Reply answerConfig(const std::string& body);
+    Reply answerSubmit(const std::string& body);
+    Reply answerSettle(const std::string& body);
+    Reply encrypted(const std::string& json) const;
 
     ServerOptions _options;
     QivNS::QivCipher _cipher;
     std::string _configText;
     ReviewStore _reviews;
-    httplib::Server _server;
+    LimitedHttpServer _server{LimitedHttpServer::Limits{}};
+    engine::Logger _log{"RewardServer"};
 };
 
 }  // namespace rewardserver

@@ -10,14 +10,17 @@ namespace rewardserver {
 
 const char* ServerOptions::Usage() {
     return "usage: brixel-reward-server --port PORT --key KEY [--config FILE] [--db FILE] [--btc-price USD]\n"
-           "                            [--host ADDRESS] [--fixed-time MS] [--error-page]\n"
+           "                            [--host ADDRESS] [--fixed-time MS] [--error-page] [--hold-submit MS]\n"
+           "       brixel-reward-server --db FILE --set-state REVIEW_ID STATE\n"
            "  --key        16 characters shared with the game (or BRIXEL_REWARD_KEY)\n"
            "  --port       0 picks a free port; the real one is printed when ready\n"
            "  --config     configuration document served to the game (default: the shipped one)\n"
            "  --db         SQLite file for redeem requests (default: in memory)\n"
            "  --host       address to bind (default 127.0.0.1)\n"
            "  --fixed-time pin the server time to MS milliseconds since 1970\n"
-           "  --error-page answer configuration requests with an HTML error page (for tests)\n";
+           "  --error-page answer configuration requests with an HTML error page (for tests)\n"
+           "  --hold-submit keep each accepted redeem answer back MS milliseconds (for tests of a lost answer)\n"
+           "  --set-state  set a request's state (pending, approved, rejected, expired) in --db and exit\n";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -33,8 +36,17 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             options.errorPage = true;
             continue;
         }
+        if (arg == "--set-state") {
+            if (i + 2 >= args.size()) {
+                error = "--set-state needs a review id and a state";
+                return std::nullopt;
+            }
+            options.setState = {args[i + 1], args[i + 2]};
+            i += 2;
+            continue;
+        }
         if (arg != "--port" && arg != "--key" && arg != "--config" && arg != "--db" && arg != "--btc-price" &&
-            arg != "--host" && arg != "--fixed-time") {
+            arg != "--host" && arg != "--fixed-time" && arg != "--hold-submit") {
             error = "unknown option " + arg;
             return std::nullopt;
         }
@@ -66,6 +78,13 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.fixedTimeMs = static_cast<long long>(*ms);
+        } else if (arg == "--hold-submit") {
+            const auto ms = QivNS::ParseInteger(value);
+            if (!ms || *ms < 0 || *ms > 60000) {
+                error = "--hold-submit needs milliseconds from 0 to 60000";
+                return std::nullopt;
+            }
+            options.holdSubmitMs = *ms;
         } else {
             const auto price = QivNS::ParseDecimal(value);
             if (!price || *price <= 0) {
@@ -74,6 +93,13 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             }
             options.btcPriceUsd = *price;
         }
+    }
+    if (options.setState) {
+        if (options.dbFile == ":memory:") {
+            error = "--set-state needs the --db file of the server";
+            return std::nullopt;
+        }
+        return options;
     }
     if (!portGiven) {
         error = "--port is required (0 picks a free port)";

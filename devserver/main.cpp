@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        if (options->setState) {
+            const auto& [reviewId, state] = *options->setState;
+            rewardserver::ReviewStore reviews(options->dbFile);
+            if (reviews.SetState(reviewId, state)) return 0;
+            std::cerr << "brixel-reward-server: no request " << reviewId << " or no state " << state << "\n";
+            return 1;
+        }
         rewardserver::RewardServer server(*options);
         const int port = server.Bind();
         if (port < 0) {

@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-"$root/docs/screenshot.png"}
 scene=${2:-demo}
 frames=${3:-90}
-brixel=${BRIXEL_BIN:-"$root/build/app/brixel"}
+brixel=${BRIXEL_BIN:-"$root/build/release/app/brixel"}
 if [ ! -x "$brixel" ]; then
   echo "no brixel executable at $brixel (build it first, or set BRIXEL_BIN)" >&2
   exit 1

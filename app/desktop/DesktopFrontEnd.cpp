@@ -7,22 +7,28 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "app/GameSetup.h"
+#include "app/desktop/AlsaQuiet.h"
 #include "app/desktop/FontSet.h"
+#include "app/desktop/FramePacer.h"
 #include "app/desktop/SdlAudioBackend.h"
+#include "app/desktop/SdlDeviceHooks.h"
 #include "app/desktop/SdlRenderer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
+#include "engine/input/PointerHover.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameDemand.h"
 
 namespace app {
 namespace {
 
-// A stall (a dragged window, a breakpoint) must not turn into one huge game step.
-constexpr double kMaxStep = 0.1;
-constexpr double kMinFrame = 1.0 / 120;
 
 const engine::Logger kLog{"Desktop"};
 
@@ -36,6 +42,7 @@ struct SdlSession {
         }
         IMG_Init(IMG_INIT_PNG);
         if (TTF_Init() != 0) kLog.line("cannot start SDL_ttf: ", TTF_GetError());
+        silenceAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) kLog.line("no audio: ", SDL_GetError());
     }
     ~SdlSession() {
@@ -77,6 +84,29 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
     return saved;
 }
 
+std::optional<engine::Key> keyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return engine::Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::Key::Enter;
+        case SDLK_TAB: return engine::Key::Tab;
+        case SDLK_BACKSPACE: return engine::Key::Backspace;
+        case SDLK_SPACE: return engine::Key::Space;
+        case SDLK_LEFT: return engine::Key::Left;
+        case SDLK_RIGHT: return engine::Key::Right;
+        case SDLK_UP: return engine::Key::Up;
+        case SDLK_DOWN: return engine::Key::Down;
+        case SDLK_1:
+        case SDLK_KP_1: return engine::Key::Digit1;
+        case SDLK_2:
+        case SDLK_KP_2: return engine::Key::Digit2;
+        case SDLK_3:
+        case SDLK_KP_3: return engine::Key::Digit3;
+        default: return std::nullopt;
+    }
+}
+
 class EventPump {
 public:
     EventPump(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
@@ -86,6 +116,7 @@ public:
     bool pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_MOVED) _lastInput = SDL_GetTicks64();
             switch (event.type) {
                 case SDL_QUIT: return false;
                 case SDL_MOUSEBUTTONDOWN:
@@ -96,10 +127,10 @@ public:
                     break;
                 case SDL_MOUSEMOTION:
                     if (event.motion.state & SDL_BUTTON_LMASK) pointer(engine::PointerEvent::Kind::Move, event.motion.x, event.motion.y);
+                    else hover(event.motion.x, event.motion.y);
                     break;
                 case SDL_KEYDOWN:
-                    if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-                        _engine.backKey();
+                    if (!event.key.repeat) key(event.key.keysym.sym);
                     break;
                 case SDL_WINDOWEVENT: window(event.window); break;
                 default: break;
@@ -108,17 +139,29 @@ public:
         return true;
     }
 
+    double secondsSinceInput() const { return static_cast<double>(SDL_GetTicks64() - _lastInput) / 1000; }
+
 private:
+    void key(SDL_Keycode code) {
+        if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) _engine.backKey();
+        if (const auto key = keyOf(code)) _engine.keyboard().press(*key);
+    }
+
     // Mouse positions come in window coordinates; drawing happens in output pixels, which differ on high-DPI screens.
-    void pointer(engine::PointerEvent::Kind kind, int x, int y) {
+    engine::Vec2 outputPixels(int x, int y) const {
         int windowWidth = 1, windowHeight = 1;
         SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
         const engine::Vec2 output = outputSize(_renderer);
-        _engine.pointer({kind, {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
-                                static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))}});
+        return {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
+                static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))};
+    }
+    void pointer(engine::PointerEvent::Kind kind, int x, int y) { _engine.pointer({kind, outputPixels(x, y)}); }
+    void hover(int x, int y) {
+        _engine.singleton<engine::PointerHover>().set(_engine.screen().screenToWorld(outputPixels(x, y)));
     }
 
     void window(const SDL_WindowEvent& event) {
+        if (event.event == SDL_WINDOWEVENT_LEAVE) _engine.singleton<engine::PointerHover>().set(std::nullopt);
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) _engine.screen().setWindowSize(outputSize(_renderer));
         if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) _engine.setPaused(_paused = true);
         if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) _engine.setPaused(_paused = false);
@@ -128,7 +171,13 @@ private:
     SDL_Window* _window;
     SDL_Renderer* _renderer;
     bool _paused = false;
+    Uint64 _lastInput = SDL_GetTicks64();
 };
+
+double displayRefresh(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 void clear(SDL_Renderer* renderer, engine::Color color) {
     auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255); };
@@ -141,6 +190,7 @@ void clear(SDL_Renderer* renderer, engine::Color color) {
 int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
     SdlSession session;
     if (!session.ok) return 1;
+    engine::StartupTrace::mark("SDL");
     std::unique_ptr<SDL_Window, WindowDeleter> window{SDL_CreateWindow(
         options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
         SDL_WINDOW_RESIZABLE)};
@@ -148,46 +198,64 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
         kLog.line("cannot open a window: ", SDL_GetError());
         return 1;
     }
+    engine::StartupTrace::mark("window");
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer{createRenderer(window.get())};
     if (!renderer) {
         kLog.line("cannot create a renderer: ", SDL_GetError());
         return 1;
     }
     engine.screen().setWindowSize(outputSize(renderer.get()));
+    engine::StartupTrace::mark("renderer");
 
+    const SdlDeviceHooks deviceHooks(options.device);
     auto& audio = engine.singleton<engine::AudioSystem>();
     if (SDL_WasInit(SDL_INIT_AUDIO))
         if (auto mixer = SdlAudioBackend::open()) audio.setBackend(std::move(mixer));
     audio.setMasterVolume(options.muted ? 0.0f : options.volume);
+    engine::StartupTrace::mark("audio");
 
     int exitCode = 0;
     {
         FontSet fonts;
         SdlRenderer drawer(renderer.get(), engine.screen(), engine.resourcesDir(), fonts);
         EventPump events(engine, window.get(), renderer.get());
+        const FramePacer pacer(displayRefresh(window.get()));
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto secondsSince = [ticksPerSecond](Uint64 then) {
+            return static_cast<double>(SDL_GetPerformanceCounter() - then) / ticksPerSecond;
+        };
         Uint64 last = SDL_GetPerformanceCounter();
+        double waited = 0;
         for (int frame = 1;; ++frame) {
             if (!events.pump()) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
             last = now;
-            engine.tick(std::min(elapsed, kMaxStep));
+            engine.tick(FramePacer::stepFor(elapsed, waited));
+            if (frame == 1) engine::StartupTrace::mark("first tick (scene load and start)");
             if (engine.quitRequested()) break;
 
             clear(renderer.get(), options.letterbox);
             engine::drawScene(engine, drawer);
+            if (frame == 1) engine::StartupTrace::mark("first drawing (textures decoded at first use)");
             if (!options.screenshotFile.empty() && frame >= options.screenshotFrames) {
                 exitCode = saveScreenshot(renderer.get(), options.screenshotFile) ? 0 : 1;
                 break;
             }
             SDL_RenderPresent(renderer.get());
-            // Without vsync (software rendering) the loop would spin a core.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-            if (spent < kMinFrame) SDL_Delay(static_cast<Uint32>((kMinFrame - spent) * 1000));
+            if (frame == 1) {
+                engine::StartupTrace::mark("first present");
+                engine::StartupTrace::report();
+            }
+            waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), events.secondsSinceInput());
+            // Any event ends the wait early; it stays queued for the next pump.
+            if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(waited * 1000));
         }
     }
-    engine.quit();
+    if (!engine.quit()) {
+        kLog.line("progress could not be saved: ", engine.prefs().problem());
+        if (exitCode == 0) exitCode = kExitNotSaved;
+    }
     // The mixer closes with its back end, before SDL shuts down.
     audio.setBackend(std::make_unique<engine::SilentAudioBackend>(engine.time()));
     return exitCode;

@@ -7,6 +7,10 @@
 #include "app/settings/Settings.h"
 #include "engine/core/Math.h"
 
+namespace platform {
+class DesktopDevice;
+}
+
 namespace app {
 
 struct DesktopOptions {
@@ -19,6 +23,8 @@ struct DesktopOptions {
     // When set, the window's pixels are saved there after `screenshotFrames` frames and the app quits.
     std::filesystem::path screenshotFile;
     int screenshotFrames = 30;
+    // The device layer that gets SDL's rumble and clipboard while the window is open; none: not connected.
+    platform::DesktopDevice* device = nullptr;
 
     // window_width, window_height, volume and muted.
     static DesktopOptions fromSettings(const Settings& settings);

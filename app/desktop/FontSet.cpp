@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/desktop/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace app {
 namespace {
@@ -65,7 +65,7 @@ std::vector<FontSet::Run> FontSet::split(std::string_view text, int pixelSize, b
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t start = at;
-        const char32_t code = nextCodePoint(text, at);
+        const char32_t code = engine::nextCodePoint(text, at);
         auto provides = [&](std::size_t face) {
             TTF_Font* candidate = font(face, pixelSize, bold);
             return candidate && TTF_GlyphIsProvided32(candidate, static_cast<Uint32>(code));

@@ -32,7 +32,7 @@ public:
     FontSet(const FontSet&) = delete;
     FontSet& operator=(const FontSet&) = delete;
 
-    // Latin and Cyrillic (DejaVu), Chinese, Japanese and Korean (Noto CJK), Thai (TLWG Loma): the installed ones.
+    // Latin, Cyrillic and Arabic (DejaVu), Chinese, Japanese and Korean (Noto CJK), Thai (TLWG Loma): the installed ones.
     static std::vector<FontFace> debianFaces();
 
     bool empty() const { return _faces.empty(); }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/desktop/BidiLine.h"
+
 namespace app {
 
 TextCache::~TextCache() {
@@ -27,6 +29,18 @@ const TextTexture& TextCache::line(const std::string& text, int pixelSize, bool 
     return _entries.emplace(std::move(key), Entry{render(text, pixelSize, bold), _ages.begin()}).first->second.texture;
 }
 
+SDL_Surface* TextCache::renderRun(const FontSet::Run& run, bool rightToLeft) {
+    constexpr SDL_Color kWhite{255, 255, 255, 255};
+    if (!rightToLeft) return TTF_RenderUTF8_Blended(run.font, run.text.c_str(), kWhite);
+    // Fonts are shared between lines: shape this run right to left with Arabic joining, then put the defaults back.
+    TTF_SetFontDirection(run.font, TTF_DIRECTION_RTL);
+    TTF_SetFontScriptName(run.font, "Arab");
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), kWhite);
+    TTF_SetFontDirection(run.font, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(run.font, "Zzzz");
+    return surface;
+}
+
 TextTexture TextCache::render(const std::string& text, int pixelSize, bool bold) {
     struct Piece {
         SDL_Surface* surface;
@@ -34,13 +48,17 @@ TextTexture TextCache::render(const std::string& text, int pixelSize, bool bold)
     };
     std::vector<Piece> pieces;
     int width = 0, ascent = 0, descent = 0;
-    for (const auto& run : _fonts.split(text, pixelSize, bold)) {
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!surface) continue;
-        pieces.push_back({surface, TTF_FontAscent(run.font)});
-        width += surface->w;
-        ascent = std::max(ascent, TTF_FontAscent(run.font));
-        descent = std::max(descent, surface->h - TTF_FontAscent(run.font));
+    for (const DirectionalPiece& piece : visualPieces(text)) {
+        auto runs = _fonts.split(piece.text, pixelSize, bold);
+        if (piece.rightToLeft) std::reverse(runs.begin(), runs.end());
+        for (const auto& run : runs) {
+            SDL_Surface* surface = renderRun(run, piece.rightToLeft);
+            if (!surface) continue;
+            pieces.push_back({surface, TTF_FontAscent(run.font)});
+            width += surface->w;
+            ascent = std::max(ascent, TTF_FontAscent(run.font));
+            descent = std::max(descent, surface->h - TTF_FontAscent(run.font));
+        }
     }
     TextTexture result;
     if (width > 0 && ascent + descent > 0) {

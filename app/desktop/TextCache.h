@@ -38,6 +38,7 @@ private:
         std::list<Key>::iterator age;
     };
     TextTexture render(const std::string& text, int pixelSize, bool bold);
+    static SDL_Surface* renderRun(const FontSet::Run& run, bool rightToLeft);
 
     SDL_Renderer* _renderer;
     FontSet& _fonts;

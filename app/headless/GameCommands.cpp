@@ -1,14 +1,20 @@
 // Registers every game-level command on the driver.
 #include "app/headless/GameCommands.h"
 
+#include "app/headless/AdsCommands.h"
 #include "app/headless/BoardCommands.h"
 #include "app/headless/CashOutCommands.h"
 #include "app/headless/HeadlessDriver.h"
+#include "app/headless/KeyCommands.h"
+#include "app/headless/PointerCommands.h"
 
 namespace app {
 
 void addGameCommands(HeadlessDriver& driver) {
     addBoardCommands(driver);
+    addAdsCommands(driver);
+    addKeyCommands(driver);
+    addPointerCommands(driver);
     addCashOutCommands(driver);
 }
 

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 
+#include "app/GameSetup.h"
 #include "app/headless/CommandLine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
@@ -26,6 +28,15 @@ double parseNumber(const std::string& text, const char* what) {
     return value;
 }
 
+float parseFloat(const std::string& text) {
+    const double value = parseNumber(text, "VALUE");
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        throw CommandError("VALUE is out of the float range: '" + text + "'");
+    return static_cast<float>(value);
+}
+
+constexpr const char* kClockRange = "the device clock holds dates from 1970-01-01 00:00:00 to 2199-12-31 23:59:59";
+
 int parseInt(const std::string& text, const char* what) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -33,6 +44,9 @@ int parseInt(const std::string& text, const char* what) {
         throw CommandError(std::string("not an integer for ") + what + ": '" + text + "'");
     return value;
 }
+
+// The most game time one `advance` runs; longer waits are what `clock advance` is for.
+constexpr double kMaxAdvanceSeconds = 3600;
 
 void expectArgs(const HeadlessDriver::Args& args, size_t min, size_t max, const char* usage) {
     if (args.size() < min || args.size() > max) throw CommandError(std::string("usage: ") + usage);
@@ -65,9 +79,11 @@ HeadlessDriver::Handler HeadlessDriver::command(std::string_view name) const {
 void HeadlessDriver::advance(double seconds) {
     const double scaledStart = _engine.time().time;
     const double unscaledStart = _engine.time().unscaledTime;
-    // Game time stands still while the time scale is 0; then the real length of the wait bounds it.
+    // Game time stands still while the time scale is 0 and crawls while it is tiny: the real length of the
+    // wait bounds it then, and an hour of frames bounds it always.
     while (_engine.time().time - scaledStart + 1e-9 < seconds) {
-        if (_engine.time().timeScale <= 0 && _engine.time().unscaledTime - unscaledStart + 1e-9 >= seconds) break;
+        const double real = _engine.time().unscaledTime - unscaledStart + 1e-9;
+        if ((_engine.time().timeScale <= 0 && real >= seconds) || real >= kMaxAdvanceSeconds) break;
         _engine.tick(_frameSeconds);
     }
 }
@@ -106,7 +122,8 @@ void HeadlessDriver::addBuiltins() {
     addCommand("advance", [this](const Args& args) {
         expectArgs(args, 1, 1, "advance SECONDS");
         const double seconds = parseNumber(args[0], "SECONDS");
-        if (seconds < 0) throw CommandError("SECONDS must not be negative");
+        if (seconds < 0 || seconds > kMaxAdvanceSeconds)
+            throw CommandError("SECONDS must be from 0 to 3600 (use clock advance for longer waits)");
         advance(seconds);
         return json{{"time", _engine.time().time}, {"frame", _engine.time().frameCount}};
     });
@@ -142,11 +159,13 @@ void HeadlessDriver::addBuiltins() {
         return json{{"ok", true}, {"requested", index}};
     });
     addCommand("clock", [this](const Args& args) { return clockCommand(args); });
+    addCommand("flush", [this](const Args& args) {
+        expectArgs(args, 0, 0, "flush");
+        return savedAnswer(_engine.prefs().flush());
+    });
     addCommand("quit", [this](const Args& args) {
         expectArgs(args, 0, 0, "quit");
-        _engine.quit();
-        _finished = true;
-        return json{{"ok", true}};
+        return savedAnswer(finish());
     });
 }
 
@@ -158,7 +177,7 @@ json HeadlessDriver::prefCommand(const Args& args) {
         expectArgs(args, 4, 4, "pref set TYPE KEY VALUE");
         const std::string &type = args[1], &key = args[2], &value = args[3];
         if (type == "int") prefs.setInt(key, parseInt(value, "VALUE"));
-        else if (type == "float") prefs.setFloat(key, static_cast<float>(parseNumber(value, "VALUE")));
+        else if (type == "float") prefs.setFloat(key, parseFloat(value));
         else if (type == "string") prefs.setString(key, value);
         else throw CommandError("TYPE must be int, float or string");
     } else if (verb == "delete") {
@@ -182,9 +201,10 @@ json HeadlessDriver::clockCommand(const Args& args) {
     if (args.size() == 2 && args[0] == "set") {
         auto time = engine::parseDateTime(args[1]);
         if (!time) throw CommandError("expected \"yyyy-MM-dd HH:mm:ss\", got '" + args[1] + "'");
-        simulated->set(*time);
+        if (!simulated->set(*time)) throw CommandError(kClockRange);
     } else if (args.size() == 2 && args[0] == "advance") {
-        simulated->advance(parseNumber(args[1], "SECONDS"));
+        if (!simulated->advance(parseNumber(args[1], "SECONDS")))
+            throw CommandError(std::string(kClockRange) + ": the jump would leave it");
     } else if (!args.empty()) {
         throw CommandError("usage: clock | clock set \"yyyy-MM-dd HH:mm:ss\" | clock advance SECONDS");
     }
@@ -206,6 +226,17 @@ json HeadlessDriver::execute(std::string_view line) {
     }
 }
 
+bool HeadlessDriver::finish() {
+    _finished = true;
+    _saved = _engine.quit();
+    return _saved;
+}
+
+json HeadlessDriver::savedAnswer(bool saved) {
+    if (saved) return json{{"ok", true}};
+    return json{{"ok", false}, {"error", "progress could not be saved: " + _engine.prefs().problem()}};
+}
+
 int HeadlessDriver::run(std::istream& in, std::ostream& out) {
     std::string line;
     while (!_finished && std::getline(in, line)) {
@@ -214,11 +245,8 @@ int HeadlessDriver::run(std::istream& in, std::ostream& out) {
         // The game's own exit button ends the session as "quit" does.
         if (_engine.quitRequested()) break;
     }
-    if (!_finished) {
-        _engine.quit();
-        _finished = true;
-    }
-    return 0;
+    if (!_finished) finish();
+    return _saved ? 0 : kExitNotSaved;
 }
 
 }  // namespace app

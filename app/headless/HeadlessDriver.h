@@ -36,7 +36,7 @@ public:
     // The handler registered under `name` (empty when none), so a later layer can extend a command.
     Handler command(std::string_view name) const;
     nlohmann::json execute(std::string_view line);
-    // Reads commands until "quit" or the end of input; the end of input quits too.
+    // Reads commands until "quit" or the end of input; the end of input quits too. Returns the exit code.
     int run(std::istream& in, std::ostream& out);
 
     // Whole frames until at least `seconds` of game time have passed.
@@ -56,10 +56,13 @@ private:
     void addBuiltins();
     nlohmann::json prefCommand(const Args& args);
     nlohmann::json clockCommand(const Args& args);
+    bool finish();  // quits the engine; false when the preferences could not all be saved
+    nlohmann::json savedAnswer(bool saved);
 
     engine::Engine& _engine;
     double _frameSeconds;
     bool _finished = false;
+    bool _saved = true;
     std::map<std::string, Handler, std::less<>> _commands;
 };
 

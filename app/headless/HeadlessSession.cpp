@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "app/headless/GameCommands.h"
 #include "app/settings/Settings.h"
+#include "engine/core/StartupTrace.h"
 
 namespace app {
 namespace {
@@ -36,7 +37,9 @@ HeadlessSession::HeadlessSession(Options options) {
     engineOptions.simulatedClockStart = options.clockStart.value_or(engine::SystemDeviceClock().now());
     engineOptions.resourcesDir = settings.string("resources_dir");
     _engine = std::make_unique<engine::Engine>(engineOptions);
+    engine::StartupTrace::mark("engine and preferences");
     prepareGame(*_engine, settings);
+    engine::StartupTrace::mark("game set-up");
     const auto scene = sceneIndex(*_engine, options.scene);
     if (!scene) throw std::invalid_argument("no such scene '" + options.scene + "'");
     _engine->loadScene(*scene);
@@ -45,6 +48,8 @@ HeadlessSession::HeadlessSession(Options options) {
     // The first frame loads the scene, the second starts its components.
     _engine->tick(_driver->frameSeconds());
     _engine->tick(_driver->frameSeconds());
+    engine::StartupTrace::mark("first scene loaded and started");
+    engine::StartupTrace::report();
 }
 
 HeadlessSession::~HeadlessSession() = default;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,5 +85,39 @@ void BM_FlushThroughput(benchmark::State& state) {
     state.SetLabel("items = flushed frames");
 }
 BENCHMARK(BM_FlushThroughput)->Arg(1)->Arg(100)->UseRealTime();
+
+// Bytes this process has handed to write(2) so far, every thread included.
+std::uint64_t bytesWritten() {
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        std::uint64_t value = 0;
+        io >> value;
+        if (name == "wchar:") return value;
+    }
+    return 0;
+}
+
+// What one committed frame writes to disk: 1,000 frames of one set each, each waited for, in a save holding
+// as many keys as a well-played game's (levels, boosters, cash-out records and counters).
+void BM_BytesWrittenPerCommittedFrame(benchmark::State& state) {
+    engine::Log::setQuiet(true);
+    ScratchFile scratch("written");
+    engine::PreferenceStore store(scratch.path());
+    int frame = 0;
+    for (const std::string& key : keyNames(120)) store.setString(key, "a value of typical length " + key);
+    store.flush();
+    double perFrame = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bytesWritten();
+        for (int i = 0; i < 1000; ++i) {
+            store.setInt("OnlineTaskProgress7", ++frame);
+            store.flush();
+        }
+        perFrame = static_cast<double>(bytesWritten() - before) / 1000;
+    }
+    state.counters["bytes_per_frame"] = perFrame;
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(scratch.path()));
+}
+BENCHMARK(BM_BytesWrittenPerCommittedFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

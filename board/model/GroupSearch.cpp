@@ -16,6 +16,7 @@ bool listed(const std::vector<std::size_t>& found, std::size_t index) {
 }  // namespace
 
 void findSameStar(const TileSpots& tiles, std::size_t tapped, std::vector<std::size_t>& found) {
+    if (tapped >= tiles.size()) return;  // a tile already taken off the list has no group
     const TileSpot t = tiles[tapped];
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const TileSpot& x = tiles[i];

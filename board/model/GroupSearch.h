@@ -8,7 +8,8 @@
 namespace board {
 
 // Appends to `found` (indices into `tiles`) every tile of the group of `tapped`, in discovery order. The tapped
-// tile joins only when the search comes back to it from a neighbour, so a lone tile adds nothing.
+// tile joins only when the search comes back to it from a neighbour, so a lone tile adds nothing,
+// and so does a `tapped` outside the list.
 void findSameStar(const TileSpots& tiles, std::size_t tapped, std::vector<std::size_t>& found);
 
 // True when no tile has an edge neighbour of its own colour; an empty board gives true.

@@ -13,10 +13,22 @@ int ScoreCounter::takeLabel(bool mode2, int levelIndex) {
     return shown;
 }
 
+int ScoreCounter::nextCredits(int labels, int levelIndex) const {
+    return labels * Numbers + stepFor(levelIndex) * labels * (labels - 1) / 2;
+}
+
 int ScoreCounter::takeCredit(int levelIndex) {
     const int credited = Numbers;
     Numbers += stepFor(levelIndex);
     return credited;
+}
+
+int ScoreCounter::pointsForGroup(int tiles, int levelIndex) {
+    ScoreCounter counter;
+    counter.resetAfterPops();
+    int points = 0;
+    for (int i = 0; i < tiles; ++i) points += counter.takeCredit(levelIndex);
+    return points;
 }
 
 }  // namespace board

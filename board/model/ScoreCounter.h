@@ -9,11 +9,16 @@ public:
     int takeLabel(bool mode2, int levelIndex);
     // Credited by the label that lands now; then advances by 2 while the level index is below 5, else 5.
     int takeCredit(int levelIndex);
+    // What the next `labels` landings credit in all, if nothing resets the counter meanwhile.
+    int nextCredits(int labels, int levelIndex) const;
     // End of a pop loop: both counters back to 5.
     void resetAfterPops() { Num = Numbers = 5; }
 
     int Num = 1;
     int Numbers = 5;
+
+    // What popping a group of `tiles` credits, label by label from a fresh pop loop.
+    static int pointsForGroup(int tiles, int levelIndex);
 };
 
 }  // namespace board

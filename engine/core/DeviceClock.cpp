@@ -1,6 +1,7 @@
 // Date-time text and the two device clocks.
 #include "engine/core/DeviceClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,17 +50,27 @@ std::chrono::sys_seconds SystemDeviceClock::utcNow() const {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
-SimulatedDeviceClock::SimulatedDeviceClock(LocalTime start) : _sinceEpoch(start.time_since_epoch()) {}
+SimulatedDeviceClock::SimulatedDeviceClock(LocalTime start)
+    : _sinceEpoch(std::clamp(start, kEarliest, kLatest).time_since_epoch()) {}
 
 LocalTime SimulatedDeviceClock::now() const {
     return LocalTime{std::chrono::floor<std::chrono::seconds>(_sinceEpoch)};
 }
 
-void SimulatedDeviceClock::set(LocalTime time) { _sinceEpoch = time.time_since_epoch(); }
+bool SimulatedDeviceClock::set(LocalTime time) {
+    if (time < kEarliest || time > kLatest) return false;
+    _sinceEpoch = time.time_since_epoch();
+    return true;
+}
 
-void SimulatedDeviceClock::advance(double seconds) {
+bool SimulatedDeviceClock::advance(double seconds) {
+    // Checked in seconds first: a huge step must not reach the nanosecond conversion.
+    const double target = std::chrono::duration<double>(_sinceEpoch).count() + seconds;
+    const auto bound = [](LocalTime time) { return static_cast<double>(time.time_since_epoch().count()); };
+    if (!std::isfinite(seconds) || target < bound(kEarliest) || target >= bound(kLatest) + 1) return false;
     // Rounding each step up to the nanosecond keeps sixty frames of 1/60 s at least one whole second.
     _sinceEpoch += std::chrono::nanoseconds(static_cast<std::int64_t>(std::ceil(seconds * 1e9)));
+    return true;
 }
 
 }  // namespace engine

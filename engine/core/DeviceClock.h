@@ -33,15 +33,21 @@ public:
 };
 
 // Moves with the frames it is handed and can be set or jumped, so tests cross midnight in milliseconds.
+// It holds dates from kEarliest to kLatest, well inside what its nanosecond count can represent.
 class SimulatedDeviceClock final : public DeviceClock {
 public:
-    explicit SimulatedDeviceClock(LocalTime start);
+    static constexpr LocalTime kEarliest{std::chrono::sys_days{std::chrono::year{1970} / 1 / 1}};
+    static constexpr LocalTime kLatest{std::chrono::sys_days{std::chrono::year{2199} / 12 / 31} +
+                                       std::chrono::seconds{24 * 3600 - 1}};
+
+    explicit SimulatedDeviceClock(LocalTime start);  // clamped into the range
     LocalTime now() const override;
     // A simulated device lives in UTC: its local time is its UTC time.
     std::chrono::sys_seconds utcNow() const override { return now(); }
     void onFrame(double seconds) override { advance(seconds); }
-    void set(LocalTime time);
-    void advance(double seconds);
+    // Both refuse (false, clock unchanged) a time outside the range or a step that is not a finite number.
+    bool set(LocalTime time);
+    bool advance(double seconds);
 
 private:
     // Whole nanoseconds: a double of seconds since 1970 loses whole frames' worth of rounding within minutes.

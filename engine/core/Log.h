@@ -13,9 +13,17 @@ class Log {
 public:
     using Observer = std::function<void(const std::string& line)>;
 
+    // A longer text is cut there, with a marker saying how many bytes were left out.
+    static constexpr size_t maxTextBytes = 4096;
+
     // Writes "[tag] text" as one line. Safe from any thread.
     static void write(std::string_view tag, std::string_view text);
+    // Lines also go to `file` (appended by a background thread; an empty path stops it). stderr stays immediate.
     static void mirrorToFile(const std::filesystem::path& file);
+    // Returns once every line written so far is in the mirror file.
+    static void flush();
+    // On a crash signal or std::terminate the mirror file gets every queued line before the process dies.
+    static void writeOutOnFatalErrors();
     // Returns an id for removeObserver.
     static int addObserver(Observer observer);
     static void removeObserver(int id);

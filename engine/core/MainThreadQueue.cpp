@@ -1,6 +1,8 @@
 // Swap under the lock, run outside it, so posted work may post again without deadlock.
 #include "engine/core/MainThreadQueue.h"
 
+#include "engine/core/Contained.h"
+
 namespace engine {
 
 void MainThreadQueue::post(std::function<void()> work) {
@@ -14,7 +16,8 @@ void MainThreadQueue::drain() {
         std::lock_guard lock(_mutex);
         batch.swap(_pending);
     }
-    for (auto& work : batch) work();
+    static const Logger log{"MainThreadQueue"};
+    for (auto& work : batch) runContained(log, "work posted to the main thread", work);
 }
 
 bool MainThreadQueue::empty() const {

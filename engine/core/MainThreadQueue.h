@@ -10,7 +10,8 @@ namespace engine {
 class MainThreadQueue {
 public:
     void post(std::function<void()> work);
-    // Runs everything posted before the call; work posted meanwhile waits for the next frame.
+    // Runs everything posted before the call; work posted meanwhile waits for the next frame. Work that throws is
+    // logged and the rest still runs.
     void drain();
     bool empty() const;
 

@@ -2,6 +2,9 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/Contained.h"
 
 namespace engine {
 namespace {
@@ -9,6 +12,11 @@ namespace {
 bool isEmpty(const std::weak_ptr<const void>& owner) {
     const std::weak_ptr<const void> none;
     return !owner.owner_before(none) && !none.owner_before(owner);
+}
+
+const Logger& log() {
+    static const Logger logger{"Scheduler"};
+    return logger;
 }
 
 // Frame lengths summed in floating point drift by a hair; due times within it count as reached.
@@ -33,7 +41,12 @@ TimerId Scheduler::after(double seconds, std::function<void()> fn, std::weak_ptr
 
 TimerId Scheduler::every(double firstDelay, double period, std::function<void()> fn,
                          std::weak_ptr<const void> owner) {
-    return add(_now + std::max(0.0, firstDelay), period > 0 ? period : 1e-6, std::move(fn), std::move(owner));
+    // A period of zero would run the call thousands of times in one frame.
+    if (!(period > 0) || !std::isfinite(period)) {
+        log().line("refused a repeating call with period ", period, ": it must be a positive number of seconds");
+        return 0;
+    }
+    return add(_now + std::max(0.0, firstDelay), period, std::move(fn), std::move(owner));
 }
 
 void Scheduler::cancel(TimerId id) {
@@ -72,8 +85,16 @@ void Scheduler::advance(double seconds) {
             fn = std::move(next->fn);
             _timers.erase(next);
         }
-        fn();
+        runContained(log(), "an invocation", fn);
     }
+}
+
+std::optional<double> Scheduler::nextDue() const {
+    std::optional<double> earliest;
+    for (const Timer& timer : _timers)
+        if (!earliest || timer.due < *earliest) earliest = timer.due;
+    if (!earliest) return std::nullopt;
+    return std::max(0.0, *earliest - _now);
 }
 
 }  // namespace engine

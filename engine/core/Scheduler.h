@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -14,7 +15,8 @@ class Scheduler {
 public:
     // Runs fn once `seconds` of game time from now. With an owner, fn is dropped once the owner is gone.
     TimerId after(double seconds, std::function<void()> fn, std::weak_ptr<const void> owner = {});
-    // Runs fn after `firstDelay`, then every `period` (> 0) seconds; overshoot carries into the next period.
+    // Runs fn after `firstDelay`, then every `period` seconds; overshoot carries into the next period. A period
+    // that is not a positive number is refused with a log line (returns 0, no timer). A throwing fn is logged.
     TimerId every(double firstDelay, double period, std::function<void()> fn, std::weak_ptr<const void> owner = {});
     void cancel(TimerId id);
     // Cancels every timer of this owner.
@@ -25,6 +27,8 @@ public:
     void advance(double seconds);
     double now() const { return _now; }
     size_t size() const { return _timers.size(); }
+    // Game seconds until the earliest timer is due (0 when one is overdue); nothing when no timer waits.
+    std::optional<double> nextDue() const;
 
 private:
     struct Timer {

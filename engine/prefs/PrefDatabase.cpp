@@ -1,9 +1,14 @@
 // SQLite access for the preference store; runs on the main thread while opening, on the writer thread after.
 #include "engine/prefs/PrefDatabase.h"
 
+#include "engine/prefs/PrefPageSize.h"
+
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace engine {
@@ -22,6 +27,21 @@ bool unusableContent(int rc) {
     default:
         return false;
     }
+}
+
+// A file: URI for the path, with the characters URIs reserve escaped.
+std::string fileUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char ch : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(ch) || std::strchr("/-._~", ch)) {
+            uri += static_cast<char>(ch);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", ch);
+            uri += escaped;
+        }
+    }
+    return uri;
 }
 
 }  // namespace
@@ -45,8 +65,15 @@ std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& fi
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
 
-    Attempt first = tryOpen(file, values);
+    Attempt first = tryOpen(file, &values);
     if (first.db) return std::move(first.db);
+    // A file that reads soundly is never moved aside, whatever stopped it being written.
+    Attempt readable = tryOpenReadOnly(file, values);
+    if (readable.db) {
+        log.line("cannot write ", file, " (", first.error, "); playing with the ", values.size(),
+                 " keys it holds, read-only: progress is not saved until it can be written");
+        return std::move(readable.db);
+    }
     if (!first.corrupt) {
         log.line("cannot open ", file, " (", first.error, "); preferences stay in memory only");
         return nullptr;
@@ -57,21 +84,27 @@ std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& fi
         return nullptr;
     }
     log.line(file, " is unreadable (", first.error, "); moved it to ", aside, " and starting with empty preferences");
-    Attempt second = tryOpen(file, values);
+    Attempt second = tryOpen(file, &values);
     if (!second.db) log.line("cannot create ", file, " (", second.error, "); preferences stay in memory only");
     return std::move(second.db);
 }
 
-PrefDatabase::Attempt PrefDatabase::tryOpen(const std::filesystem::path& file, PrefMap& values) {
-    values.clear();
+std::unique_ptr<PrefDatabase> PrefDatabase::openWritable(const std::filesystem::path& file, std::string& error) {
+    Attempt attempt = tryOpen(file, nullptr);
+    if (!attempt.db) error = attempt.error;
+    return std::move(attempt.db);
+}
+
+PrefDatabase::Attempt PrefDatabase::tryOpen(const std::filesystem::path& file, PrefMap* values) {
+    if (values) values->clear();
     Attempt attempt;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<PrefDatabase> db(new PrefDatabase(raw));
+    std::unique_ptr<PrefDatabase> db(new PrefDatabase(raw, false));
     auto fail = [&](int code) {
         attempt.error = db->error();
         attempt.corrupt = unusableContent(code);
-        values.clear();
+        if (values) values->clear();
         return std::move(attempt);  // attempt is captured, not a local of the lambda
     };
     if (rc != SQLITE_OK) {
@@ -80,33 +113,60 @@ PrefDatabase::Attempt PrefDatabase::tryOpen(const std::filesystem::path& file, P
     }
     sqlite3_busy_timeout(raw, 2000);
 
+    choosePageSize(raw);
     // Every statement here reads the file, so each is also a check that it is a database at all.
     rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     std::string check;
-    rc = sqlite3_exec(
-        raw, "PRAGMA quick_check",
-        [](void* out, int, char** columns, char**) {
-            auto& text = *static_cast<std::string*>(out);
-            if (text.empty() && columns[0]) text = columns[0];
-            return 0;
-        },
-        &check, nullptr);
+    rc = db->quickCheck(check);
     if (rc != SQLITE_OK) return fail(rc);
     if (check != "ok") {
         attempt.error = "integrity check: " + check;
         attempt.corrupt = true;
         return attempt;
     }
+    convertPageSize(raw, file, db->_log);
     // A commit is confirmed only once it is on disk: WAL plus FULL syncs the log on every commit.
     rc = sqlite3_exec(raw,
                       "PRAGMA synchronous=FULL;"
                       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    if (!db->load(values) || !db->prepare()) return fail(sqlite3_errcode(raw));
+    if ((values && !db->load(*values)) || !db->prepare()) return fail(sqlite3_errcode(raw));
     attempt.db = std::move(db);
     return attempt;
+}
+
+PrefDatabase::Attempt PrefDatabase::tryOpenReadOnly(const std::filesystem::path& file, PrefMap& values) {
+    Attempt attempt;
+    // Without write access to its folder SQLite cannot open a WAL file's index; as immutable it reads the
+    // main file alone.
+    for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        values.clear();
+        sqlite3* raw = nullptr;
+        const std::string uri = fileUri(file) + options;
+        const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::unique_ptr<PrefDatabase> db(new PrefDatabase(raw, true));
+        std::string check;
+        if (rc == SQLITE_OK && db->quickCheck(check) == SQLITE_OK && check == "ok" && db->load(values)) {
+            attempt.db = std::move(db);
+            return attempt;
+        }
+        attempt.error = db->error();
+    }
+    values.clear();
+    return attempt;
+}
+
+int PrefDatabase::quickCheck(std::string& check) {
+    return sqlite3_exec(
+        _db, "PRAGMA quick_check",
+        [](void* out, int, char** columns, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            if (text.empty() && columns[0]) text = columns[0];
+            return 0;
+        },
+        &check, nullptr);
 }
 
 std::filesystem::path PrefDatabase::moveAside(const std::filesystem::path& file) {
@@ -171,12 +231,16 @@ bool PrefDatabase::prepare() {
 }
 
 bool PrefDatabase::write(const PrefFrame& frame) {
+    if (_readOnly) {
+        _lastError = "the file is open read-only";
+        return false;
+    }
     if (!exec("BEGIN IMMEDIATE")) {
-        _log.line("cannot start a commit: ", error(), "; retrying with the next frame");
+        _lastError = error();
         return false;
     }
     if (writeChanges(frame) && exec("COMMIT")) return true;
-    _log.line("commit failed: ", error(), "; retrying with the next frame");
+    _lastError = error();
     exec("ROLLBACK");
     return false;
 }

@@ -4,10 +4,13 @@
 #include "engine/prefs/PrefDatabase.h"
 #include "engine/prefs/PrefFrame.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,26 +18,38 @@ namespace engine {
 
 class PrefWriter {
 public:
-    explicit PrefWriter(std::unique_ptr<PrefDatabase> database);
-    ~PrefWriter();  // commits everything submitted, then joins
+    // `database` may be read-only: the writer then reopens `file` for writing before each commit attempt.
+    PrefWriter(std::filesystem::path file, std::unique_ptr<PrefDatabase> database);
+    ~PrefWriter();  // one last attempt at everything submitted, then joins
     PrefWriter(const PrefWriter&) = delete;
     PrefWriter& operator=(const PrefWriter&) = delete;
 
     void submit(PrefFrame frame);
-    // Blocks until every frame submitted so far has been through a commit (failures are logged and retried later).
-    void waitUntilWritten();
+    // Blocks until every frame submitted so far has been through a commit attempt made after this call began
+    // (or one that succeeded); true when all of them are on disk. Failed writes are kept and retried.
+    bool waitUntilWritten();
+    // True from a failed commit (or a read-only file) until a commit succeeds; readable from any thread.
+    bool failing() const { return _failing.load(); }
+    std::string lastError() const;
 
 private:
     void run();
+    bool commit(const PrefFrame& batch);  // writer thread
 
+    std::filesystem::path _file;
     std::unique_ptr<PrefDatabase> _database;
-    std::mutex _mutex;
+    mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _written;
     std::vector<PrefFrame> _queue;
     std::uint64_t _submitted = 0;
-    std::uint64_t _done = 0;
+    std::uint64_t _attempted = 0;  // frames covered by the latest attempt
+    std::uint64_t _durable = 0;    // frames covered by the latest successful commit
+    std::uint64_t _attempts = 0;
+    bool _retryNow = false;
     bool _stopping = false;
+    std::string _lastError;
+    std::atomic<bool> _failing;
     std::thread _thread;  // last: starts once everything above exists
 };
 

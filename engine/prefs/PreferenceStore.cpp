@@ -4,18 +4,27 @@
 #include "engine/prefs/PrefDatabase.h"
 #include "engine/prefs/PrefWriter.h"
 
+#include <cmath>
+#include <exception>
+
 namespace engine {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
     if (_file.empty()) return;
     // Read once at start-up, before the first frame: every later read is served from memory.
     auto database = PrefDatabase::open(_file, _values);
-    if (!database) return;
-    _writer = std::make_unique<PrefWriter>(std::move(database));
-    _log.line("loaded ", _values.size(), " keys from ", _file);
+    std::error_code ignored;
+    if (!database && std::filesystem::exists(_file, ignored)) {
+        // Writing over a file that could not be read would replace whatever progress it holds.
+        _openProblem = "cannot open " + _file.string();
+        return;
+    }
+    // Without a database the writer creates the file once it can, from the changes held meanwhile.
+    if (database) _log.line("loaded ", _values.size(), " keys from ", _file);
+    _writer = std::make_unique<PrefWriter>(_file, std::move(database));
 }
 
-PreferenceStore::~PreferenceStore() { commitFrame(); }
+PreferenceStore::~PreferenceStore() { handOver(); }
 
 template <class T>
 const T* PreferenceStore::find(std::string_view key) const {
@@ -39,7 +48,13 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view fa
 }
 
 void PreferenceStore::setInt(std::string_view key, int value) { set(key, value); }
-void PreferenceStore::setFloat(std::string_view key, float value) { set(key, value); }
+void PreferenceStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        _log.line("refused to store ", value, " under \"", key, "\": not a finite number");
+        return;
+    }
+    set(key, value);
+}
 void PreferenceStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 void PreferenceStore::set(std::string_view key, PrefValue value) {
@@ -75,15 +90,40 @@ std::vector<std::string> PreferenceStore::keys() const {
     return names;
 }
 
-void PreferenceStore::commitFrame() {
+void PreferenceStore::handOver() {
     if (_pending.empty()) return;
     if (_writer) _writer->submit(std::move(_pending));
     _pending = {};
 }
 
-void PreferenceStore::flush() {
+void PreferenceStore::commitFrame() {
+    handOver();
+    const bool troubled = !saving();
+    if (troubled == _troubleReported || (troubled && !_onSaveTrouble)) return;
+    _troubleReported = troubled;
+    if (!troubled) return;
+    try {
+        _onSaveTrouble(problem());
+    } catch (const std::exception& e) {
+        _log.line("the save-trouble handler failed: ", e.what());
+    }
+}
+
+bool PreferenceStore::flush() {
     commitFrame();
-    if (_writer) _writer->waitUntilWritten();
+    if (_file.empty()) return true;
+    return _writer && _writer->waitUntilWritten();
+}
+
+bool PreferenceStore::saving() const { return _file.empty() || (_writer && !_writer->failing()); }
+
+std::string PreferenceStore::problem() const {
+    if (saving()) return {};
+    return _writer ? _writer->lastError() : _openProblem;
+}
+
+void PreferenceStore::setSaveTroubleHandler(std::function<void(const std::string& problem)> handler) {
+    _onSaveTrouble = std::move(handler);
 }
 
 const std::filesystem::path& PreferenceStore::file() const { return _file; }

@@ -5,6 +5,7 @@
 #include "engine/prefs/PrefFrame.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ enum class PrefType { None, Int, Float, String };
 
 // Reading a key as another type than it holds gives the fallback. The writes of one frame reach the
 // file together in one transaction on a background thread; a crash loses at most uncommitted frames.
+// When the file cannot be written (read-only, locked, full disk) the game plays on from memory, the
+// writes are kept and retried, and the save-trouble handler hears of it once each time saving stops working.
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::filesystem::path file);  // empty path: memory only
@@ -29,7 +32,7 @@ public:
     float getFloat(std::string_view key, float fallback = 0.0f) const;
     std::string getString(std::string_view key, std::string_view fallback = "") const;
     void setInt(std::string_view key, int value);
-    void setFloat(std::string_view key, float value);
+    void setFloat(std::string_view key, float value);  // a non-finite value is refused with a log line
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
     PrefType typeOf(std::string_view key) const;
@@ -38,18 +41,30 @@ public:
     std::vector<std::string> keys() const;  // sorted
 
     void commitFrame();  // called by the engine once at the end of every frame: hands this frame's writes to the writer
-    void flush();        // commitFrame(), then blocks until the writer has committed everything
+    // commitFrame(), then blocks until the writer has tried to commit everything; true when it is all on disk
+    // (always for a memory-only store).
+    bool flush();
     const std::filesystem::path& file() const;
+
+    // False while writes cannot reach the file; problem() then says why.
+    bool saving() const;
+    std::string problem() const;
+    // Runs on the main thread, from commitFrame, when saving stops working (again).
+    void setSaveTroubleHandler(std::function<void(const std::string& problem)> handler);
 
 private:
     template <class T>
     const T* find(std::string_view key) const;
     void set(std::string_view key, PrefValue value);
+    void handOver();  // this frame's writes to the writer
 
     std::filesystem::path _file;
     PrefMap _values;
     PrefFrame _pending;
     std::unique_ptr<PrefWriter> _writer;  // null when nothing is saved
+    std::string _openProblem;             // set when the file exists but cannot be used at all
+    std::function<void(const std::string&)> _onSaveTrouble;
+    bool _troubleReported = false;
     Logger _log{"PreferenceStore"};
 };
 

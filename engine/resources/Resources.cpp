@@ -73,12 +73,38 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
 std::optional<std::string> Resources::text(std::string_view path) const {
     const auto file = locate(path, {".json", ".txt", ".bytes"});
     if (!file) return std::nullopt;
+    std::error_code error;
+    if (const auto bytes = std::filesystem::file_size(*file, error); !error && bytes > kMaxTextBytes) {
+        _log.line("refused resource ", file->string(), ": ", bytes, " bytes, more than the ", kMaxTextBytes,
+                  " a text resource may have");
+        return std::nullopt;
+    }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
         _log.line("cannot read resource: ", file->string());
         return std::nullopt;
     }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> Resources::findOversized(std::span<const SizeLimit> limits) const {
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(_root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string extension = file.extension().string();
+        for (const SizeLimit& limit : limits) {
+            if (extension != limit.extension) continue;
+            const auto bytes = std::filesystem::file_size(file, error);
+            if (!error && bytes > limit.maxBytes)
+                return file.string() + " is " + std::to_string(bytes) + " bytes; a " + extension +
+                       " resource is expected to be at most " + std::to_string(limit.maxBytes);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<SpriteInfo> Resources::sprite(std::string_view path) {

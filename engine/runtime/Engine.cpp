@@ -90,41 +90,33 @@ void Engine::tick(double dt) {
     _prefs->commitFrame();
 }
 
-void Engine::quit() {
-    if (_quitDone) return;
+bool Engine::quit() {
+    if (_quitDone) return _quitSaved;
     _quitDone = true;
-    forEachActiveComponent([](Component& component) { component.onApplicationQuit(); });
-    _prefs->flush();
+    forEachActiveComponent(FrameWalk::Stage::Any, [](Component& component) { component.onApplicationQuit(); });
+    _quitSaved = _prefs->flush();
+    Log::flush();
+    return _quitSaved;
 }
 
 void Engine::setPaused(bool paused) {
-    forEachActiveComponent([paused](Component& component) { component.onApplicationPause(paused); });
+    forEachActiveComponent(FrameWalk::Stage::Any, [paused](Component& component) { component.onApplicationPause(paused); });
     if (paused) _prefs->flush();
 }
 
 template <class Visit>
-void Engine::forEachActiveComponent(Visit&& visit) {
-    // Snapshot first: hooks may create or destroy objects while we walk.
-    std::vector<std::shared_ptr<Component>> snapshot;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& node) {
-        if (!node.activeSelf() || node.isDestroyed()) return;
-        for (const auto& component : node.components()) snapshot.push_back(component);
-        for (const auto& child : node.children()) collect(*child);
-    };
-    collect(*_sceneRoot);
-    collect(*_persistentRoot);
-    for (const auto& component : snapshot) {
-        if (!component->isActiveAndEnabled()) continue;
+void Engine::forEachActiveComponent(FrameWalk::Stage stage, Visit&& visit) {
+    _frameWalk.forEach(stage, *_sceneRoot, *_persistentRoot, [&](Component& component) {
         try {
-            visit(*component);
+            visit(component);
         } catch (const std::exception& e) {
-            log().line("a component of '", component->object().name(), "' failed: ", e.what());
+            log().line("a component of '", component.object().name(), "' failed: ", e.what());
         }
-    }
+    });
 }
 
 void Engine::updateComponents(bool late, double dt) {
-    forEachActiveComponent([late, dt](Component& component) {
+    forEachActiveComponent(late ? FrameWalk::Stage::LateUpdate : FrameWalk::Stage::Update, [late, dt](Component& component) {
         if (!component._started) return;
         if (late) component.onLateUpdate(dt);
         else component.onUpdate(dt);
@@ -133,6 +125,7 @@ void Engine::updateComponents(bool late, double dt) {
 
 void Engine::dispatchInput() {
     _backThisFrame = std::exchange(_backPressed, false);
+    _keyboard.beginFrame();
     auto events = std::move(_pointerEvents);
     _pointerEvents.clear();
     for (const auto& event : events) {
@@ -164,6 +157,7 @@ void Engine::applySceneLoad() {
     }
     _lifecycle.tearDown(*_sceneRoot);
     _sceneRoot = std::make_shared<SceneObject>(*this, "Scene");
+    _frameWalk.treeChanged();
     _sceneRoot->rect().size = _options.referenceResolution;
     _sceneRoot->rect().pivot = {0, 0};
     _currentScene = index;
@@ -229,6 +223,7 @@ void Engine::destroyPending() {
             _lifecycle.tearDown(*component);
             auto& list = component->object()._components;
             std::erase(list, component);
+            _frameWalk.treeChanged();
         }
         auto objects = std::move(_destroyQueue);
         _destroyQueue.clear();

@@ -14,8 +14,10 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/routine/RoutineRunner.h"
+#include "engine/runtime/FrameWalk.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRegistry.h"
@@ -51,7 +53,8 @@ public:
     // One frame: input → posted work → starts → updates → invocations and routines → tweens
     // → late updates → destruction → scene load → preference commit. The front end renders after it.
     void tick(double dt);
-    void quit();                 // runs the quit hooks and flushes the preferences
+    // Runs the quit hooks and flushes the preferences; false when they could not all be saved.
+    bool quit();
     void setPaused(bool paused); // application pause hooks
     bool quitRequested() const { return _quitRequested; }
     void requestQuit() { _quitRequested = true; }
@@ -79,6 +82,7 @@ public:
     void pointer(PointerEvent event) { _pointerEvents.push_back(event); }
     void backKey() { _backPressed = true; }
     bool backPressedThisFrame() const { return _backThisFrame; }
+    Keyboard& keyboard() { return _keyboard; }
     TapResult tapWorld(Vec2 world);
 
     // Run-long objects, created on first use and destroyed with the engine, newest first.
@@ -100,11 +104,12 @@ public:
     WebClient& web() { return *_web; }
     TweenRunner& tweens() { return *_tweens; }
     Screen& screen() { return _screen; }
+    FrameWalk& frameWalk() { return _frameWalk; }
     const std::filesystem::path& resourcesDir() const { return _options.resourcesDir; }
 
 private:
     template <class Visit>
-    void forEachActiveComponent(Visit&& visit);
+    void forEachActiveComponent(FrameWalk::Stage stage, Visit&& visit);
     void dispatchInput();
     void updateComponents(bool late, double dt);
     void destroyPending();
@@ -124,6 +129,7 @@ private:
     std::unique_ptr<TweenRunner> _tweens;
     Screen _screen;
     SceneRegistry _scenes;
+    FrameWalk _frameWalk;
 
     std::shared_ptr<SceneObject> _sceneRoot;
     std::shared_ptr<SceneObject> _persistentRoot;
@@ -135,10 +141,12 @@ private:
 
     std::vector<PointerEvent> _pointerEvents;
     std::weak_ptr<SceneObject> _pressed;
+    Keyboard _keyboard;
     bool _backPressed = false;
     bool _backThisFrame = false;
     bool _quitRequested = false;
     bool _quitDone = false;
+    bool _quitSaved = true;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _singletons;
 

@@ -15,6 +15,16 @@ void Component::setEnabled(bool enabled) {
     engine().lifecycle().componentEnabledChanged(*this);
 }
 
+void Component::onUpdate(double) {
+    _lacksUpdate = true;
+    engine().frameWalk().hookMissing();
+}
+
+void Component::onLateUpdate(double) {
+    _lacksLateUpdate = true;
+    engine().frameWalk().hookMissing();
+}
+
 bool Component::isActiveAndEnabled() const {
     return !_destroyed && _enabled && _object && _object->activeInHierarchy();
 }

@@ -44,8 +44,9 @@ protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate(double /*dt*/) {}
-    virtual void onLateUpdate(double /*dt*/) {}
+    // Overrides never call these two: reaching them tells the frame walk to leave the component out.
+    virtual void onUpdate(double dt);
+    virtual void onLateUpdate(double dt);
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -55,6 +56,7 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
     friend class Engine;
+    friend class FrameWalk;
 
     SceneObject* _object = nullptr;
     bool _enabled = true;
@@ -63,6 +65,8 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyed = false;
+    bool _lacksUpdate = false;
+    bool _lacksLateUpdate = false;
 };
 
 }  // namespace engine

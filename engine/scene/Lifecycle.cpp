@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/runtime/Engine.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -122,6 +123,7 @@ void Lifecycle::tearDown(SceneObject& root) {
         const auto components = node.components();
         for (const auto& component : components) tearDown(*component);
         node._destroyed = true;
+        node.engine().frameWalk().treeChanged();
     });
 }
 

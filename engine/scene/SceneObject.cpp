@@ -24,6 +24,7 @@ void SceneObject::setActive(bool active) {
     if (_active == active || _destroyed) return;
     const bool wasActive = activeInHierarchy();
     _active = active;
+    _engine->frameWalk().treeChanged();
     const bool isActive = activeInHierarchy();
     if (wasActive == isActive) return;
     if (isActive) _engine->lifecycle().activate(*this);
@@ -64,6 +65,7 @@ void SceneObject::setSiblingIndex(size_t index) {
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    _engine->frameWalk().treeChanged();
 }
 
 void SceneObject::setAsLastSibling() {
@@ -80,6 +82,7 @@ SceneObject& SceneObject::createChild(std::string name) {
     auto child = std::make_shared<SceneObject>(*_engine, std::move(name));
     child->_parent = this;
     _children.push_back(child);
+    _engine->frameWalk().treeChanged();
     return *child;
 }
 
@@ -90,6 +93,7 @@ std::shared_ptr<SceneObject> SceneObject::detachFromParent() {
     std::shared_ptr<SceneObject> self = *it;
     siblings.erase(it);
     _parent = nullptr;
+    _engine->frameWalk().treeChanged();
     return self;
 }
 
@@ -101,6 +105,7 @@ void SceneObject::setParent(SceneObject& parent, bool keepWorldPosition) {
     if (!self) self = shared_from_this();
     _parent = &parent;
     parent._children.push_back(std::move(self));
+    _engine->frameWalk().treeChanged();
     if (keepWorldPosition) setWorldPosition(world);
     const bool isActive = activeInHierarchy();
     if (wasActive != isActive) {
@@ -172,6 +177,7 @@ Vec2 SceneObject::worldCenter() const {
 void SceneObject::attach(std::shared_ptr<Component> component) {
     component->_object = this;
     _components.push_back(component);
+    _engine->frameWalk().treeChanged();
     _engine->lifecycle().componentAdded(*component);
 }
 

@@ -51,13 +51,18 @@ void Dropdown::open() {
     if (isOpen() || _options.empty()) return;
     SceneObject& self = object();
     const Vec2 lo = self.worldMin(), hi = self.worldMax();
-    const Vec2 rowSize{hi.x - lo.x, hi.y - lo.y};
+    const Vec2 rowSize{hi.x - lo.x, _itemHeight > 0 ? _itemHeight : hi.y - lo.y};
+    const float listHeight = rowSize.y * static_cast<float>(_options.size());
     const Text* style = _caption.get();
 
-    SceneObject& list = engine().createObject("DropdownList", &rootOf(self));
-    list.setSize({rowSize.x, rowSize.y * static_cast<float>(_options.size())});
+    SceneObject& root = rootOf(self);
+    SceneObject& list = engine().createObject("DropdownList", &root);
+    list.setSize({rowSize.x, listHeight});
     list.rect().pivot = {0.5f, 1};
-    list.setWorldPosition({(lo.x + hi.x) / 2, lo.y, self.worldZ()});
+    float top = lo.y;
+    const float floor = root.worldMin().y;
+    if (top - listHeight < floor) top = std::min(root.worldMax().y, floor + listHeight);
+    list.setWorldPosition({(lo.x + hi.x) / 2, top, self.worldZ()});
     for (size_t i = 0; i < _options.size(); ++i) {
         SceneObject& row = list.createChild("Item " + std::to_string(i));
         row.setSize(rowSize);
@@ -77,7 +82,7 @@ void Dropdown::open() {
         label.stretchToParent();
         auto& text = label.addComponent<Text>(_options[i]);
         text.setColor(style ? style->color() : Color{0, 0, 0, 1});
-        if (style) text.setFontSize(style->fontSize());
+        if (style) text.setFontSize(std::min(style->fontSize(), rowSize.y * 0.6f));
     }
     _list = &list;
 }

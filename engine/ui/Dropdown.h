@@ -30,9 +30,12 @@ public:
     Text* caption() const { return _caption.get(); }
     // Sprite of each option's row in the open list (empty: a plain white row).
     void setItemSprite(std::string sprite) { _itemSprite = std::move(sprite); }
+    // Height of each row of the open list (0: the drop-down's own height), so a long list fits on screen.
+    void setItemHeight(float height) { _itemHeight = height; }
 
     bool isOpen() const { return static_cast<bool>(_list); }
-    // The open list: an object named "DropdownList" drawn over the scene, rows "Item 0", "Item 1", ...
+    // The open list: an object named "DropdownList" drawn over the scene, rows "Item 0", "Item 1", ...; it opens
+    // below the drop-down and moves up as far as it must to stay inside the root's rectangle.
     SceneObject* list() const { return _list.get(); }
     void open();
     void close();
@@ -52,6 +55,7 @@ private:
     ListenerList<int> _valueChanged;
     Ref<Text> _caption;
     std::string _itemSprite;
+    float _itemHeight = 0;
     Ref<SceneObject> _list;
 };
 

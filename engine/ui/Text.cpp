@@ -7,12 +7,6 @@
 #include "engine/ui/Outline.h"
 
 namespace engine {
-namespace {
-
-constexpr float kLineSpacing = 1.2f;  // line height as a multiple of the largest size on the line
-
-}  // namespace
-
 Text::Text(std::string text) : _text(std::move(text)) { setCatchesTaps(false); }
 
 std::vector<std::vector<TextRun>> Text::lines() const {
@@ -43,12 +37,28 @@ void Text::render(Renderer& renderer) const {
     drawLines(renderer, {}, nullptr);
 }
 
+TextLayout Text::layout(Renderer& renderer) const {
+    // Glyphs follow the object's world scale, so grow-in and pulse tweens on texts and their panels show.
+    TextFitRequest request;
+    request.scale = object().worldTransform().scaleFactors().y;
+    request.box = object().worldMax() - object().worldMin();
+    request.baseSize = _fontSize;
+    request.bold = _bold;
+    request.shrink = _bestFit;
+    request.minFactor = _fontSize > 0 ? _minSize / _fontSize : 1;
+    LayoutKey key{_text, request, drawColor()};
+    if (_laidFor != key) {
+        _laid = TextFit::fit(lines(), request, renderer);
+        _laidFor = std::move(key);
+    }
+    return _laid;
+}
+
 // Positions come from the unrotated rectangle; texts are not rotated in this game.
 void Text::drawLines(Renderer& renderer, Vec2 offset, const Color* rimColor) const {
-    // Glyphs follow the object's world scale, so grow-in and pulse tweens on texts and their panels show.
     const float scale = object().worldTransform().scaleFactors().y;
     if (scale < 1e-3f) return;
-    const auto allLines = lines();
+    const TextLayout laid = layout(renderer);
     const Vec2 lo = object().worldMin() + offset, hi = object().worldMax() + offset;
     auto styleOf = [&](const TextRun& run) {
         TextStyle style;
@@ -58,29 +68,22 @@ void Text::drawLines(Renderer& renderer, Vec2 offset, const Color* rimColor) con
         style.bold = _bold;
         return style;
     };
-    std::vector<float> heights;
-    float total = 0;
-    for (const auto& line : allLines) {
-        float largest = _fontSize;
-        for (const TextRun& run : line) largest = std::max(largest, run.size);
-        heights.push_back(largest * scale * kLineSpacing);
-        total += heights.back();
-    }
-    float top = (lo.y + hi.y) / 2 + total / 2;
-    for (size_t i = 0; i < allLines.size(); ++i) {
-        const float bottom = top - heights[i];
+    float top = (lo.y + hi.y) / 2 + laid.height / 2;
+    for (size_t i = 0; i < laid.lines.size(); ++i) {
+        const auto& line = laid.lines[i];
+        const float bottom = top - laid.heights[i];
         std::vector<float> widths;
         float width = 0;
-        for (const TextRun& run : allLines[i]) {
+        for (const TextRun& run : line) {
             widths.push_back(renderer.measureText(run.text, styleOf(run)));
             width += widths.back();
         }
         float x = _align == TextStyle::Align::Left    ? lo.x
                   : _align == TextStyle::Align::Right ? hi.x - width
                                                       : (lo.x + hi.x) / 2 - width / 2;
-        for (size_t k = 0; k < allLines[i].size(); ++k) {
+        for (size_t k = 0; k < line.size(); ++k) {
             const Quad box{{{x, bottom}, {x + widths[k], bottom}, {x + widths[k], top}, {x, top}}};
-            renderer.drawText(allLines[i][k].text, box, styleOf(allLines[i][k]));
+            renderer.drawText(line[k].text, box, styleOf(line[k]));
             x += widths[k];
         }
         top = bottom;

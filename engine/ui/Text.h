@@ -1,11 +1,13 @@
 // A line (or lines) of text in the object's rectangle, with rich-text colour and size tags.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
 
@@ -27,8 +29,18 @@ public:
     bool richText() const { return _rich; }
     void setRichText(bool rich) { _rich = rich; }
 
+    // Best fit: a text too large for its rectangle is drawn smaller, down to `minSize`, then wrapped.
+    bool bestFit() const { return _bestFit; }
+    float minSize() const { return _minSize; }
+    void setBestFit(bool on, float minSize) {
+        _bestFit = on;
+        _minSize = minSize;
+    }
+
     // Runs of one style, split at line breaks: one inner vector per line.
     std::vector<std::vector<TextRun>> lines() const;
+    // The lines as they are drawn in the object's world rectangle, measured by `renderer`.
+    TextLayout layout(Renderer& renderer) const;
 
     void render(Renderer& renderer) const override;
 
@@ -40,6 +52,18 @@ private:
     TextStyle::Align _align = TextStyle::Align::Center;
     bool _bold = false;
     bool _rich = true;
+    bool _bestFit = false;
+    float _minSize = 0;
+
+    // The last layout and what it was made from: drawing repeats it every frame and for every outline pass.
+    struct LayoutKey {
+        std::string text;
+        TextFitRequest request;
+        Color color;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    mutable std::optional<LayoutKey> _laidFor;
+    mutable TextLayout _laid;
 };
 
 }  // namespace engine

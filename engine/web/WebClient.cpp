@@ -3,6 +3,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/Contained.h"
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -17,6 +19,7 @@ struct WebClient::Transfer {
     curl_slist* headers = nullptr;
     WebResponse response;
     bool started = false;
+    bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -32,9 +35,18 @@ struct WebClient::Multi {
 
 namespace {
 
+const std::string tooLargeError = "answer larger than " + std::to_string(WebClient::maxAnswerBytes) + " bytes refused";
+
+// Returning less than was handed in makes curl abort the transfer at once.
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<WebClient::Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer.response.body.size() + bytes > WebClient::maxAnswerBytes) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    transfer.response.body.append(data, bytes);
+    return bytes;
 }
 
 void initialiseCurlOnce() {
@@ -44,19 +56,21 @@ void initialiseCurlOnce() {
 
 }  // namespace
 
-WebClient::WebClient() : _multi(std::make_unique<Multi>()) {
-    initialiseCurlOnce();
-    _multi->handle = curl_multi_init();
-}
+// curl (and the TLS library under it) starts with the first request: a run that sends none never loads it.
+WebClient::WebClient() : _multi(std::make_unique<Multi>()) {}
 
 WebClient::~WebClient() {
     for (auto& transfer : _multi->transfers)
         if (transfer->started) curl_multi_remove_handle(_multi->handle, transfer->easy);
     _multi->transfers.clear();
-    curl_multi_cleanup(_multi->handle);
+    if (_multi->handle) curl_multi_cleanup(_multi->handle);
 }
 
 void WebClient::send(WebRequest request, std::function<void(const WebResponse&)> onDone) {
+    if (!_multi->handle) {
+        initialiseCurlOnce();
+        _multi->handle = curl_multi_init();
+    }
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->onDone = std::move(onDone);
@@ -71,7 +85,9 @@ void WebClient::send(WebRequest request, std::function<void(const WebResponse&)>
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.body);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        // Refuses before the first byte when the peer announces the size.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes));
         const double timeout = std::max(0.001, r.timeoutSeconds);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeout * 1000)));
         if (r.method == "POST") {
@@ -98,6 +114,7 @@ void WebClient::send(WebRequest request, std::function<void(const WebResponse&)>
 }
 
 void WebClient::poll() {
+    if (_multi->transfers.empty()) return;
     int running = 0;
     curl_multi_perform(_multi->handle, &running);
 
@@ -128,7 +145,10 @@ void WebClient::poll() {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         transfer.response.status = status;
-        if (result != CURLE_OK) {
+        if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            transfer.response.error = tooLargeError;
+            transfer.response.body.clear();
+        } else if (result != CURLE_OK) {
             transfer.response.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
         } else if (status < 200 || status > 299) {
             transfer.response.error = "HTTP status " + std::to_string(status);
@@ -142,8 +162,11 @@ void WebClient::poll() {
         if (!transfer->response.ok)
             _log.line(transfer->request.method, " ", transfer->request.url, " failed: ", transfer->response.error);
     // Callbacks run last, touching no member: they may send new requests or destroy what they own.
+    const Logger log = _log;
     for (auto& transfer : finished)
-        if (transfer->onDone) transfer->onDone(transfer->response);
+        if (transfer->onDone)
+            runContained(log, "the completion of " + transfer->request.method + " " + transfer->request.url,
+                         [&] { transfer->onDone(transfer->response); });
 }
 
 bool WebClient::idle() const { return _multi->transfers.empty(); }

@@ -1,6 +1,7 @@
 // HTTP(S) requests advanced once a frame on the main thread; answers arrive as callbacks from poll().
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,9 @@ namespace engine {
 
 class WebClient {
 public:
+    // Larger answers fail with an error and no body; the transfer is aborted as soon as the size is known.
+    static constexpr size_t maxAnswerBytes = 1024 * 1024;
+
     WebClient();
     ~WebClient();  // drops transfers in flight without calling their callbacks
     WebClient(const WebClient&) = delete;
@@ -23,8 +27,9 @@ public:
     void poll();
     bool idle() const;
 
+    struct Transfer;  // defined in the source; named here for its transfer callbacks
+
 private:
-    struct Transfer;
     struct Multi;
 
     std::unique_ptr<Multi> _multi;

@@ -25,8 +25,12 @@ ValueLimit BaseCostTotalCashRule::GetNextValueLimit() const {
     while (band + 1 < _bands.size() && _bands[band + 1].minAmount <= judge) ++band;
     const CostTotalParam& chosen = _bands[band];
     const CashRuleManagerType type = GetCashRuleManagerType();
-    _log.line("pick ", typeName(type), " params amount:", chosen.minAmount, "[", chosen.randMin, ",", chosen.randMax,
-              "]");
+    if (band != _loggedBand) {
+        _loggedBand = band;
+        _log.line(JudgeLabel(), judge);
+        _log.line("pick ", typeName(type), " params amount:", chosen.minAmount, "[", chosen.randMin, ",",
+                  chosen.randMax, "]");
+    }
     return {type, chosen.randMin, chosen.randMax};
 }
 

@@ -22,6 +22,7 @@ public:
 protected:
     virtual CashRuleManagerType GetCashRuleManagerType() const = 0;
     virtual double GetJudgeValue() const = 0;
+    virtual const char* JudgeLabel() const = 0;  // how the judge value is named in the log
 
     const QivAchievementManager& _achievements;
     std::string _currency;
@@ -29,6 +30,8 @@ protected:
 
 private:
     std::vector<CostTotalParam> _bands;
+    // The band is logged when the choice changes: a line on every query cost more than the query itself.
+    mutable std::size_t _loggedBand = static_cast<std::size_t>(-1);
 };
 
 }  // namespace QivNS

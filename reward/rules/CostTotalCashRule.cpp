@@ -3,10 +3,6 @@
 
 namespace QivNS {
 
-double CostTotalCashRule::GetJudgeValue() const {
-    const double judge = _achievements.GetCash(_currency);
-    _log.line("getting judge value total:", judge);
-    return judge;
-}
+double CostTotalCashRule::GetJudgeValue() const { return _achievements.GetCash(_currency); }
 
 }  // namespace QivNS

@@ -12,6 +12,7 @@ public:
 protected:
     CashRuleManagerType GetCashRuleManagerType() const override { return CashRuleManagerType::CostTotalCashRule; }
     double GetJudgeValue() const override;
+    const char* JudgeLabel() const override { return "getting judge value total:"; }
 };
 
 }  // namespace QivNS

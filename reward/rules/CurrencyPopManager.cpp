@@ -15,9 +15,10 @@ CurrencyPopManager::CurrencyPopManager(const QivRuleContext& context, CurrencyCo
 
 CanShowResult CurrencyPopManager::ShowCollectWithEvent(std::string_view eventName) {
     if (!cashRuleManager) return CanShowResult::Fail("no usable cash rule for currency " + currencyConfig.currency);
-    const ValueLimit limit = cashRuleManager->GetNextValueLimit();
+    // The event first: an unknown one is refused without reading the balance.
     const auto it = eventPopManagers.find(eventName);
     if (it == eventPopManagers.end()) return CanShowResult::Fail("not found this event pop manager");
+    const ValueLimit limit = cashRuleManager->GetNextValueLimit();
     return it->second->CanShowAndCount(currencyConfig.currency, currencyConfig.isFloat, limit);
 }
 

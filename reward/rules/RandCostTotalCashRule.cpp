@@ -3,10 +3,6 @@
 
 namespace QivNS {
 
-double RandCostTotalCashRule::GetJudgeValue() const {
-    const double judge = _achievements.GetRandCash(_currency);
-    _log.line("getting judge value only rand:", judge);
-    return judge;
-}
+double RandCostTotalCashRule::GetJudgeValue() const { return _achievements.GetRandCash(_currency); }
 
 }  // namespace QivNS

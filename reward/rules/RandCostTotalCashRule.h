@@ -12,6 +12,7 @@ public:
 protected:
     CashRuleManagerType GetCashRuleManagerType() const override { return CashRuleManagerType::RandCostTotalCashRule; }
     double GetJudgeValue() const override;
+    const char* JudgeLabel() const override { return "getting judge value only rand:"; }
 };
 
 }  // namespace QivNS

@@ -1,9 +1,10 @@
-// Redeem requests: the balance drops only when the server accepts.
+// Redeem requests: the balance drops only when the server accepts, once per review id.
 #include "reward/sdk/QivCallbackManager.h"
 
 #include <nlohmann/json.hpp>
 
-#include "reward/sdk/QivJson.h"
+#include "reward/sdk/QivAnswers.h"
+#include "reward/sdk/QivDeviceFields.h"
 #include "reward/sdk/QivSdk.h"
 
 namespace QivNS {
@@ -15,14 +16,14 @@ std::string QivCallbackManager::Mask(const std::string& text) {
 
 void QivCallbackManager::SendReviewByItem(const std::string& email, const std::string& account, const QivItem& item,
                                           Success success, Fail fail) {
+    if (InFlight(item.currency)) {
+        _log.line("redeem of ", item.currency, " \"", item.name, "\" refused: ", inFlightMessage);
+        if (fail) fail(inFlightCode, inFlightMessage);
+        return;
+    }
+    _inFlight.insert(item.currency);
     QivAchievementManager& keeper = _sdk.achievementManager();
-    const InitInfo& info = _sdk.initInfo;
-    nlohmann::ordered_json body;
-    body["gameId"] = info.gameId;
-    body["packageName"] = info.packageName;
-    body["system"] = "android";
-    body["deviceId"] = info.deviceId;
-    body["idfa"] = info.idfa;
+    nlohmann::ordered_json body = DeviceFields(_sdk.initInfo);
     body["cashInfo"] = {{"amount", keeper.GetCash(item.currency)},
                         {"paypalAccount", account},
                         {"email", email},
@@ -40,40 +41,38 @@ void QivCallbackManager::SendReviewByItem(const std::string& email, const std::s
     _sdk.http().HttpPostJson(
         _sdk.CASH_URL(), body.dump(-1, ' ', false, replace),
         [this, item, success, fail](const std::string& text) { onAnswer(text, item, success, fail); },
-        [fail](long code, const std::string& message) {
-            if (fail) fail(code, message);
-        },
+        [this, item, fail](long code, const std::string& message) { onLostAnswer(item, code, message, fail); },
         _alive);
 }
 
 void QivCallbackManager::onAnswer(const std::string& text, const QivItem& item, const Success& success,
                                   const Fail& fail) {
-    const auto answer = nlohmann::json::parse(text, nullptr, false);
-    const auto failUnreadable = [&] {
+    _inFlight.erase(item.currency);
+    const auto answer = ParseRedeemAnswer(text);
+    if (!answer) {
         _log.line("unreadable redeem answer: ", text);
+        // The server may have accepted it; only its own record can tell.
+        _sdk.settlement().Settle();
         if (fail) fail(unreadableAnswerCode, "unreadable redeem answer");
-    };
-    if (!answer.is_object() || !answer.contains("isSuccess") || !answer["isSuccess"].is_boolean())
-        return failUnreadable();
-    if (!answer["isSuccess"].get<bool>()) {
-        const std::string msg = answer.contains("msg") && answer["msg"].is_string() ? answer["msg"].get<std::string>() : "";
-        _log.line("review is not pass right now. reason:", msg);
-        if (fail) fail(refusedCode, "review is not pass right now." + msg);
         return;
     }
-    const auto data = answer.find("data");
-    if (data == answer.end() || !data->is_object() || !data->contains("reviewId") || !(*data)["reviewId"].is_string() ||
-        !data->contains("timestamp"))
-        return failUnreadable();
-    const auto timestamp = WholeNumber((*data)["timestamp"]);
-    if (!timestamp) return failUnreadable();
-    const std::string reviewId = (*data)["reviewId"].get<std::string>();
-
+    if (!answer->accepted) {
+        _log.line("review is not pass right now. reason:", answer->msg);
+        if (fail) fail(refusedCode, "review is not pass right now." + answer->msg);
+        return;
+    }
     QivAchievementManager& keeper = _sdk.achievementManager();
-    keeper.SubCash(item.currency, item.value);
-    keeper.SaveReviewID(reviewId);
+    if (!keeper.DeductAcceptedReview(answer->reviewId, item.currency, item.value))
+        _log.line("review ", answer->reviewId, " was already settled; balance left as it is");
     keeper.Save();
-    if (success) success(reviewId, *timestamp);
+    if (success) success(answer->reviewId, answer->timestamp);
+}
+
+void QivCallbackManager::onLostAnswer(const QivItem& item, long code, const std::string& message, const Fail& fail) {
+    _inFlight.erase(item.currency);
+    // A time-out can hide an accepted request; settling now keeps the balance from disagreeing until the next start.
+    _sdk.settlement().Settle();
+    if (fail) fail(code, message);
 }
 
 }  // namespace QivNS

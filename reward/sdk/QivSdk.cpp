@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "reward/sdk/QivJson.h"
+#include "reward/sdk/QivAnswers.h"
 
 namespace QivNS {
 namespace {
@@ -27,10 +27,14 @@ QivSdk::QivSdk(QivSettings settings, QivServices services)
     : _services(std::move(services)),
       _serverHost(trimTrailingSlash(std::move(settings.serverHost))),
       _store(_services.prefs),
-      _http(_services.web, settings.key),
+      _http(_services.web, settings.key, settings.postTimeoutSeconds),
       _configFile(_services.saveFolder / QivConfigManager::fileName, _services.mainThread),
       _achievementManager(_store),
       _ruleContext{_achievementManager, _services.random, _services.utcNow} {
+    _store.SetUnreadableReport([this](const std::string& key, const std::string& text) {
+        UploadLog("qiv_unreadable_value",
+                  {{"key", key}, {"backup_key", key + std::string(QivStore::UNREADABLE_SUFFIX)}, {"text", text.substr(0, 64)}});
+    });
     if (instance) _log.line("qiv:object exists! the newer module replaces it");
     instance = this;
     QivAchievementManager* keeper = &_achievementManager;
@@ -55,6 +59,7 @@ void QivSdk::Init(InitInfo info, OpenSuccess success, OpenFail fail) {
         _http, _services.scheduler, _configFile, RULE_URL(), initInfo,
         [this](std::optional<QivConfig> config) { LoadConfigFinish(std::move(config)); });
     _configManager->LoadConfig();
+    _settlement.Settle();
 }
 
 void QivSdk::LoadConfigFinish(std::optional<QivConfig> config) {
@@ -82,9 +87,7 @@ void QivSdk::GetTimestampFromNetwork(std::weak_ptr<const void> owner, TimeSucces
     _http.HttpGET(
         TIME_UTL(),
         [log = _log, success, fail](const std::string& text) {
-            const auto answer = nlohmann::json::parse(text, nullptr, false);
-            std::optional<std::int64_t> milliseconds;
-            if (answer.is_object() && answer.contains("timestamp")) milliseconds = WholeNumber(answer["timestamp"]);
+            const auto milliseconds = ParseServerTime(text);
             if (!milliseconds) {
                 log.line("unreadable time answer: ", text);
                 if (fail) fail(0, "unreadable time answer");

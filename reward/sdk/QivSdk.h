@@ -16,6 +16,7 @@
 #include "reward/sdk/QivConfigManager.h"
 #include "reward/sdk/QivServices.h"
 #include "reward/sdk/QivSettings.h"
+#include "reward/sdk/QivSettlement.h"
 #include "reward/sdk/QivStatus.h"
 #include "reward/store/QivAchievementManager.h"
 #include "reward/transport/QivHttp.h"
@@ -44,7 +45,8 @@ public:
     std::optional<QivConfig> qivConfig;
     bool hasInit = false;
 
-    // Starts the module once; a later call only replaces the callbacks that the finished load will run.
+    // Starts the module once: loads the configuration and settles this device's redeem requests.
+    // A later call only replaces the callbacks that the finished load will run.
     void Init(InitInfo info, OpenSuccess success, OpenFail fail);
 
     // Answers once per request, on the main thread, to the callbacks given with it; none once
@@ -56,10 +58,12 @@ public:
     std::string RULE_URL() const { return _serverHost + "/mulitConfigV2_1"; }
     std::string CASH_URL() const { return _serverHost + "/submitV2_1"; }
     std::string TIME_UTL() const { return _serverHost + "/timestamp"; }
+    std::string SETTLE_URL() const { return _serverHost + "/settleV2_1"; }
 
     QivStore& store() { return _store; }
     QivAchievementManager& achievementManager() { return _achievementManager; }
     QivCallbackManager& callbackManager() { return _callbackManager; }
+    QivSettlement& settlement() { return _settlement; }
     QivPopManager* popManager() { return _popManager.get(); }
     QivHttp& http() { return _http; }
 
@@ -73,6 +77,7 @@ private:
     QivConfigFile _configFile;
     QivAchievementManager _achievementManager;
     QivCallbackManager _callbackManager{*this};
+    QivSettlement _settlement{*this};
     QivRuleContext _ruleContext;
     std::unique_ptr<QivConfigManager> _configManager;
     std::unique_ptr<QivPopManager> _popManager;

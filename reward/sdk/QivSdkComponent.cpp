@@ -18,7 +18,8 @@ void QivSdkComponent::onCreate() {
     engine::Engine& e = engine();
     e.keepAcrossScenes(object());
     // The configuration copy lives beside the preferences, in the save folder.
-    std::filesystem::path saveFolder = e.prefs().file().parent_path();
+    std::filesystem::path saveFolder =
+        e.prefs().file().empty() ? std::filesystem::path{} : std::filesystem::absolute(e.prefs().file()).parent_path();
     if (saveFolder.empty()) saveFolder = std::filesystem::temp_directory_path();
     const QivRunConfig& run = e.singleton<QivRunConfig>();
     QivServices services{e.prefs(),

@@ -59,6 +59,47 @@ void QivAchievementManager::SaveReviewID(std::string_view reviewID) {
     _store.SetString(REVIEW_ID, _store.GetString(REVIEW_ID, "") + "," + std::string(reviewID));
 }
 
+namespace {
+
+// Id lists are "," + id per entry; only whole entries match.
+bool listsId(std::string_view list, std::string_view id) {
+    if (id.empty()) return false;
+    size_t at = 0;
+    while ((at = list.find(id, at)) != std::string_view::npos) {
+        const bool starts = at > 0 && list[at - 1] == ',';
+        const size_t end = at + id.size();
+        if (starts && (end == list.size() || list[end] == ',')) return true;
+        at = end;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool QivAchievementManager::HoldsReviewID(std::string_view reviewID) const {
+    return listsId(_store.GetString(REVIEW_ID, ""), reviewID);
+}
+
+bool QivAchievementManager::IsSettledReviewID(std::string_view reviewID) const {
+    return listsId(_store.GetString(SETTLED_REVIEW_ID, ""), reviewID);
+}
+
+bool QivAchievementManager::DeductAcceptedReview(std::string_view reviewID, std::string_view currency, double value) {
+    if (HoldsReviewID(reviewID) || IsSettledReviewID(reviewID)) return false;
+    SubCash(currency, value);
+    SaveReviewID(reviewID);
+    return true;
+}
+
+bool QivAchievementManager::RefundReview(std::string_view reviewID, std::string_view currency, double value) {
+    if (IsSettledReviewID(reviewID)) return false;
+    _store.SetString(SETTLED_REVIEW_ID, _store.GetString(SETTLED_REVIEW_ID, "") + "," + std::string(reviewID));
+    if (!HoldsReviewID(reviewID)) return false;
+    // The random part is not restored: how much of the deduction came from it is not known.
+    AddCashWithType(CoinRuleType::Fixed, currency, value);
+    return true;
+}
+
 void QivAchievementManager::ActiveDay(std::string_view date) {
     if (_store.GetInt(ACTIVE_DAY, 0) == 0) {
         _store.SetInt(ACTIVE_DAY, 1);

@@ -23,6 +23,8 @@ public:
     static constexpr std::string_view CP_LEVEL = "cp_level";
     static constexpr std::string_view CP_TOLLGATE = "cp_tollgate";
     static constexpr std::string_view OPEN_TIMES = "open_times";
+    // Review ids the module has closed: refunded, or rejected before it ever deducted them.
+    static constexpr std::string_view SETTLED_REVIEW_ID = "settled_review_ids";
 
     // Counts one module start.
     explicit QivAchievementManager(QivStore& store);
@@ -47,6 +49,15 @@ public:
     int GetTollgate() const;
     int GetActiveDay() const;
     void SaveReviewID(std::string_view reviewID);
+    bool HoldsReviewID(std::string_view reviewID) const;
+    bool IsSettledReviewID(std::string_view reviewID) const;
+
+    // Each review id lowers a balance at most once, whichever answer (redeem or settle) brings it first.
+    // False when the id was already held or settled.
+    bool DeductAcceptedReview(std::string_view reviewID, std::string_view currency, double value);
+    // A rejected or expired request: gives back what was deducted for it, once. False when nothing was given
+    // back (already settled, or never deducted; the id is then remembered so a late answer cannot deduct it).
+    bool RefundReview(std::string_view reviewID, std::string_view currency, double value);
 
     // Server date "yyyy-MM-dd" of this start.
     void ActiveDay(std::string_view date);

@@ -29,16 +29,49 @@ void QivStore::SetString(std::string_view name, std::string_view value) {
     registerKey(key, String);
 }
 
+namespace {
+
+// The writer never groups digits, so a lone comma can only be a decimal point written under another culture.
+std::optional<double> readDecimalText(std::string text) {
+    if (auto value = ParseDecimal(text)) return value;
+    const auto comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
+        text.find('.') != std::string::npos)
+        return std::nullopt;
+    text[comma] = '.';
+    return ParseDecimal(text);
+}
+
+}  // namespace
+
+std::optional<double> QivStore::storedDouble(const std::string& key) const {
+    if (_prefs.typeOf(key) != engine::PrefType::String) return std::nullopt;
+    const std::string text = _prefs.getString(key);
+    auto value = readDecimalText(text);
+    if (!value) keepUnreadable(key, text);
+    return value;
+}
+
+void QivStore::keepUnreadable(const std::string& key, const std::string& text) const {
+    if (!_kept.insert(key + "#" + text).second) return;
+    const std::string backup = key + std::string(UNREADABLE_SUFFIX);
+    const std::string earlier = _prefs.getString(backup);
+    // Earlier backups stay: a second unreadable text is added on its own line.
+    if (earlier != text && !earlier.starts_with(text + "\n") && earlier.find("\n" + text) == std::string::npos)
+        _prefs.setString(backup, earlier.empty() ? text : earlier + "\n" + text);
+    _log.line("unreadable double under ", key, ": \"", text, "\", kept under ", backup);
+    if (_unreadableReport) _unreadableReport(key, text);
+}
+
 double QivStore::GetDouble(std::string_view name, double defaultValue) const {
     const std::string key = fullKey(name);
-    const std::string text = _prefs.getString(key, FormatDouble(defaultValue));
-    if (auto value = ParseDecimal(text)) return *value;
-    _log.line("unreadable double under ", key, ": \"", text, "\", using ", defaultValue);
-    return defaultValue;
+    if (!_prefs.hasKey(key)) return defaultValue;
+    return storedDouble(key).value_or(defaultValue);
 }
 
 void QivStore::SetDouble(std::string_view name, double value) {
     const std::string key = fullKey(name);
+    if (_prefs.hasKey(key)) storedDouble(key);  // secures an unreadable old text before it is replaced
     _prefs.setString(key, FormatDouble(value));
     registerKey(key, Double);
 }

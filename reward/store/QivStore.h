@@ -1,7 +1,10 @@
 // Typed module values under "QIV_" keys in the preference store, with a registry of every key written.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,10 @@ class QivStore {
 public:
     static constexpr std::string_view keyPrefix = "QIV_";
     static constexpr std::string_view ALL_KEYS = "QIV_all_keys";
+    // A double whose text cannot be read is copied to its key + this suffix before anything overwrites it.
+    static constexpr std::string_view UNREADABLE_SUFFIX = "_unreadable";
+
+    using UnreadableReport = std::function<void(const std::string& key, const std::string& text)>;
 
     explicit QivStore(engine::PreferenceStore& prefs) : _prefs(prefs) {}
 
@@ -24,9 +31,13 @@ public:
     std::string GetString(std::string_view name, std::string_view defaultValue) const;
     void SetString(std::string_view name, std::string_view value);
 
+    // Also reads a comma as the decimal point ("1,5"). Other unreadable text reads as the default, after it has
+    // been copied to the backup key, logged and reported (once per key and text in a run).
     double GetDouble(std::string_view name, double defaultValue) const;
     void SetDouble(std::string_view name, double value);
     void AddDouble(std::string_view name, double value);
+
+    void SetUnreadableReport(UnreadableReport report) { _unreadableReport = std::move(report); }
 
     void Save();  // commits to the preference writer; the write itself runs off the main thread
 
@@ -38,8 +49,13 @@ private:
 
     static std::string fullKey(std::string_view name);
     void registerKey(const std::string& key, TypeCode code);
+    // nullopt for text that is not a number; the value of a readable one.
+    std::optional<double> storedDouble(const std::string& key) const;
+    void keepUnreadable(const std::string& key, const std::string& text) const;
 
     engine::PreferenceStore& _prefs;
+    UnreadableReport _unreadableReport;
+    mutable std::set<std::string> _kept;  // key + text already backed up this run
     engine::Logger _log{"QivStore"};
 };
 

@@ -12,8 +12,8 @@ void reportFailure(const engine::Logger& log, const QivHttp::Fail& fail, long co
 
 }  // namespace
 
-QivHttp::QivHttp(engine::WebClient& web, std::string_view aesSecret)
-    : _web(web), _cipher(QivCipher::Create(aesSecret)) {
+QivHttp::QivHttp(engine::WebClient& web, std::string_view aesSecret, double postTimeout)
+    : _web(web), _cipher(QivCipher::Create(aesSecret)), _postTimeout(postTimeout) {
     if (!_cipher) _log.line("the reward key must be 16 characters; server calls are off");
 }
 
@@ -28,7 +28,7 @@ void QivHttp::HttpPostJson(const std::string& url, const std::string& jsonBody, 
     request.url = url;
     request.body = _cipher->Encrypt(jsonBody);
     request.headers = {{"Content-Type", "text/plain"}};
-    request.timeoutSeconds = postTimeoutSeconds;
+    request.timeoutSeconds = _postTimeout;
     _web.send(std::move(request), [cipher = *_cipher, log = _log, success = std::move(success),
                                    fail = std::move(fail), owner = std::move(owner)](const engine::WebResponse& r) {
         if (owner.expired()) return;

@@ -21,7 +21,7 @@ public:
     static constexpr double getTimeoutSeconds = 5;
 
     // An unusable key (not 16 characters) makes every POST fail at once.
-    QivHttp(engine::WebClient& web, std::string_view aesSecret);
+    QivHttp(engine::WebClient& web, std::string_view aesSecret, double postTimeout = postTimeoutSeconds);
 
     // Answers arrive on the main thread from the web client's poll; none once `owner` has expired.
     void HttpPostJson(const std::string& url, const std::string& jsonBody, Success success, Fail fail,
@@ -31,6 +31,7 @@ public:
 private:
     engine::WebClient& _web;
     std::optional<QivCipher> _cipher;
+    double _postTimeout;
     engine::Logger _log{"QivHttp"};
 };
 

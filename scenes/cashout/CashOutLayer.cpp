@@ -88,19 +88,19 @@ void buildCard(engine::SceneObject& dialog, ReceiveView& view, int card) {
     const std::array<size_t, 3> video{2, 3, 5};
     const size_t i = static_cast<size_t>(card);
     engine::SceneObject& box = addImage(dialog, names[i], "Sprites/Panel_Medium", {916, 816}).object();
-    addLabel(box, "Title", tr(titles[i]), 64, {800, 90}, {0, 300, 0}, kInk).setBold(true);
+    addCaption(box, "Title", titles[i], 64, {800, 90}, {0, 300, 0}, kInk).setBold(true);
     noTaps(addImage(box, "Coin", coin(card), {150, 150}, {0, 170, 0}));
     view._money[i] = &addAmount(box, "_money" + std::to_string(i), {0, 40, 0});
     engine::Text& balance = addLabel(box, "Balance", "", 36, {600, 50}, {0, -40, 0}, kInk);
     (card == 0 ? view._usdText : card == 1 ? view._amazonText : view._btcText) = &balance;
     buildBar(box, static_cast<RecvieBar::CurrencyType>(card));
     view._redeemBtn[direct[i]] = &addButton(box, "_redeemBtn" + std::to_string(direct[i]), "Sprites/Button_Green",
-                                            tr("Claim"), {360, 120}, {0, -260, 0}, {});
+                                            "Claim", {360, 120}, {0, -260, 0}, {});
     view._redeemBtn[video[i]] = &addButton(box, "_redeemBtn" + std::to_string(video[i]), "Sprites/Button_Green",
-                                           tr("Claim (video)"), {360, 120}, {0, -260, 0}, {});
+                                           "Claim (video)", {360, 120}, {0, -260, 0}, {});
     view._colseBtn[i] = &addButton(box, "_colseBtn" + std::to_string(i), "Sprites/Icon_Close", "", {90, 90}, {390, 340, 0}, {});
     if (card < 2)
-        view._allBtn.push_back(&addButton(box, "_allBtn" + std::to_string(card), "Sprites/Button_Blue", tr("Bonus (video)"),
+        view._allBtn.push_back(&addButton(box, "_allBtn" + std::to_string(card), "Sprites/Button_Blue", "Bonus (video)",
                                           {300, 100}, {0, -380, 0}, {}));
     box.setActive(false);
     (card == 0 ? view._payPalReceive : card == 1 ? view._AmazonReceive : view._btcReceive) = &box;
@@ -108,13 +108,13 @@ void buildCard(engine::SceneObject& dialog, ReceiveView& view, int card) {
 
 void buildBonusCard(engine::SceneObject& dialog, ReceiveView& view) {
     engine::SceneObject& box = addImage(dialog, "_allUI", "Sprites/Panel_Medium", {916, 816}).object();
-    addLabel(box, "Title", tr("Bonus"), 64, {800, 90}, {0, 300, 0}, kInk).setBold(true);
+    addCaption(box, "Title", "Bonus", 64, {800, 90}, {0, 300, 0}, kInk).setBold(true);
     for (int i = 0; i < 2; ++i) {
         noTaps(addImage(box, "Coin" + std::to_string(i), coin(i), {150, 150}, {0, 170, 0}));
         view._allPPText[static_cast<size_t>(i)] = &addAmount(box, "_allPPText" + std::to_string(i), {0, 20, 0});
     }
-    view._allRedeemBtn[0] = &addButton(box, "_allRedeemBtn0", "Sprites/Button_Green", tr("Claim"), {360, 120}, {0, -220, 0}, {});
-    view._allRedeemBtn[1] = &addButton(box, "_allRedeemBtn1", "Sprites/Button_Green", tr("Claim (video)"), {360, 120},
+    view._allRedeemBtn[0] = &addButton(box, "_allRedeemBtn0", "Sprites/Button_Green", "Claim", {360, 120}, {0, -220, 0}, {});
+    view._allRedeemBtn[1] = &addButton(box, "_allRedeemBtn1", "Sprites/Button_Green", "Claim (video)", {360, 120},
                                        {0, -220, 0}, {});
     box.setActive(false);
     view._allUI = &box;

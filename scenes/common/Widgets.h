@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class Dropdown;
 class Image;
 class SceneObject;
 class Text;
@@ -23,8 +24,20 @@ engine::Image& addImage(engine::SceneObject& parent, std::string name, std::stri
 engine::Text& addLabel(engine::SceneObject& parent, std::string name, std::string text, float fontSize,
                        engine::Vec2 size, engine::Vec3 position = {},
                        engine::Color color = {1, 1, 1, 1});
-// A button object named `name` with a sprite, a centred caption child "Text" and one click listener.
+// A child label showing `english` in the current language; the scene's `LanguageTool` re-localizes it.
+engine::Text& addCaption(engine::SceneObject& parent, std::string name, std::string english, float fontSize,
+                         engine::Vec2 size, engine::Vec3 position = {}, engine::Color color = {1, 1, 1, 1});
+// A button object named `name` with a sprite, a centred caption child "Text" (the English `caption`, localized)
+// and one click listener.
 engine::Button& addButton(engine::SceneObject& parent, std::string name, std::string sprite, std::string caption,
                           engine::Vec2 size, engine::Vec3 position, std::function<void()> onClick);
+
+// While `panel` is shown, the back key presses `close` (none: the panel swallows the key).
+void closeWithBack(engine::SceneObject& panel, engine::Button* close);
+// A button that hides `panel`, as a tap on a panel's own close icon does.
+std::function<void()> hideOnClick(engine::SceneObject& panel);
+
+// The language drop-down "LanguageDropdown": the current language's label, a tap lists all eighteen.
+engine::Dropdown& addLanguageDropdown(engine::SceneObject& parent, engine::Vec2 size, engine::Vec3 position);
 
 }  // namespace scenes

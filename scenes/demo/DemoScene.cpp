@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/common/Widgets.h"
+#include "services/localization/LanguageTool.h"
 #include "scenes/demo/DemoController.h"
 
 namespace scenes {
@@ -14,6 +15,7 @@ void buildDemoScene(engine::SceneObject& root) {
     engine::SceneObject& canvas = root.createChild("Canvas");
     canvas.stretchToParent();
     canvas.addComponent<engine::Image>("Sprites/Background_Menu").setCatchesTaps(false);
+    canvas.addComponent<ToolUtil::LanguageTool>();  // first, so the first language is set before the rest wakes
     auto& controller = canvas.addComponent<DemoController>();
 
     addLabel(canvas, "Title", "Brixel engine demo", 84, {1000, 120}, {0, 700, 0});

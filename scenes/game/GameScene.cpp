@@ -11,13 +11,20 @@
 #include "board/PanelButtons.h"
 #include "board/RewardScrppt.h"
 #include "board/ShowEffects.h"
+#include "board/assist/BoardPointer.h"
+#include "board/assist/GroupHover.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/BackKeyHandler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ads/BannerView.h"
 #include "scenes/cashout/CashOutLayer.h"
+#include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
+#include "services/localization/LanguageTool.h"
 #include "scenes/game/GameTemplates.h"
 #include "scenes/game/HudPanels.h"
 
@@ -37,13 +44,13 @@ using Handler = void (PanelButtons::*)();
 
 std::function<void()> onHud(PanelButtons& hud, Handler handler) { return engine::callOn(hud, handler); }
 
-void addEndButton(engine::SceneObject& panel, PanelButtons& hud, const char* name, const char* sprite, const char* caption,
-                  engine::Vec3 at, Handler handler) {
-    addButton(panel, name, sprite, tr(caption), {360, 130}, at, onHud(hud, handler));
+engine::Button& addEndButton(engine::SceneObject& panel, PanelButtons& hud, const char* name, const char* sprite,
+                             const char* caption, engine::Vec3 at, Handler handler) {
+    return addButton(panel, name, sprite, caption, {360, 130}, at, onHud(hud, handler));
 }
 
 void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
-    addLabel(canvas, "LevelCaption", tr("Level"), 40, {240, 50}, {-390, 870, 0});
+    addCaption(canvas, "LevelCaption", "Level", 40, {240, 50}, {-390, 870, 0});
     board.LevelText = &addLabel(canvas, "LevelText", "1", 64, {240, 80}, {-390, 805, 0});
     board.ScoreText = &addLabel(canvas, "ScoreText", "0", 84, {420, 100}, {0, 830, 0});
     board.TextTargetTra = &board.ScoreText->object();
@@ -67,7 +74,7 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     slider.setMaxValue(1e9f);  // bounds come from the stored score and target on scene start
     board.ScoreSlider = &slider;
 
-    engine::Text& stamp = addLabel(canvas, "VictoryPanelText", tr("Target reached!"), 64, {700, 90}, {0, 575, 0}, {1, 0.85f, 0.2f, 1});
+    engine::Text& stamp = addCaption(canvas, "VictoryPanelText", "Target reached!", 64, {700, 90}, {0, 575, 0}, {1, 0.85f, 0.2f, 1});
     stamp.setBold(true);
     stamp.object().setLocalScale({0, 0, 0});
     stamp.object().setActive(false);  // shown when the target is reached
@@ -76,6 +83,27 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     board.ReStart_btn = &addButton(canvas, "ReStart_btn", "Sprites/Button_Round_Orange", "", {130, 130}, {-420, -840, 0},
                                    onHud(hud, &PanelButtons::ResetSceneButton));
     addImage(board.ReStart_btn->object(), "Icon", "Sprites/Icon_Restart", {90, 90}).setCatchesTaps(false);
+}
+
+// What a desktop player points with: the group under the mouse with its points, and the keyboard cursor.
+void buildBoardAssists(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
+    engine::SceneObject& assists = board.object().createChild("GroupHover");
+    auto& hover = assists.addComponent<GroupHover>();
+    hover.Board = &board;
+    hover.Outline = groupOutlineTemplate();
+    engine::Text& points = addLabel(assists, "Points", "", 60, {300, 80}, {}, {1, 0.95f, 0.5f, 1});
+    points.setBold(true);
+    points.object().addComponent<engine::Outline>().setColor({0.2f, 0.1f, 0.3f, 0.9f});
+    points.object().setActive(false);
+    hover.Points = &points;
+
+    auto& keys = canvas.addComponent<KeyboardPlay>();
+    keys.Board = &board;
+    engine::Image& cursor = addImage(board.object(), "KeyCursor", "Sprites/Select_Box", {150, 150});
+    cursor.setCatchesTaps(false);
+    cursor.object().setActive(false);
+    keys.Cursor = &cursor.object();
+    for (size_t i = 0; i < keys.Boosters.size(); ++i) keys.Boosters[i] = hud.Btn_Group[i];
 }
 
 void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
@@ -99,11 +127,12 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
 void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
     engine::SceneObject& panel = addScreenCover(canvas, "Loss_Panel", kDim, true);
     engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
-    addLabel(box, "Title", tr("No more moves!"), 72, {800, 100}, {0, 280, 0}, kInk);
+    addCaption(box, "Title", "No more moves!", 72, {800, 100}, {0, 280, 0}, kInk);
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next (video)", {-200, 90, 0}, &PanelButtons::NextSceneButton);
     addEndButton(box, hud, "Scence1AD_btn", "Sprites/Button_Blue", "Skip (video)", {200, 90, 0}, &PanelButtons::Scence1AD_btn);
     addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -80, 0}, &PanelButtons::ResetSceneButton);
-    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -80, 0}, &PanelButtons::ReturnMain_btn);
+    closeWithBack(panel, &addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -80, 0},
+                                       &PanelButtons::ReturnMain_btn));
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -250, 0}, &PanelButtons::Exit_btn);
     panel.setActive(false);
     board.Loss_Panel = &panel;
@@ -117,12 +146,13 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
 
     engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
     box.setLocalScale({0, 0, 0});
-    addLabel(box, "Title", tr("Level Complete!"), 72, {800, 100}, {0, 280, 0}, kInk);
+    addCaption(box, "Title", "Level Complete!", 72, {800, 100}, {0, 280, 0}, kInk);
     addImage(box, "Diamond", "Sprites/Diamond", {96, 96}, {-90, 150, 0}).setCatchesTaps(false);
     addLabel(box, "DiamondCount", "+0", 64, {200, 90}, {50, 150, 0}, kInk);
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next", {0, 10, 0}, &PanelButtons::NextSceneButton);
     addEndButton(box, hud, "ResetSceneButton", "Sprites/Button_Orange", "Restart", {-200, -150, 0}, &PanelButtons::ResetSceneButton);
-    addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -150, 0}, &PanelButtons::ReturnMain_btn);
+    closeWithBack(panel, &addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -150, 0},
+                                       &PanelButtons::ReturnMain_btn));
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -300, 0}, &PanelButtons::Exit_btn);
     buildBtcSlider(box, -480);
     panel.setActive(false);
@@ -133,7 +163,7 @@ void buildRatingPanel(engine::SceneObject& canvas) {
     engine::SceneObject& panel = addScreenCover(canvas, "EvaluationPanel", kDim, true);
     auto& rating = panel.addComponent<EvaluationScript>();
     engine::SceneObject& box = addImage(panel, "Box", "Sprites/Panel_Small", {776, 496}).object();
-    addLabel(box, "Title", tr("Do you like this game?"), 56, {700, 80}, {0, 160, 0}, kInk);
+    addCaption(box, "Title", "Do you like this game?", 56, {700, 80}, {0, 160, 0}, kInk);
     engine::SceneObject& stars = box.createChild("Evaluation_Starts");
     for (int i = 0; i < 5; ++i) {
         engine::Button& star = addButton(stars, "Star" + std::to_string(i + 1), "Sprites/Star_Empty", "", {110, 110},
@@ -143,21 +173,25 @@ void buildRatingPanel(engine::SceneObject& canvas) {
         lit.object().setActive(false);
     }
     rating.Evaluation_Starts = &stars;
-    rating.Confirm_btn = &addButton(box, "Confirm_btn", "Sprites/Button_Green", tr("Rate us"), {300, 110}, {0, -150, 0}, {});
+    rating.Confirm_btn = &addButton(box, "Confirm_btn", "Sprites/Button_Green", "Rate us", {300, 110}, {0, -150, 0}, {});
     rating.Confirm_btn->object().setActive(false);
     rating.Close_btn = &addButton(box, "Close_btn", "Sprites/Icon_Close", "", {90, 90}, {340, 200, 0},
                                   [panelRef = engine::Ref<engine::SceneObject>(&panel)] {
                                       if (panelRef) panelRef->setActive(false);
                                   });
+    closeWithBack(panel, rating.Close_btn.get());
     panel.setActive(false);
 }
 
 }  // namespace
 
 void buildGameScene(engine::SceneObject& root) {
+    addRunServices(root);
     engine::SceneObject& canvas = root.createChild("Canvas");
     canvas.stretchToParent();
+    canvas.addComponent<Voltrel::Ad::BannerView>();
     canvas.addComponent<engine::Image>("Sprites/Background_Game").setCatchesTaps(false);
+    canvas.addComponent<ToolUtil::LanguageTool>();  // first, so the first language is set before the rest wakes
     auto& novice = canvas.addComponent<NoviceScript>();
     auto& hud = canvas.addComponent<PanelButtons>();
 
@@ -166,10 +200,11 @@ void buildGameScene(engine::SceneObject& root) {
     auto& rewards = boardObject.addComponent<RewardScrppt>();
     buildBoard(canvas, board);
     buildHud(canvas, board, hud);
-    buildHudButtons(canvas, hud);
+    engine::Button& pauseButton = buildHudButtons(canvas, hud);
     buildBoosterBar(canvas, hud, novice);
     buildBlackPanel(canvas, hud);
     boardObject.setAsLastSibling();  // tiles stay tappable above the dimming of a booster's choice
+    buildBoardAssists(canvas, board, hud);
 
     engine::SceneObject& combo = canvas.createChild("ComboScript");
     combo.setLocalPosition({0, 100, 0});
@@ -201,6 +236,9 @@ void buildGameScene(engine::SceneObject& root) {
     buildPausePanel(canvas, hud);
     buildGiftPanels(canvas, hud, rewards);
     buildRatingPanel(canvas);
+    canvas.addComponent<engine::BackKeyHandler>().NothingOpen().add([pause = engine::Ref<engine::Button>(&pauseButton)] {
+        if (pause && pause->object().activeInHierarchy()) pause->onTap();
+    });
     // Reward effects fly above everything else.
     hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
     buildCashOutLayer(root);

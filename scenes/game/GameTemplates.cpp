@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/Brixel_Cell.h"
+#include "board/assist/ColorBlindSymbols.h"
 #include "board/model/StarColor.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -34,6 +35,13 @@ engine::Template tileTemplate(int color) {
                 cell.StarWidth = board::kPitch;
                 cell.busrt_star = tileBurstTemplate(color);
                 cell.Box = selectBoxTemplate();
+                engine::SceneObject& symbol = root.createChild("Symbol");
+                symbol.setSize({100, 100});
+                auto& glyph = symbol.addComponent<engine::Text>(std::string(ColorBlindSymbol::kSymbols[color]));
+                glyph.setFontSize(52);
+                glyph.setColor({0.1f, 0.1f, 0.15f, 0.8f});
+                symbol.setActive(false);
+                root.addComponent<ColorBlindSymbol>().Symbol = &symbol;
                 engine::SceneObject& label = root.createChild("Text");
                 label.setSize({100, 100});
                 label.addComponent<engine::Text>().setCatchesTaps(false);
@@ -85,6 +93,13 @@ engine::Template fireworkTemplate(int color) {
                 auto& spark = root.addComponent<engine::Image>("Sprites/Spark");
                 spark.setColor(tint);
                 spark.setCatchesTaps(false);
+            }};
+}
+
+engine::Template groupOutlineTemplate() {
+    return {"Outline", [](engine::SceneObject& root) {
+                root.setSize({124, 124});
+                root.addComponent<engine::Image>("Sprites/Highlight").setCatchesTaps(false);
             }};
 }
 

@@ -13,6 +13,8 @@ engine::Template praiseTemplate(int word);
 engine::Template fireworkTemplate(int color);
 // Booster pieces: the marker over a chosen tile (drawn at 0.4 of its size) and the hammer graphic.
 engine::Template selectBoxTemplate();
+// The glow around each tile of the group under the pointer.
+engine::Template groupOutlineTemplate();
 engine::Template hammerTemplate();
 // HUD pieces: a key icon and the short notice (an image with its text as child 0).
 engine::Template keyTemplate();

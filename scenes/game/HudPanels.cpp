@@ -7,6 +7,7 @@
 #include "board/NoviceScript.h"
 #include "board/PanelButtons.h"
 #include "board/RewardScrppt.h"
+#include "board/assist/ColorBlindSymbols.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.55f};
 constexpr int kGiftBoxes = 9;
+constexpr float kSwitchY = 250;  // the pause panel's sound switches, from its box's centre
 
 using Handler = void (PanelButtons::*)();
 
@@ -59,12 +61,12 @@ constexpr std::array<BoosterLook, 3> kBoosters{{{"HammerSlot", "DeStoryStarButto
 // One switch: the track, the knob at either end ("ON" right, "OFF" left) and the state icons beside it.
 engine::SceneObject& addSwitch(engine::SceneObject& box, const char* name, const char* caption, const char* iconOn,
                                const char* iconOff, float x) {
-    engine::Button& track = addButton(box, name, "Sprites/Switch_Track_Off", "", {170, 74}, {x + 50, 130, 0}, {});
+    engine::Button& track = addButton(box, name, "Sprites/Switch_Track_Off", "", {170, 74}, {x + 50, kSwitchY, 0}, {});
     addIcon(track.object(), "ON", "Sprites/Switch_Knob", {64, 64}, {48, 0, 0});
     addIcon(track.object(), "OFF", "Sprites/Switch_Knob", {64, 64}, {-48, 0, 0});
     addIcon(track.object(), "SoundOn", iconOn, {100, 100}, {-160, 0, 0});
     addIcon(track.object(), "SoundOff", iconOff, {100, 100}, {-160, 0, 0});
-    addLabel(box, std::string(name) + "Caption", tr(caption), 40, {300, 60}, {x, 50, 0}, kInk);
+    addCaption(box, std::string(name) + "Caption", caption, 40, {300, 60}, {x, kSwitchY - 80, 0}, kInk);
     return track.object();
 }
 
@@ -79,9 +81,7 @@ engine::SceneObject& addScreenCover(engine::SceneObject& parent, std::string nam
     return cover;
 }
 
-std::string tr(std::string_view english) { return ToolUtil::LanguageMgr::GetValueToKey(english); }
-
-void buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud) {
+engine::Button& buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud) {
     engine::Button& pause = addHudButton(canvas, hud, "ShowPausePanel", "Sprites/Button_Round_Blue", "", {110, 110},
                                          {-480, 700, 0}, &PanelButtons::ShowPausePanel);
     addIcon(pause.object(), "Icon", "Sprites/Icon_Pause", {76, 76});
@@ -93,6 +93,7 @@ void buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud) {
     hud.KeyGroup = &keys;
     hud.Keys = keyTemplate();
     hud.KeyStep = {62, 0, 0};
+    return pause;
 }
 
 void buildBoosterBar(engine::SceneObject& canvas, PanelButtons& hud, NoviceScript& tutorial) {
@@ -104,7 +105,7 @@ void buildBoosterBar(engine::SceneObject& canvas, PanelButtons& hud, NoviceScrip
         engine::SceneObject& object = button.object();
         addIcon(object, "Icon", look.icon, {100, 100});
         addIcon(object, "Count", "Sprites/Count_0", {64, 64}, {55, 55, 0});
-        addLabel(slot, "Caption", tr(look.name), 34, {200, 50}, {0, -100, 0});
+        addCaption(slot, "Caption", look.name, 34, {200, 50}, {0, -100, 0});
         const auto booster = static_cast<PanelButtons::Booster>(i);
         button.clicked().add([ref = engine::Ref<PanelButtons>(&hud), at = engine::Ref<engine::SceneObject>(&object), booster] {
             if (!ref || !at) return;
@@ -125,7 +126,9 @@ void buildBoosterBar(engine::SceneObject& canvas, PanelButtons& hud, NoviceScrip
 
 void buildBlackPanel(engine::SceneObject& canvas, PanelButtons& hud) {
     engine::SceneObject& cover = addScreenCover(canvas, "BlackPanel", {0, 0, 0, 0.5f}, true);
-    cover.addComponent<engine::Button>().clicked().add(engine::callOn(hud, &PanelButtons::BlackPanelButton));
+    auto& cancel = cover.addComponent<engine::Button>();
+    cancel.clicked().add(engine::callOn(hud, &PanelButtons::BlackPanelButton));
+    closeWithBack(cover, &cancel);
     cover.setActive(false);
     hud.BlackPanel = &cover;
 }
@@ -133,8 +136,9 @@ void buildBlackPanel(engine::SceneObject& canvas, PanelButtons& hud) {
 void buildBuyPanel(engine::SceneObject& canvas, PanelButtons& hud) {
     engine::SceneObject& panel = addPopup(canvas, "BuyPanel", "Sprites/Panel_Large", {956, 1256});
     engine::SceneObject& box = *panel.findChild("Pause");
-    addLabel(box, "Title", tr("Buy"), 72, {700, 100}, {0, 500, 0}, kInk).setBold(true);
-    addHudButton(box, hud, "Exit_BuyPanel", "Sprites/Icon_Close", "", {100, 100}, {390, 540, 0}, &PanelButtons::Exit_BuyPanel);
+    addCaption(box, "Title", "Buy", 72, {700, 100}, {0, 500, 0}, kInk).setBold(true);
+    closeWithBack(panel, &addHudButton(box, hud, "Exit_BuyPanel", "Sprites/Icon_Close", "", {100, 100}, {390, 540, 0},
+                                       &PanelButtons::Exit_BuyPanel));
     const std::array<Handler, 3> buys{&PanelButtons::Buy_DestroyStar, &PanelButtons::Buy_ExchangeStarButton,
                                       &PanelButtons::Buy_AllChangeStar};
     const std::array<const char*, 3> buyNames{"Buy_DestroyStar", "Buy_ExchangeStarButton", "Buy_AllChangeStar"};
@@ -143,26 +147,32 @@ void buildBuyPanel(engine::SceneObject& canvas, PanelButtons& hud) {
         const float y = 260 - 250 * static_cast<float>(i);
         engine::SceneObject& row = addImage(box, std::string(kBoosters[i].name) + "Row", "Sprites/Panel_Inset", {800, 200}, {0, y, 0}).object();
         addIcon(row, "Icon", kBoosters[i].icon, {110, 110}, {-310, 0, 0});
-        addLabel(row, "Name", tr(kBoosters[i].name), 44, {260, 60}, {-130, 30, 0}, kInk);
+        addCaption(row, "Name", kBoosters[i].name, 44, {260, 60}, {-130, 30, 0}, kInk);
         addLabel(row, "Uses", "x3", 40, {260, 56}, {-130, -30, 0}, kInk);
         addIcon(row, "Diamond", "Sprites/Diamond", {60, 60}, {40, 0, 0});
         addLabel(row, "Price", std::to_string(prices[i]), 48, {140, 60}, {130, 0, 0}, kInk);
-        addHudButton(row, hud, buyNames[i], "Sprites/Button_Green", tr("Buy"), {220, 100}, {290, 0, 0}, buys[i]);
+        addHudButton(row, hud, buyNames[i], "Sprites/Button_Green", "Buy", {220, 100}, {290, 0, 0}, buys[i]);
     }
     hud.BuyPanel = &panel;
     hud.NormalTips = noticeTemplate();
 }
 
 void buildPausePanel(engine::SceneObject& canvas, PanelButtons& hud) {
-    engine::SceneObject& panel = addPopup(canvas, "PausePanelTra", "Sprites/Panel_Medium", {916, 816});
+    engine::SceneObject& panel = addPopup(canvas, "PausePanelTra", "Sprites/Panel_Medium", {916, 1060});
     engine::SceneObject& box = *panel.findChild("Pause");
-    addLabel(box, "Title", tr("Pause"), 72, {700, 100}, {0, 290, 0}, kInk).setBold(true);
+    addCaption(box, "Title", "Pause", 72, {700, 100}, {0, 410, 0}, kInk).setBold(true);
     auto& switches = panel.addComponent<ToolUtil::MinScenceMusic_btn>();
+    switches.TrackOnSprite = "Sprites/Switch_Track_On";
+    switches.TrackOffSprite = "Sprites/Switch_Track_Off";
     switches.Btn1 = &addSwitch(box, "Btn1", "Sound", "Sprites/Icon_Sound_On", "Sprites/Icon_Sound_Off", -200);
     switches.Btn2 = &addSwitch(box, "Btn2", "Music", "Sprites/Icon_Music_On", "Sprites/Icon_Music_Off", 220);
-    addHudButton(box, hud, "HidePausePanel", "Sprites/Button_Green", tr("Resume"), {360, 130}, {0, -100, 0},
-                 &PanelButtons::HidePausePanel);
-    addHudButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", tr("Home"), {360, 130}, {0, -260, 0},
+    addLanguageDropdown(box, {420, 96}, {0, 60, 0});
+    addCaption(box, "ColorBlindCaption", "Colour-blind symbols", 40, {480, 70}, {-110, -70, 0}, kInk);
+    engine::Button& colorBlind = addButton(box, "ColorBlind_btn", "Sprites/Button_Blue", "OFF", {190, 84}, {270, -70, 0}, {});
+    colorBlind.object().addComponent<ColorBlindSwitch>().State = colorBlind.object().findChild("Text")->component<engine::Text>();
+    closeWithBack(panel, &addHudButton(box, hud, "HidePausePanel", "Sprites/Button_Green", "Resume", {360, 130},
+                                       {0, -220, 0}, &PanelButtons::HidePausePanel));
+    addHudButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {360, 130}, {0, -380, 0},
                  &PanelButtons::ReturnMain_btn);
     hud.PausePanelTra = &panel;
     hud.SoundSwitches = &switches;
@@ -175,8 +185,9 @@ void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrpp
 
     engine::SceneObject& panel = addPopup(canvas, "GitPanel", "Sprites/Panel_Large", {956, 1256});
     engine::SceneObject& box = *panel.findChild("Pause");
-    addLabel(box, "Title", tr("Gift"), 72, {700, 100}, {0, 500, 0}, kInk).setBold(true);
-    addHudButton(box, hud, "Gift_ExitBtn", "Sprites/Icon_Close", "", {100, 100}, {390, 540, 0}, &PanelButtons::Gift_ExitBtn);
+    addCaption(box, "Title", "Gift", 72, {700, 100}, {0, 500, 0}, kInk).setBold(true);
+    closeWithBack(panel, &addHudButton(box, hud, "Gift_ExitBtn", "Sprites/Icon_Close", "", {100, 100}, {390, 540, 0},
+                                       &PanelButtons::Gift_ExitBtn));
     engine::SceneObject& view = box.createChild("GiftView");
     view.setLocalPosition({0, -20, 0});
     // Children in gift-type order: what a gold, a diamond and a cash box gave.
@@ -203,12 +214,13 @@ void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrpp
     engine::SceneObject& prize = addScreenCover(canvas, "ADPanel", kDim, true);
     engine::SceneObject& inner = addImage(prize, "GamObj", "Sprites/Panel_Medium", {916, 816}).object();
     inner.setLocalScale({0, 0, 0});
-    addLabel(inner, "Title", tr("Gold Box"), 72, {700, 100}, {0, 290, 0}, kInk).setBold(true);
+    addCaption(inner, "Title", "Gold Box", 72, {700, 100}, {0, 290, 0}, kInk).setBold(true);
     addIcon(inner, "GoldBox", "Sprites/GoldBox_Open", {190, 204}, {0, 120, 0});
     addIcon(inner, "Diamond", "Sprites/Diamond", {80, 80}, {-70, -30, 0});
     addLabel(inner, "AddMoneyCount", "0", 64, {160, 90}, {40, -30, 0}, kInk).setBold(true);
-    addHudButton(inner, hud, "AD_Btn", "Sprites/Button_Green", tr("Claim x2"), {360, 130}, {0, -170, 0}, &PanelButtons::AD_Btn);
-    addHudButton(inner, hud, "NoAD_Btn", "Sprites/Button_Grey", tr("Claim"), {360, 130}, {0, -310, 0}, &PanelButtons::NoAD_Btn);
+    addHudButton(inner, hud, "AD_Btn", "Sprites/Button_Green", "Claim x2", {360, 130}, {0, -170, 0}, &PanelButtons::AD_Btn);
+    addHudButton(inner, hud, "NoAD_Btn", "Sprites/Button_Grey", "Claim", {360, 130}, {0, -310, 0}, &PanelButtons::NoAD_Btn);
+    closeWithBack(prize, nullptr);  // the prize is taken with or without a video, never backed out of
     prize.setActive(false);
     hud.ADPanel = &prize;
     hud.GamObj = &inner;

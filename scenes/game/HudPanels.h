@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/render/Renderer.h"
 
@@ -12,18 +11,17 @@ class PanelButtons;
 class RewardScrppt;
 
 namespace engine {
+class Button;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace scenes {
 
 // A full-screen cover; `blocks` makes it swallow taps.
 engine::SceneObject& addScreenCover(engine::SceneObject& parent, std::string name, engine::Color color, bool blocks);
-// The English text in the chosen language.
-std::string tr(std::string_view english);
 
-// Pause and gift buttons and the key icons under the top bar.
-void buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud);
+// Pause and gift buttons and the key icons under the top bar; answers the pause button.
+engine::Button& buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud);
 // The three boosters, each in its own slot that the tutorial reveals, above the bottom buttons.
 void buildBoosterBar(engine::SceneObject& canvas, PanelButtons& hud, NoviceScript& tutorial);
 // Dims the HUD while a booster waits for a tile; the board is drawn above it.

@@ -26,10 +26,12 @@ void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 MinScenceMusic_btn::SwitchParts MinScenceMusic_btn::partsOf(engine::SceneObject* button) {
     if (!button) return {};
     return {button->findInSubtree("ON"), button->findInSubtree("OFF"), button->findInSubtree("SoundOn"),
-            button->findInSubtree("SoundOff")};
+            button->findInSubtree("SoundOff"), button->component<engine::Image>()};
 }
 
-void MinScenceMusic_btn::show(const SwitchParts& parts, bool isOn) {
+void MinScenceMusic_btn::show(const SwitchParts& parts, bool isOn) const {
+    const std::string& track = isOn ? TrackOnSprite : TrackOffSprite;
+    if (parts.track && !track.empty()) parts.track->setSprite(track);
     setActive(parts.on, isOn);
     setActive(parts.soundOn, isOn);
     setActive(parts.off, !isOn);
@@ -66,7 +68,7 @@ void MinScenceMusic_btn::toggle(const SwitchParts& parts, bool& state, void (*ap
     remember(engine::moveLocal(*moving, toward->localPosition(), kKnobSeconds).whenDone([=, &state] {
         if (!self) return;
         if (moving) moving->setLocalPosition(home);
-        show(parts, next);
+        self->show(parts, next);
         state = next;
         apply(next);
     }));

@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "services/localization/LanguageManager.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/localization/LanguageText.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace ToolUtil {
@@ -76,11 +77,17 @@ void LanguageTool::alterSubtree(engine::SceneObject& root) const {
 }
 
 void LanguageTool::AlterTarget(engine::SceneObject& item) const {
-    const std::string& name = item.name();
-    const auto dash = name.find('-');
-    if (dash == std::string::npos) return;
-    const auto nextDash = name.find('-', dash + 1);
-    const std::string key = name.substr(dash + 1, nextDash == std::string::npos ? std::string::npos : nextDash - dash - 1);
+    std::string key;
+    if (const auto* given = item.component<LanguageText>()) {
+        key = given->Key;
+    } else {
+        const std::string& name = item.name();
+        const auto dash = name.find('-');
+        if (dash == std::string::npos) return;
+        const auto nextDash = name.find('-', dash + 1);
+        key = name.substr(dash + 1, nextDash == std::string::npos ? std::string::npos : nextDash - dash - 1);
+    }
+    if (key.empty()) return;
 
     if (auto* text = item.component<engine::Text>()) {
         const auto equals = key.find('=');

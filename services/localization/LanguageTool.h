@@ -16,7 +16,7 @@ namespace ToolUtil {
 
 // Naming convention: "Label-English text" shows the text translated; "Label-Text with *=value" puts the value in
 // place of "*"; an image "Label-Name" shows the language's image Path + "Name", and "Label-Name#" also takes
-// the image's native size.
+// the image's native size. An object with a `LanguageText` is localized by that component's key instead of its name.
 class LanguageTool : public engine::Component {
 public:
     std::string Path;                                  // prefix of this tool's image keys

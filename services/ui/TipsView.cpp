@@ -1,4 +1,4 @@
-// Toast timing: fade in for 1 s while rising for 2 s, fade out from 1.5 s, gone at 2 s.
+// Toast timing: appear at once on an opaque plate while rising for 2 s, fade out from 1.5 s, gone at 2 s.
 #include "services/ui/TipsView.h"
 
 #include "engine/runtime/Engine.h"
@@ -11,7 +11,9 @@ namespace ToolUtil {
 
 namespace {
 
-constexpr double kFadeIn = 1.0;
+// Short enough that the text is readable for nearly all of its life.
+constexpr double kFadeIn = 0.15;
+constexpr float kPlateAlpha = 0.92f;
 constexpr double kRise = 2.0;
 constexpr double kFadeOutAt = 1.5;
 constexpr double kFadeOut = 0.5;
@@ -22,14 +24,16 @@ constexpr float kSpinnerDegreesPerSecond = 100;
 
 engine::Template TipsView::defaultToast() {
     return {"TipsUI", [](engine::SceneObject& root) {
-                root.setSize({800, 120});
-                auto& image = root.addComponent<engine::Image>("Sprites/Panel_Small");
-                image.setAlpha(0);
+                root.setSize({860, 130});
+                auto& image = root.addComponent<engine::Image>("Sprites/Mask_Dark");
+                image.setColor({0.12f, 0.1f, 0.2f, 0});
                 image.setCatchesTaps(false);
                 auto& label = root.createChild("Text");
                 label.stretchToParent();
                 auto& text = label.addComponent<engine::Text>();
-                text.setAlpha(0);
+                text.setFontSize(44);
+                text.setBestFit(true, 26);
+                text.setColor({1, 1, 1, 0});
                 text.setCatchesTaps(false);
             }};
 }
@@ -38,16 +42,20 @@ void TipsView::OpenTipsView(std::string_view tips) { Instance().CreateTipsUI(Lan
 
 void TipsView::onStart() { findParts(); }
 
+void TipsView::placeOnTop() {
+    // A view made on demand covers the screen, so its toasts start from the middle; the last child is drawn in front.
+    engine::SceneObject* parent = object().parent();
+    if (parent && parent != &engine().sceneRoot()) return;
+    object().stretchToParent();
+    object().setAsLastSibling();
+}
+
 void TipsView::findParts() {
     if (!_loadUI) {
         _loadUI = object().findInSubtree("LoadUI");
         if (!_loadUI) {
-            // A view made on demand sits in the middle of the screen with a plain dimming overlay and spinner.
+            placeOnTop();
             const engine::Vec2 screen = engine().screen().referenceSize();
-            if (!object().parent() || object().parent() == &engine().sceneRoot()) {
-                object().setSize(screen);
-                object().setLocalPosition({screen.x / 2, screen.y / 2, 0});
-            }
             auto& overlay = object().createChild("LoadUI");
             overlay.setSize(screen);
             overlay.addComponent<engine::Image>("Sprites/Mask_Dark");
@@ -61,6 +69,8 @@ void TipsView::findParts() {
 }
 
 void TipsView::CreateTipsUI(const std::string& tips) {
+    findParts();
+    placeOnTop();
     auto& toast = engine().instantiate(_tipsUI, object());
     toast.setActive(true);
     toast.setLocalPosition(_startPos);
@@ -69,7 +79,7 @@ void TipsView::CreateTipsUI(const std::string& tips) {
     if (text) text->setText(tips);
 
     if (image) {
-        engine::fadeAlpha(*image, 0.5f, kFadeIn);
+        engine::fadeAlpha(*image, kPlateAlpha, kFadeIn);
         engine::fadeAlpha(*image, 0.0f, kFadeOut).withDelay(kFadeOutAt);
     }
     if (text) {

@@ -1,4 +1,4 @@
-// Toasts that rise and fade over two seconds (several may be on screen at once), and the loading overlay.
+// Toasts that rise from the middle of the screen, in front of everything, and fade out within two seconds (several may be on screen at once), and the loading overlay.
 #pragma once
 
 #include <string>
@@ -38,6 +38,7 @@ protected:
 
 private:
     void findParts();
+    void placeOnTop();
 
     engine::Ref<engine::SceneObject> _loadUI;
     engine::Ref<engine::SceneObject> _loading;

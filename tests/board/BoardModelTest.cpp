@@ -29,6 +29,14 @@ TEST(GroupSearch, FindsEdgeNeighboursOnlyAndAddsTheTappedTileOnTheWayBack) {
     EXPECT_TRUE(found.empty());
 }
 
+TEST(GroupSearch, ATappedTileMissingFromTheListFindsNothing) {
+    std::vector<size_t> found;
+    board::findSameStar({{0, 0, 1}, {0, 1, 1}}, 2, found);
+    EXPECT_TRUE(found.empty());
+    board::findSameStar({}, 0, found);
+    EXPECT_TRUE(found.empty());
+}
+
 TEST(GroupSearch, NearestFirstKeepsDiscoveryOrderOnTies) {
     const std::vector<float> distance{2, 1, 1, 0, 2};
     std::vector<size_t> group{0, 1, 2, 3, 4};
@@ -52,6 +60,7 @@ TEST(ScoreCounter, CreditsGrowByTheStepWhileLabelsStartAtOneInANewScene) {
         SCOPED_TRACE(testing::Message() << "index " << c.levelIndex << " size " << c.size);
         board::ScoreCounter counter;
         counter.resetAfterPops();
+        EXPECT_EQ(counter.nextCredits(c.size, c.levelIndex), c.score);
         int score = 0;
         for (int i = 0; i < c.size; ++i) score += counter.takeCredit(c.levelIndex);
         EXPECT_EQ(score, c.score);

@@ -1,6 +1,7 @@
 // Fixture plumbing for the scene-level board tests.
 #include "tests/board/BoardSceneFixture.h"
 
+#include "app/headless/AdsCommands.h"
 #include "app/headless/BoardCommands.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "scenes/game/GameScene.h"
@@ -13,6 +14,7 @@ BoardSceneTest::BoardSceneTest() {
     engine.scenes().add(0, {"MainScenes", scenes::buildMainMenuScene});
     engine.scenes().add(1, {"GameScene", scenes::buildGameScene});
     app::addBoardCommands(driver);
+    app::addAdsCommands(driver);
 }
 
 std::vector<std::vector<int>> BoardSceneTest::rows(const std::vector<std::string>& bottomUp) {
@@ -30,6 +32,8 @@ void BoardSceneTest::resumeMode2(const std::vector<std::string>& bottomUp, int i
     prefs.setInt("Continue", 1);
     prefs.setInt("FirstMoneyCount", 1);  // a game to continue is not a first run
     prefs.setInt("index", index);
+    prefs.deleteKey("Victory");   // a board in progress, not a level won
+    prefs.deleteKey("MapScore");  // saved without its own score: "Score" stands in
     ToolUtil::LocalDataModel::SetLocalDataByKey(ToolUtil::LocalDataKey::Map, rows(bottomUp), prefs);
     enterGame();
 }

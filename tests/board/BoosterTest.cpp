@@ -80,7 +80,7 @@ TEST_F(BoosterTest, BuyingNeedsThePriceAndAtMostSixHeldAndShortOfDiamondsWinsOve
             const int diamonds = booster.price + c.spare;
             engine.prefs().setInt("MoneyCount", diamonds);
             engine.prefs().setInt(booster.key, c.held);
-            resumeMode2({"0101"});
+            resumeMode2({"010144"});
             if (c.held == 0) {
                 run(std::string("tap ") + booster.button);  // nothing left: the button offers the buy panel
             } else {
@@ -105,6 +105,21 @@ TEST_F(BoosterTest, BuyingNeedsThePriceAndAtMostSixHeldAndShortOfDiamondsWinsOve
         }
 }
 
+TEST_F(BoosterTest, APurchaseStoresTheSpendAndTheThreeUsesInTheSameFrame) {
+    for (const BoosterCase& booster : kBoosters) {
+        SCOPED_TRACE(booster.key);
+        engine.prefs().setInt("MoneyCount", booster.price + 10);
+        engine.prefs().setInt(booster.key, 0);
+        resumeMode2({"010144"});
+        run(std::string("tap ") + booster.button);
+        advance(0.7);
+        run(std::string("tap Canvas/BuyPanel/Pause/") + booster.buy);
+        frames(1);  // what a kill during the flying icon would leave stored
+        EXPECT_EQ(pref("MoneyCount"), 10);
+        EXPECT_EQ(pref(booster.key), 3);
+    }
+}
+
 TEST_F(BoosterTest, HammerPopsTheChosenTileAndTheTilesAboveFall) {
     engine.prefs().setInt("DeStoryStarButton", 1);
     resumeMode2({"0123", "4", "4"});
@@ -127,11 +142,11 @@ TEST_F(BoosterTest, SwapExchangesTwoTilesOrATileWithItselfAndSpendsOneUse) {
     const struct {
         int secondCol;
         const char* after;
-    } cases[] = {{3, "3120"}, {0, "0123"}};
+    } cases[] = {{3, "312044"}, {0, "012344"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.secondCol);
         engine.prefs().setInt("ExchangeStarButton", 2);
-        resumeMode2({"0123"});
+        resumeMode2({"012344"});
         run("tap Canvas/SwapSlot/ExchangeStarButton");
         run("tile 0 0");
         run("tile 0 " + std::to_string(c.secondCol));
@@ -146,18 +161,18 @@ TEST_F(BoosterTest, SwapExchangesTwoTilesOrATileWithItselfAndSpendsOneUse) {
 
 TEST_F(BoosterTest, CancellingASwapForgetsTheChosenTileAndItsMarker) {
     engine.prefs().setInt("ExchangeStarButton", 2);
-    resumeMode2({"0123"});
+    resumeMode2({"012344"});
     run("tap Canvas/SwapSlot/ExchangeStarButton");
     run("tile 0 1");
-    EXPECT_EQ(run("find Canvas/Board/StarGroup")["children"].size(), 5u);  // tray and four tiles
-    EXPECT_EQ(CreateStar::instance->TileAt(0, 1)->object().childCount(), 2u);
+    EXPECT_EQ(run("find Canvas/Board/StarGroup")["children"].size(), 7u);  // tray and six tiles
+    EXPECT_NE(CreateStar::instance->TileAt(0, 1)->object().findChild("Box"), nullptr) << "the chosen tile's marker";
     run("tap Canvas/BlackPanel");
     frames(1);
-    EXPECT_EQ(CreateStar::instance->TileAt(0, 1)->object().childCount(), 1u);
+    EXPECT_EQ(CreateStar::instance->TileAt(0, 1)->object().findChild("Box"), nullptr);
     EXPECT_TRUE(CreateStar::instance->ExchangeStarList.empty());
     run("tile 0 2");  // a plain tap again
     advance(0.7);
-    EXPECT_EQ(board()["grid"], json(rows({"0123"})));
+    EXPECT_EQ(board()["grid"], json(rows({"012344"})));
     EXPECT_EQ(pref("ExchangeStarButton"), 2);
 }
 

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "board/PanelButtons.h"
-#include "board/pending/PendingAds.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "services/audio/MusicUtil.h"
 #include "tests/board/BoardSceneFixture.h"
 
 namespace {
 
-using board::PendingAds;
 using boardtest::BoardSceneTest;
 
 class HudTest : public BoardSceneTest {
@@ -24,7 +22,7 @@ protected:
     void openGiftPanel(int keys, int openedBefore = 0) {
         engine.prefs().setInt("KeyCount", keys);
         engine.prefs().setInt("OpenCount", openedBefore);
-        resumeMode2({"0101"});
+        resumeMode2({"010144"});
         run("tap Canvas/GiftPanelTrue");
         advance(0.5);
     }
@@ -86,25 +84,22 @@ TEST_F(HudTest, TheNinthOpeningSinceInstallationClosesEveryBoxOnceOnly) {
 TEST_F(HudTest, GoldBoxPaysDoubleWithAVideoNothingWhenSkippedAndOnceWhenTaken) {
     const struct {
         const char* button;
-        PendingAds::VideoOutcome video;
+        const char* video;  // how the next video ends
         int paid;
-    } cases[] = {{"AD_Btn", PendingAds::VideoOutcome::Paid, 34},
-                 {"AD_Btn", PendingAds::VideoOutcome::Skipped, 0},
-                 {"AD_Btn", PendingAds::VideoOutcome::NoAd, 0},
-                 {"NoAD_Btn", PendingAds::VideoOutcome::NoAd, 17}};
+    } cases[] = {{"AD_Btn", "reward", 34}, {"AD_Btn", "skip", 0}, {"AD_Btn", "noad", 0}, {"NoAD_Btn", "noad", 17}};
     int gift = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.paid));
         ++gift;
-        PendingAds::SetVideoOutcome(c.video);
+        run(std::string("ads next ") + c.video);
         engine.prefs().setInt("MoneyCount", 100);
         openGiftPanel(1);
         run("tap " + box(gift));
         advance(0.6);
         hud().AddMoneyCount = 17;
         EXPECT_EQ(run(std::string("tap Canvas/ADPanel/GamObj/") + c.button)["hit"], c.button);
+        advance(5.5);  // the video ends (no video: after the network's retry), then the diamonds fly in
         EXPECT_FALSE(active("Canvas/ADPanel"));
-        advance(2.0);  // the diamonds fly into the wallet
         EXPECT_EQ(pref("MoneyCount"), 100 + c.paid);
         EXPECT_EQ(run("find Canvas/DiamondPill/DiamondCountText")["text"], std::to_string(100 + c.paid));
         EXPECT_FALSE(active("Canvas/GitPanel"));
@@ -112,7 +107,7 @@ TEST_F(HudTest, GoldBoxPaysDoubleWithAVideoNothingWhenSkippedAndOnceWhenTaken) {
 }
 
 TEST_F(HudTest, OnePressOfTheMusicSwitchTurnsMusicOff) {
-    resumeMode2({"0101"});
+    resumeMode2({"010144"});
     ASSERT_TRUE(ToolUtil::MusicUtil::Instance().MusicInfo().IsBgMusic);
     run("tap Canvas/ShowPausePanel");
     advance(0.7);

@@ -26,11 +26,11 @@ TEST_F(BoardSceneTest, EmptiedColumnsCloseUpToTheLeft) {
 }
 
 TEST_F(BoardSceneTest, ALoneTileShakesAndNothingChanges) {
-    resumeMode2({"012"});
+    resumeMode2({"01244"});
     run("tile 0 1");
     advance(1.0);
     const json answer = board();
-    EXPECT_EQ(answer["grid"], json(rows({"012"})));
+    EXPECT_EQ(answer["grid"], json(rows({"01244"})));
     EXPECT_EQ(answer["score"], 0);
 }
 
@@ -63,7 +63,8 @@ TEST_F(BoardSceneTest, VictoryPrizeIsFortyDiamondsBelowTargetAndSixtyAtIt) {
         EXPECT_TRUE(board()["grid"] == json(rows({})));
         EXPECT_EQ(pref("Victory"), 1);
         EXPECT_EQ(pref("MoneyCount"), target == 2000 ? 140 : 160);
-        EXPECT_EQ(run("find Canvas/VictoryPanel/Pause/DiamondCount")["text"], "+30");
+        EXPECT_EQ(run("find Canvas/VictoryPanel/Pause/DiamondCount")["text"], target == 2000 ? "+40" : "+60")
+            << "the panel shows what the wallet gained";
         EXPECT_EQ(run("find Canvas/DiamondPill/DiamondCountText")["text"], target == 2000 ? "140" : "160");
     }
 }
@@ -111,7 +112,7 @@ TEST_F(BoardSceneTest, QuittingMode1OnTheVictoryPanelMovesToTheNextLevel) {
     prefs.setInt("Noviclevel", 6);
     prefs.setInt("Scene1index", 7);
     enterGame();
-    prefs.setInt("Victory", 1);
+    prefs.setInt("Scene1Victory", 1);
     engine.quit();
     EXPECT_EQ(pref("Scene1index"), 8);
     EXPECT_EQ(pref("Scene1IsExit"), 0);
@@ -124,11 +125,41 @@ TEST_F(BoardSceneTest, Mode1LossPanelVideoSkipWithoutAnAdChangesNothing) {
     prefs.setInt("Scene1index", 3);
     enterGame();
     engine.find("Canvas/Loss_Panel")->setActive(true);
+    run("ads next noad");
     run("tap Canvas/Loss_Panel/Pause/NextSceneButton");
-    frames(2);
+    advance(5.2);  // no video now nor after the retry
     EXPECT_EQ(run("find //TipsUI/Text")["text"], "Ad is not ready yet, please try again later.");
     EXPECT_EQ(pref("Scene1index"), 3);
     EXPECT_TRUE(shown(engine, "Canvas/Loss_Panel"));
+}
+
+TEST_F(BoardSceneTest, Mode1LossPanelButtonsWriteTheirLevelTargetAndScore) {
+    const struct {
+        const char* button;
+        int index;
+        int target;
+        int score;
+    } cases[] = {{"NextSceneButton", 6, 700 + 1500, 40}, {"Scence1AD_btn", 6, 100, 0}, {"ResetSceneButton", 5, 700, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        run("ads next reward");
+        auto& prefs = engine.prefs();
+        prefs.setInt("SwitchScenes", 1);
+        prefs.setInt("Noviclevel", 6);
+        prefs.setInt("Scene1index", 5);
+        prefs.setInt("Scence1TargetScore", 700);
+        prefs.setInt("Scence1Score", 40);
+        prefs.setFloat("Scence1ScoreSlidervalue", 3);
+        enterGame();
+        engine.find("Canvas/Loss_Panel")->setActive(true);
+        EXPECT_EQ(run(std::string("tap Canvas/Loss_Panel/Pause/") + c.button)["hit"], c.button);
+        advance(0.6);  // long enough for a queued video to end
+        EXPECT_EQ(pref("Scene1index"), c.index);
+        EXPECT_EQ(pref("Scence1TargetScore"), c.target);
+        EXPECT_EQ(pref("Scence1Score"), c.score);
+        EXPECT_EQ(prefs.getFloat("Scence1ScoreSlidervalue"), 0);
+        EXPECT_EQ(engine.currentSceneIndex(), 1);
+    }
 }
 
 TEST_F(BoardSceneTest, Mode1LevelNinetyNineWonFinishesTheModeAndTheMenuDisablesIt) {
@@ -137,7 +168,7 @@ TEST_F(BoardSceneTest, Mode1LevelNinetyNineWonFinishesTheModeAndTheMenuDisablesI
     prefs.setInt("Noviclevel", 6);
     prefs.setInt("Scene1index", 98);
     enterGame();
-    prefs.setInt("Victory", 1);
+    prefs.setInt("Scene1Victory", 1);
     PanelButtons::instance->NextSceneButton();
     frames(2);
     EXPECT_EQ(pref("Scene1index"), 99);

@@ -1,8 +1,13 @@
 // The main menu, the first level's tutorial hand and the rating panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ads/AdPlatform.h"
 #include "board/CreateStar.h"
+#include "board/MainScenes.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "platform/device/DesktopDevice.h"
 #include "tests/board/BoardSceneFixture.h"
 
 namespace {
@@ -44,6 +49,22 @@ TEST_F(MenuTest, ModeTwoLoadsDirectlyBeforeIndexFiveAndOffersTheContinuePanelFro
     frames(2);
     EXPECT_EQ(engine.currentSceneIndex(), 0);
     EXPECT_TRUE(active("Canvas/Panel"));
+}
+
+TEST_F(MenuTest, LevelModeStaysLockedWithItsTipUntilTheTutorialIsDone) {
+    for (const int entries : {5, 6}) {
+        SCOPED_TRACE(entries);
+        const bool open = entries > 5;
+        engine.prefs().setInt("Noviclevel", entries);
+        openMenu();
+        EXPECT_EQ(active("Canvas/Scene1_btn/Scene1Lock"), !open);
+        run("tap Canvas/Scene1_btn");
+        frames(2);
+        EXPECT_EQ(engine.currentSceneIndex(), open ? 1 : 0);
+        if (!open) {
+            EXPECT_EQ(run("find //TipsUI/Text")["text"], MainScenes::kMode1LockedTip);
+        }
+    }
 }
 
 TEST_F(MenuTest, StartAgainBeginsANewGameAtIndexFiveLabelledOne) {
@@ -101,17 +122,15 @@ TEST_F(MenuTest, RatingStarsLightUpToTheChosenOneAndFourOrMoreAskForAReview) {
     run("tap " + stars + "Star2");
     EXPECT_TRUE(lit(1) && lit(2));
     EXPECT_FALSE(lit(3) || lit(4) || lit(5));
-    {
-        testsupport::LogCapture logs;
-        run("tap Canvas/EvaluationPanel/Box/Confirm_btn");
-        EXPECT_FALSE(logs.contains("review requested"));
-    }
+    const auto& device = dynamic_cast<platform::DesktopDevice&>(*Voltrel::Ad::AdPlatform::of(engine).device);
+    const auto storeVisits = [&] { return std::count(device.calls().begin(), device.calls().end(), "navigateToMarket"); };
+    run("tap Canvas/EvaluationPanel/Box/Confirm_btn");
+    EXPECT_EQ(storeVisits(), 0);
     engine.find("Canvas/EvaluationPanel")->setActive(true);
     run("tap " + stars + "Star4");
     EXPECT_TRUE(lit(3) && lit(4));
-    testsupport::LogCapture logs;
     run("tap Canvas/EvaluationPanel/Box/Confirm_btn");
-    EXPECT_TRUE(logs.contains("review requested"));
+    EXPECT_EQ(storeVisits(), 1);
     EXPECT_FALSE(active("Canvas/EvaluationPanel"));
 }
 

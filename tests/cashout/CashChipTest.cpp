@@ -1,5 +1,4 @@
 // Cash chips, the BTC slider and the tutorial's on-board rewards through the real game scene.
-#include "board/pending/PendingAds.h"
 #include "cashout/BtcSlider.h"
 #include "cashout/CashOutSmallView.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -90,7 +89,6 @@ protected:
 };
 
 TEST_F(FirstLevel, TheFirstMovePaysTheFreePPOfferExactlyOnce) {
-    board::PendingAds::SetVideoOutcome(board::PendingAds::VideoOutcome::Paid);
     engine.prefs().setInt("SwitchScenes", 2);
     engine.prefs().setInt("index", 0);
     engine.loadScene(1);
@@ -113,6 +111,7 @@ TEST_F(FirstLevel, TheFirstMovePaysTheFreePPOfferExactlyOnce) {
     const double offered = state["value"].get<double>();
     EXPECT_GT(offered, 0);
     EXPECT_DOUBLE_EQ(cash("PayPal"), 0);
+    run("ads next reward");
     EXPECT_TRUE(tap("//ReceiveView/_payPalReceive/_redeemBtn2")["ok"]);
     tap("//ReceiveView/_payPalReceive/_redeemBtn2");
     advance(4);

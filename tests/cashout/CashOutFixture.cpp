@@ -9,7 +9,6 @@
 #include <fstream>
 #include <thread>
 
-#include "app/GameSetup.h"
 #include "app/headless/GameCommands.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
@@ -53,7 +52,27 @@ std::string testConfig() {
         .dump();
 }
 
-CashOutTest::CashOutTest(const std::string& config, int scene, std::vector<std::string> args) {
+SaveFolder::SaveFolder() {
+    static std::atomic<int> counter{0};
+    path = std::filesystem::temp_directory_path() /
+           ("cashout_device_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(path);
+}
+
+SaveFolder::~SaveFolder() { std::filesystem::remove_all(path); }
+
+namespace {
+
+engine::EngineOptions deviceOptions(const SaveFolder& folder) {
+    engine::EngineOptions options = testsupport::headlessOptions();
+    options.prefsFile = folder.path / "prefs.db";
+    return options;
+}
+
+}  // namespace
+
+CashOutTest::CashOutTest(const std::string& config, int scene, std::vector<std::string> args)
+    : engine(deviceOptions(saveFolder)) {
     if (!config.empty()) {
         static std::atomic<int> counter{0};
         _configFile = (std::filesystem::temp_directory_path() /
@@ -66,7 +85,6 @@ CashOutTest::CashOutTest(const std::string& config, int scene, std::vector<std::
     EXPECT_TRUE(server->running());
 
     scenes::registerAll(engine);
-    app::connectCashOutAds(engine);
     app::addGameCommands(driver);
     engine.singleton<QivNS::QivRunConfig>().settings = {server->host(), testing_support::RewardServerProcess::key};
     engine.createObject("QivSdk").addComponent<QivNS::QivSdkComponent>();
@@ -88,6 +106,12 @@ CashOutTest::~CashOutTest() {
 }
 
 void CashOutTest::onFinish(const Voltrel::MessageEntity*) { ++finishes; }
+
+void CashOutTest::advance(double seconds) { driver.advance(seconds); }
+
+void CashOutTest::frames(int count) {
+    for (int i = 0; i < count; ++i) engine.tick(testsupport::kFrame);
+}
 
 void CashOutTest::pumpNetwork() {
     engine.tick(testsupport::kFrame);

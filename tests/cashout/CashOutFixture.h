@@ -2,6 +2,7 @@
 // receive flow.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,14 @@ namespace cashouttest {
 // "ProgressBT" (BTC, direct). PayPal's first tier is 5, Amazon has none.
 std::string testConfig();
 
-class CashOutTest : public testsupport::EngineTest {
+// The device's save folder, unique per test, so the module's configuration copy never leaks into other tests.
+struct SaveFolder {
+    SaveFolder();
+    ~SaveFolder();
+    std::filesystem::path path;
+};
+
+class CashOutTest : public ::testing::Test {
 protected:
     // Starts the server with `config` (empty: the shipped one), the module, and the scene `scene`.
     explicit CashOutTest(const std::string& config = testConfig(), int scene = 1, std::vector<std::string> serverArgs = {});
@@ -40,6 +48,11 @@ protected:
     }
     void pumpNetwork();
 
+    void advance(double seconds);
+    void frames(int count);
+
+    SaveFolder saveFolder;
+    engine::Engine engine;
     std::unique_ptr<testing_support::RewardServerProcess> server;
     app::HeadlessDriver driver{engine, testsupport::kFrame};
     int succeeded = 0;

@@ -1,5 +1,6 @@
 // The cash-out manager and facade through the real scenes: one manager per run, one receive flow at a time,
 // forms, the PayPal hint, the daily sign-in panel, the network clock and the rewarded-video hook.
+#include "ads/RewardedVideoHook.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
@@ -75,7 +76,7 @@ TEST_F(CashOutState, ThePayPalHintFollowsTheFirstFinishedPayPalFlowOnly) {
     EXPECT_EQ(engine.prefs().getInt("CashOutNewGuide"), 1);
 }
 
-TEST_F(CashOutState, TheRewardedVideoHookCountsEveryListedCounter) {
+TEST_F(CashOutState, ThePaidVideoHookCountsEveryListedCounterAndTheMarquee) {
     ToolUtil::Tool::SetStringArray("CashShowADKeys", {"CashShowADKeysA", "CashShowADKeysB"});
     int marquee = 0;
     struct Counter {
@@ -83,8 +84,8 @@ TEST_F(CashOutState, TheRewardedVideoHookCountsEveryListedCounter) {
         void on(const Voltrel::MessageEntity* entity) { *seen += messageArg(entity, 0, 0); }
     } counter{&marquee};
     Voltrel::MessageCenter::AddMsgListener(CashOutInfo::CashOutAwardMarqueeAddTarget, Voltrel::DelMessageDelivery(counter, &Counter::on));
-    CashOutInstance::RewardedVideoPaid();
-    CashOutInstance::RewardedVideoPaid();
+    Voltrel::Ad::RewardedVideoHook::Run();
+    Voltrel::Ad::RewardedVideoHook::Run();
     Voltrel::MessageCenter::RemoveMsgListener(CashOutInfo::CashOutAwardMarqueeAddTarget, Voltrel::DelMessageDelivery(counter, &Counter::on));
     EXPECT_EQ(QivNS::QivApi::GetInt("CashShowADKeysA", 0), 2);
     EXPECT_EQ(QivNS::QivApi::GetInt("CashShowADKeysB", 0), 2);

@@ -1,12 +1,9 @@
 // The receive dialog through the real scene: what each kind of offer shows, what it credits, and that nothing
 // can credit twice or credit a refused offer.
-#include "board/pending/PendingAds.h"
 #include "tests/cashout/CashOutFixture.h"
 
 namespace cashouttest {
 namespace {
-
-using board::PendingAds;
 
 constexpr const char* kCard = "//ReceiveView/_payPalReceive/";
 constexpr double kCoinFlight = 3;
@@ -16,18 +13,18 @@ class ReceiveView : public CashOutTest {};
 TEST_F(ReceiveView, EachPickConditionShowsItsButtonsAndCreditsOnceWhenTheCoinsArrive) {
     const struct {
         const char* event;
-        PendingAds::VideoOutcome video;
+        const char* video;  // how the video ends; "" none is asked for
         const char* button;
         const char* amount;
         bool badge;
         double credited;
-    } cases[] = {{"Direct", PendingAds::VideoOutcome::NoAd, "_redeemBtn0", "+0.50", false, 0.5},
-                 {"Video", PendingAds::VideoOutcome::Paid, "_redeemBtn2", "+0.50", false, 0.5},
-                 {"Doubled", PendingAds::VideoOutcome::Paid, "_redeemBtn2", "+0.50", true, 1.0}};
+    } cases[] = {{"Direct", "", "_redeemBtn0", "+0.50", false, 0.5},
+                 {"Video", "reward", "_redeemBtn2", "+0.50", false, 0.5},
+                 {"Doubled", "reward", "_redeemBtn2", "+0.50", true, 1.0}};
     double balance = cash("PayPal");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.event);
-        PendingAds::SetVideoOutcome(c.video);
+        if (*c.video) run(std::string("ads next ") + c.video);
         open("PayPal", c.event);
         ASSERT_TRUE(dialogOpen());
         EXPECT_EQ(run(std::string("find ") + kCard + "_money0")["text"], c.amount);
@@ -58,14 +55,13 @@ TEST_F(ReceiveView, ANoPopUpOfferIsCreditedWithoutAPress) {
 TEST_F(ReceiveView, SkippedMissingAndRefusedCreditNothingAndEndTheFlow) {
     const struct {
         const char* event;
-        PendingAds::VideoOutcome video;
-    } cases[] = {{"Video", PendingAds::VideoOutcome::Skipped}, {"Video", PendingAds::VideoOutcome::NoAd},
-                 {"Never", PendingAds::VideoOutcome::Paid}, {"Unknown", PendingAds::VideoOutcome::Paid}};
+        const char* video;
+    } cases[] = {{"Video", "skip"}, {"Video", "noad"}, {"Never", ""}, {"Unknown", ""}};
     for (const auto& c : cases) {
-        PendingAds::SetVideoOutcome(c.video);
+        if (*c.video) run(std::string("ads next ") + c.video);
         open("PayPal", c.event);
         if (dialogOpen()) tap(std::string(kCard) + "_redeemBtn2");
-        advance(kCoinFlight);
+        advance(6);  // a missing video is retried once, 5 s later
     }
     EXPECT_DOUBLE_EQ(cash("PayPal"), 0);
     EXPECT_EQ(succeeded, 0);
@@ -88,11 +84,14 @@ TEST_F(ReceiveView, CloseTwiceEndsOnceUnpaid) {
 }
 
 TEST_F(ReceiveView, ADoubledBonusKeepsItsOwnMultiplierAndTheMainOfferIsPaidOnce) {
-    PendingAds::SetVideoOutcome(PendingAds::VideoOutcome::Paid);
+    run("ads next reward");
     open("PayPal", "Doubled");
     EXPECT_TRUE(tap(std::string(kCard) + "_allBtn0")["ok"]);
+    advance(0.5);
     EXPECT_EQ(run("find //ReceiveView/_allUI/_allPPText1")["text"], "+0.25");
     EXPECT_EQ(run("find //ReceiveView/_allUI/_allPPText1/Double")["active"], true);
+    advance(2.5);  // the network loads its next video
+    run("ads next reward");
     EXPECT_TRUE(tap("//ReceiveView/_allUI/_allRedeemBtn1")["ok"]);
     advance(2 * kCoinFlight);
     EXPECT_NEAR(cash("Amazon"), 0.5, 1e-9);  // 0.25 doubled by the bonus's own video
@@ -102,9 +101,10 @@ TEST_F(ReceiveView, ADoubledBonusKeepsItsOwnMultiplierAndTheMainOfferIsPaidOnce)
 }
 
 TEST_F(ReceiveView, ARefusedBonusLeavesTheMainOfferCollectable) {
-    PendingAds::SetVideoOutcome(PendingAds::VideoOutcome::Paid);
+    run("ads next reward");
     open("Amazon", "Direct");  // the bonus would be PayPal "DoubleAM", which this configuration refuses
     EXPECT_TRUE(tap("//ReceiveView/_AmazonReceive/_allBtn1")["ok"]);
+    advance(0.5);
     EXPECT_EQ(run("find //ReceiveView/_allUI")["active"], false);
     EXPECT_TRUE(tap("//ReceiveView/_AmazonReceive/_redeemBtn1")["ok"]);
     advance(kCoinFlight);

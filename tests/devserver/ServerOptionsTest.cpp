@@ -12,7 +12,8 @@ TEST(ServerOptions, ReadsEveryOption) {
     ::unsetenv("BRIXEL_REWARD_KEY");
     std::string error;
     const auto options = ServerOptions::Parse({"--port", "8080", "--key", "0123456789abcdef", "--config", "c.json",
-                                               "--db", "r.db", "--btc-price", "42000.5", "--fixed-time", "1600000000123"},
+                                               "--db", "r.db", "--btc-price", "42000.5", "--fixed-time", "1600000000123",
+                                               "--hold-submit", "2500"},
                                               error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->host, "127.0.0.1");
@@ -21,6 +22,16 @@ TEST(ServerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->dbFile, "r.db");
     EXPECT_EQ(options->btcPriceUsd, 42000.5);
     EXPECT_EQ(options->fixedTimeMs, 1600000000123LL);
+    EXPECT_EQ(options->holdSubmitMs, 2500);
+    EXPECT_FALSE(options->setState);
+}
+
+TEST(ServerOptions, SetStateNeedsOnlyTheDatabase) {
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    std::string error;
+    const auto options = ServerOptions::Parse({"--db", "r.db", "--set-state", "R1", "rejected"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->setState, (std::pair<std::string, std::string>{"R1", "rejected"}));
 }
 
 TEST(ServerOptions, TakesTheKeyFromTheEnvironment) {
@@ -46,6 +57,9 @@ TEST(ServerOptions, RefusesBadCommandLines) {
         {{"--port", "0", "--key", "0123456789abcdef", "--btc-price", "-1"}, "--btc-price needs a positive number"},
         {{"--port", "0", "--key"}, "--key needs a value"},
         {{"--port", "0", "--verbose"}, "unknown option --verbose"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--hold-submit", "-5"}, "--hold-submit needs milliseconds from 0 to 60000"},
+        {{"--db", "r.db", "--set-state", "R1"}, "--set-state needs a review id and a state"},
+        {{"--set-state", "R1", "rejected"}, "--set-state needs the --db file of the server"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "QivAppRun.h"
 #include "RewardServerProcess.h"
 #include "engine/core/Log.h"
 #include "reward/sdk/QivApi.h"
@@ -31,19 +32,7 @@ std::string readFile(const fs::path& file) {
 
 void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-// The device: preference file and save folder, kept across runs of the app.
-struct Device {
-    fs::path folder;
-    Device() {
-        static std::atomic<int> counter{0};
-        folder = fs::temp_directory_path() /
-                 ("qiv_device_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~Device() { fs::remove_all(folder); }
-    fs::path copy() const { return folder / QivConfigManager::fileName; }
-};
+using Device = testing_support::TestDevice;
 
 // Counts log lines containing a text, e.g. one "read to send" per configuration round.
 struct LogCounter {
@@ -58,57 +47,16 @@ struct LogCounter {
     ~LogCounter() { engine::Log::removeObserver(id); }
 };
 
-// One run of the app: the module over its engine services, driven frame by frame.
-struct AppRun {
-    engine::PreferenceStore prefs;
-    engine::WebClient web;
-    engine::Scheduler scheduler;
-    engine::MainThreadQueue mainThread;
-    engine::Random random{7};
-    std::vector<std::string> uploads;
-    std::unique_ptr<QivSdk> sdk;
-
+// The tests' app run, with the start's load expected to finish.
+struct AppRun : testing_support::QivAppRun {
     AppRun(const Device& device, const std::string& host, std::string key = RewardServerProcess::key)
-        : prefs(device.folder / "prefs.db") {
-        sdk = std::make_unique<QivSdk>(
-            QivSettings{host, std::move(key)},
-            QivServices{prefs, web, scheduler, mainThread, random, [] { return std::int64_t{1600000000}; },
-                        device.folder, [this](const std::string& name, const auto&) { uploads.push_back(name); }});
-    }
+        : QivAppRun(device.folder, host, {"", std::move(key)}) {}
+    AppRun(const Device& device, const std::string& host, QivSettings settings)
+        : QivAppRun(device.folder, host, std::move(settings)) {}
 
-    void frame(double dt) {
-        mainThread.drain();
-        web.poll();
-        scheduler.advance(dt);
-    }
-
-    // Frames of 0.25 s game time until `done` holds; real time is bounded by the network only.
-    template <class Done>
-    bool runUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame(0.25);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    bool settle() {
-        return runUntil([this] { return web.idle() && mainThread.empty(); });
-    }
-
-    struct Outcome {
-        int opened = 0;
-        std::vector<std::string> failures;
-    };
     Outcome start() {
-        Outcome outcome;
-        QivApi::Init(
-            InitInfo{"brixel", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.example.brixel"},
-            [&outcome](const QivConfig&) { ++outcome.opened; },
-            [&outcome](const std::string& message) { outcome.failures.push_back(message); });
-        EXPECT_TRUE(runUntil([this] { return QivApi::GetQivStatus() != QivStatus::INITING; }));
+        Outcome outcome = QivAppRun::start();
+        EXPECT_TRUE(outcome.finished);
         return outcome;
     }
 };
@@ -296,6 +244,26 @@ TEST(QivSdkServer, QueriesBeforeTheModuleOpensAreRefusedAndCreditNothing) {
     QivApi::CollectCash(refused);
     EXPECT_EQ(QivApi::GetCash("PayPal"), 0);
     EXPECT_EQ(run.sdk->store().GetAll().count("QIV_cash_amount_"), 0u);
+}
+
+}  // namespace
+}  // namespace QivNS
+
+namespace QivNS {
+namespace {
+
+TEST(QivSdkServer, AnUnreadableBalanceIsKeptAndReportedThroughAnalytics) {
+    Device device;
+    AppRun run{device, unreachableHost};
+    run.prefs.setString("QIV_cash_amount_PayPal", "1,5");
+    run.prefs.setString("QIV_cash_amount_Amazon", "12..5");
+    EXPECT_EQ(QivApi::GetCash("PayPal"), 1.5);
+    EXPECT_TRUE(run.uploads.empty());
+    EXPECT_EQ(QivApi::GetCash("Amazon"), 0);
+    QivApi::AddCashWithType(CoinRuleType::Fixed, "Amazon", 1);
+    EXPECT_EQ(QivApi::GetCash("Amazon"), 1);
+    EXPECT_EQ(run.prefs.getString("QIV_cash_amount_Amazon_unreadable"), "12..5");
+    EXPECT_EQ(run.uploads, std::vector<std::string>{"qiv_unreadable_value"});
 }
 
 }  // namespace

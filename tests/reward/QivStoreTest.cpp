@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "engine/prefs/PreferenceStore.h"
 #include "reward/store/QivNumberText.h"
@@ -42,6 +44,45 @@ TEST(QivStore, MissingAndUnreadableDoublesReadAsTheDefault) {
     EXPECT_EQ(store.GetDouble("cash_amount_BTC", 0), 0);
     prefs.setString("QIV_cash_amount_BTC", "garbage");
     EXPECT_EQ(store.GetDouble("cash_amount_BTC", 1.5), 1.5);
+}
+
+TEST(QivStore, ReadsACommaDecimalAndKeepsOtherUnreadableTextBeforeItIsOverwritten) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {{"1,5", 1.5},        {" 2,25 ", 2.25},      {" 3.5 ", 3.5},         {"-0,5", -0.5},
+                          {"1,5,0", {}},       {"1.234,5", {}},       {"abc", {}},            {"", {}},
+                          {",", {}},           {"1,5e400", {}}};
+    for (const Case& c : cases) {
+        engine::PreferenceStore prefs{""};
+        QivStore store{prefs};
+        std::vector<std::string> reports;
+        store.SetUnreadableReport([&](const std::string& key, const std::string& text) { reports.push_back(key + "=" + text); });
+        prefs.setString("QIV_cash_amount_PayPal", c.text);
+        EXPECT_EQ(store.GetDouble("cash_amount_PayPal", 0), c.value.value_or(0)) << c.text;
+        store.AddDouble("cash_amount_PayPal", 1);
+        EXPECT_EQ(store.GetDouble("cash_amount_PayPal", 0), c.value.value_or(0) + 1) << c.text;
+        if (c.value) {
+            EXPECT_FALSE(prefs.hasKey("QIV_cash_amount_PayPal_unreadable")) << c.text;
+            EXPECT_TRUE(reports.empty()) << c.text;
+        } else {
+            EXPECT_EQ(prefs.getString("QIV_cash_amount_PayPal_unreadable"), c.text);
+            EXPECT_EQ(reports, std::vector<std::string>{std::string("QIV_cash_amount_PayPal=") + c.text});
+        }
+    }
+}
+
+TEST(QivStore, AnOverwriteWithoutAReadStillKeepsTheUnreadableTextAndEarlierBackupsStay) {
+    engine::PreferenceStore prefs{""};
+    QivStore store{prefs};
+    prefs.setString("QIV_cash_amount_BTC", "1.5.0");
+    store.SetDouble("cash_amount_BTC", 0);  // as ClearCash does, with no read first
+    EXPECT_EQ(prefs.getString("QIV_cash_amount_BTC_unreadable"), "1.5.0");
+    prefs.setString("QIV_cash_amount_BTC", "x");
+    store.SetDouble("cash_amount_BTC", 2);
+    EXPECT_EQ(prefs.getString("QIV_cash_amount_BTC_unreadable"), "1.5.0\nx");
+    EXPECT_EQ(store.GetDouble("cash_amount_BTC", 0), 2);
 }
 
 TEST(QivStore, BalancesReadBackExactlyAfterARestart) {

@@ -16,7 +16,7 @@ namespace {
 
 // Standard output always comes back through a pipe; standard error only when errRead is given,
 // otherwise the server logs into the test's own output.
-pid_t spawnServer(const std::vector<std::string>& args, int& outRead, int* errRead) {
+pid_t spawnProgram(const std::string& program, const std::vector<std::string>& args, int& outRead, int* errRead) {
     int out[2], err[2] = {-1, -1};
     if (pipe(out) != 0) return -1;
     if (errRead && pipe(err) != 0) {
@@ -32,7 +32,7 @@ pid_t spawnServer(const std::vector<std::string>& args, int& outRead, int* errRe
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, err[0]);
     }
-    std::vector<std::string> all{BRIXEL_REWARD_SERVER_PATH};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : all) argv.push_back(arg.data());
@@ -49,12 +49,25 @@ pid_t spawnServer(const std::vector<std::string>& args, int& outRead, int* errRe
     return pid;
 }
 
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    return text;
+// Reads both pipes together, so a child that fills one never blocks on it.
+void readBoth(int out, int err, std::string& outText, std::string& errText) {
+    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    std::string* texts[2] = {&outText, &errText};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[4096];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                texts[i]->append(buffer, static_cast<size_t>(n));
+            } else {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -63,7 +76,7 @@ RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs) {
     std::vector<std::string> args{"--port", "0", "--key", key};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int out = -1;
-    _pid = spawnServer(args, out, nullptr);
+    _pid = spawnProgram(BRIXEL_REWARD_SERVER_PATH, args, out, nullptr);
     if (_pid < 0) return;
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -86,16 +99,23 @@ RewardServerProcess::~RewardServerProcess() {
     waitpid(_pid, &status, 0);
 }
 
-int RewardServerProcess::RunToExit(const std::vector<std::string>& args, std::string& standardError) {
+int RunToEnd(const std::string& program, const std::vector<std::string>& args, std::string& standardOutput,
+             std::string& standardError) {
     int out = -1, err = -1;
-    const pid_t pid = spawnServer(args, out, &err);
+    const pid_t pid = spawnProgram(program, args, out, &err);
     if (pid < 0) return -1;
+    readBoth(out, err, standardOutput, standardError);
     close(out);
-    standardError = readAll(err);
     close(err);
     int status = 0;
     waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
+}
+
+int RewardServerProcess::RunToExit(const std::vector<std::string>& args, std::string& standardError) {
+    std::string standardOutput;
+    const int status = RunToEnd(BRIXEL_REWARD_SERVER_PATH, args, standardOutput, standardError);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace testing_support

@@ -1,4 +1,4 @@
-// Runs brixel-reward-server on a free loopback port for one test and stops it afterwards.
+// Runs brixel-reward-server on a free loopback port for one test and stops it afterwards; runs helper programs.
 #pragma once
 
 #include <sys/types.h>
@@ -28,5 +28,9 @@ private:
     pid_t _pid = -1;
     std::string _host;
 };
+
+// Runs any program to its end: the raw wait status (-1 when it cannot start), its standard output and error.
+int RunToEnd(const std::string& program, const std::vector<std::string>& args, std::string& standardOutput,
+             std::string& standardError);
 
 }  // namespace testing_support

@@ -8,7 +8,7 @@
 
 #include "app/desktop/FontSet.h"
 #include "app/desktop/SdlRenderer.h"
-#include "app/desktop/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -67,12 +67,12 @@ TEST_F(SdlRendererTest, SpritesLoadFromResourcesAndMissingOnesDrawAsPlainQuads) 
 TEST_F(SdlRendererTest, EveryScriptFindsAFont) {
     app::FontSet fonts;
     ASSERT_FALSE(fonts.empty());
-    for (const char* text : {"Play", "Играть", "遊ぶ", "开始游戏", "게임 시작", "เล่นเกม"}) {
+    for (const char* text : {"Play", "Играть", "遊ぶ", "开始游戏", "게임 시작", "เล่นเกม", "ابدأ اللعب"}) {
         const auto runs = fonts.split(text, 24, false);
         ASSERT_FALSE(runs.empty()) << text;
         for (const auto& run : runs)
             for (std::size_t at = 0; at < run.text.size();)
-                EXPECT_TRUE(TTF_GlyphIsProvided32(run.font, static_cast<Uint32>(app::nextCodePoint(run.text, at)))) << text;
+                EXPECT_TRUE(TTF_GlyphIsProvided32(run.font, static_cast<Uint32>(engine::nextCodePoint(run.text, at)))) << text;
     }
     // A space inside Korean text stays in the Korean run.
     EXPECT_EQ(fonts.split("게임 시작", 24, false).size(), 1u);
@@ -93,6 +93,16 @@ TEST_F(SdlRendererTest, TextIsMeasuredInWorldUnitsAndDrawnInsideItsBox) {
     drawer.drawText("Brixel 遊ぶ", box(0, 1000, 1080, 1400), style);
     EXPECT_GT(litPixels(), 50);
     for (int x = 0; x < surface->w; ++x) EXPECT_EQ(pixel(x, 10), 0u);  // nothing above the box
+}
+
+TEST_F(SdlRendererTest, ArabicLettersJoin) {
+    app::FontSet fonts;
+    app::SdlRenderer drawer(renderer, screen, testsupport::headlessOptions().resourcesDir, fonts);
+    engine::TextStyle style;
+    style.size = 200;
+    // Joined, a beh takes its narrow initial and medial forms; drawn one by one, each is the wide isolated form.
+    const float isolated = drawer.measureText("ب", style);
+    EXPECT_LT(drawer.measureText("بببب", style), 4 * isolated * 0.8f);
 }
 
 }  // namespace

@@ -27,12 +27,37 @@ TEST_F(HeadlessTest, MalformedCommandsAreAnsweredWithAnErrorAndTheSessionGoesOn)
                          "clock later",
                          "load 999",
                          "load first",
-                         "scene extra"};
+                         "scene extra",
+                         "flush now",
+                         // Out of range: refused before anything overflows or runs for ever.
+                         "advance 3601",
+                         "advance 1e308",
+                         "clock set \"2262-04-12 00:00:00\"",
+                         "clock set \"9999-12-31 23:59:59\"",
+                         "clock set \"0000-01-01 00:00:00\"",
+                         "clock set \"1969-12-31 23:59:59\"",
+                         "clock advance 1e308",
+                         "clock advance -1e308",
+                         "clock advance inf",
+                         "pref set float Key 1e308",
+                         "pref set float Key -1e39",
+                         "pref set float Key inf"};
     for (const char* line : bad) {
         const json answer = send(line);
         EXPECT_TRUE(answer.contains("error")) << line << " → " << answer.dump();
     }
     EXPECT_EQ(send("scene"), (json{{"index", 100}, {"name", "demo"}}));
+    EXPECT_EQ(send("clock")["now"], "2026-03-14 09:00:00");
+    EXPECT_EQ(send("pref get Key")["type"], "none");
+}
+
+TEST_F(HeadlessTest, DeviceClockRangeEndsAreReachableButNotPassable) {
+    EXPECT_EQ(send("clock set \"2199-12-31 23:59:59\"")["now"], "2199-12-31 23:59:59");
+    EXPECT_TRUE(send("clock advance 1").contains("error"));
+    EXPECT_EQ(send("clock set \"1970-01-01 00:00:00\"")["now"], "1970-01-01 00:00:00");
+    EXPECT_TRUE(send("clock advance -0.5").contains("error"));
+    EXPECT_EQ(send("clock advance 3155760000")["now"], "2070-01-01 00:00:00") << "a century at once is fine";
+    EXPECT_EQ(send("pref set float Big 3.4e38")["value"], 3.4e38f);
 }
 
 TEST_F(HeadlessTest, AdvanceRunsWholeFramesOfGameTime) {

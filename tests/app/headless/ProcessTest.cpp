@@ -1,14 +1,19 @@
 // The real executable in headless mode: a script in, one JSON line per command out, exit 0 after quit.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/support/WriteLock.h"
 
 namespace {
 
@@ -55,6 +60,81 @@ TEST(HeadlessProcess, UnknownSceneAndBadOptionsExitNonZero) {
     int exitCode = 0;
     runHeadless("quit\n", "--scene nowhere", exitCode);
     EXPECT_EQ(exitCode, 2);
-    runHeadless("quit\n", "--seed many", exitCode);
-    EXPECT_EQ(exitCode, 2);
+    for (const char* options : {"--seed many", "--dt fast", "--dt 0", "--dt 1e-9", "--dt 1e9", "--frames many", "--frames 0"}) {
+        exitCode = 0;
+        runHeadless("quit\n", options, exitCode);
+        EXPECT_EQ(exitCode, 2) << options;
+    }
+}
+
+TEST(HeadlessProcess, MapsNoneOfTheDesktopLibraries) {
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(toChild[0], STDIN_FILENO);
+        dup2(fromChild[1], STDOUT_FILENO);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+        execl(BRIXEL_EXECUTABLE, BRIXEL_EXECUTABLE, "--headless", "--scene", "demo", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    FILE* in = fdopen(toChild[1], "w");
+    FILE* out = fdopen(fromChild[0], "r");
+    std::fputs("scene\n", in);
+    std::fflush(in);
+    std::array<char, 4096> answer{};
+    ASSERT_TRUE(fgets(answer.data(), answer.size(), out)) << "no answer from the headless game";
+
+    std::ifstream maps("/proc/" + std::to_string(child) + "/maps");
+    std::vector<std::string> desktopLibraries;
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libSDL2") != std::string::npos) desktopLibraries.push_back(line);
+    EXPECT_TRUE(desktopLibraries.empty()) << desktopLibraries.front();
+
+    std::fputs("quit\n", in);
+    std::fclose(in);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::fclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(HeadlessProcess, ProgressThatCannotBeSavedEndsWithExitCodeThree) {
+    const std::string prefs = testing::TempDir() + "brixel-unsaved-" + std::to_string(::getpid()) + ".db";
+    engine::PreferenceStore(prefs).setInt("Existing", 1);
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    {
+        testsupport::WriteLock lock(prefs);
+        ASSERT_TRUE(lock.locked());
+        lines = runHeadless("pref set int Marker 7\nquit\n", "--scene demo --prefs " + prefs, exitCode);
+    }
+    EXPECT_EQ(exitCode, 3);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["ok"], false) << lines[1];
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((prefs + suffix).c_str());
+}
+
+TEST(HeadlessProcess, AScriptWatchesTheContinueVideoAndTheDeviceFilesStayBesideThePreferences) {
+    const std::string folder = testing::TempDir() + "brixel-ads-process-" + std::to_string(::getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    int exitCode = -1;
+    const auto lines = runHeadless(
+        "pref set int index 6\npref set int SwitchScenes 2\ntap //Scene2_btn\nads next reward\ntap //AD_btn\n"
+        "advance 0.2\nscene\npref get Continue\nads state\nquit\n",
+        "--prefs " + folder + "/prefs.db", exitCode);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(nlohmann::json::parse(lines[4])["hit"], "AD_btn");
+    EXPECT_EQ(nlohmann::json::parse(lines[6])["index"], 1) << "the paid video continued the saved game";
+    EXPECT_EQ(nlohmann::json::parse(lines[7])["value"], 1);
+    EXPECT_FALSE(nlohmann::json::parse(lines[8])["inProgress"]);
+    EXPECT_EQ(exitCode, 0);
+    for (const char* file : {"device_id", "push_token", "prefs.db"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + file)) << file;
+    std::filesystem::remove_all(folder);
 }

@@ -60,7 +60,6 @@ const std::vector<Written> kValues = {
     {"negative zero", -0.0f},
     {"float max", std::numeric_limits<float>::max()},
     {"denormal", std::numeric_limits<float>::denorm_min()},
-    {"infinity", std::numeric_limits<float>::infinity()},
     {"empty string", ""s},
     {"utf-8", "Dénia ✓ 宝箱"s},
     {"embedded nul", "a\0b"s},
@@ -142,6 +141,20 @@ TEST_F(PreferenceStoreTest, DeletesAndTypeChangesPersistInFrameOrder) {
     PreferenceStore store(file());
     EXPECT_EQ(store.keys(), std::vector<std::string>{"after"});
     EXPECT_EQ(store.getInt("after"), 3);
+}
+
+TEST_F(PreferenceStoreTest, NonFiniteFloatsAreRefusedAndTheStoredValueStays) {
+    PreferenceStore store(file());
+    store.setFloat("speed", 1.5f);
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        store.setFloat("speed", bad);
+        store.setFloat("fresh", bad);
+    }
+    store.flush();
+    PreferenceStore reopened(file());
+    EXPECT_EQ(reopened.getFloat("speed"), 1.5f);
+    EXPECT_FALSE(reopened.hasKey("fresh"));
 }
 
 // Collects log lines written while it lives.

@@ -1,6 +1,9 @@
 // Routines wait on game time, frames and conditions, and stop with their component.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/scene/Ref.h"
 #include "tests/support/EngineFixture.h"
 
@@ -85,4 +88,16 @@ TEST_F(Routines, InvocationsAreBoundToTheComponent) {
     frames(1);
     advance(1);
     EXPECT_EQ(calls, 4);
+}
+
+TEST_F(Routines, RepeatingInvocationWithoutAPositivePeriodIsRefusedWithALogLine) {
+    for (double period : {0.0, -0.1, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(period);
+        testsupport::LogCapture log;
+        int calls = 0;
+        EXPECT_EQ(runner.invokeRepeating(0, period, [&] { ++calls; }), 0u);
+        frames(3);
+        EXPECT_EQ(calls, 0);
+        EXPECT_TRUE(log.contains("refused a repeating call"));
+    }
 }

@@ -87,3 +87,18 @@ TEST_F(Dropdowns, ListGoesAwayWithTheDropdown) {
     frames(1);
     EXPECT_EQ(engine.sceneRoot().findInSubtree("DropdownList"), nullptr);
 }
+
+TEST_F(Dropdowns, LongListNearTheBottomMovesUpToStayOnScreen) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 18; ++i) many.push_back("Language " + std::to_string(i));
+    dropdown->setOptions(many);
+    dropdown->setItemHeight(60);
+    dropdown->object().setLocalPosition({0, -700, 0});
+    dropdown->open();
+    ASSERT_TRUE(dropdown->isOpen());
+    const SceneObject& list = *dropdown->list();
+    EXPECT_FLOAT_EQ(list.worldMax().y - list.worldMin().y, 18 * 60);
+    EXPECT_GE(list.worldMin().y, engine.sceneRoot().worldMin().y - 0.01f);
+    EXPECT_FLOAT_EQ(rowCentre(0).y - rowCentre(1).y, 60);
+    EXPECT_EQ(engine.tapWorld(rowCentre(17)).hit, list.child(17)) << "the last row is reachable";
+}

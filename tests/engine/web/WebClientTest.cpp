@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -20,6 +21,17 @@ protected:
         _server.Get("/slow", [](const httplib::Request&, httplib::Response& r) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             r.set_content("late", "text/plain");
+        });
+        // Answers of a given size, announced with a length or streamed in chunks without one.
+        _server.Get(R"(/sized/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
+            r.set_content(std::string(std::stoul(q.matches[1]), 'x'), "text/plain");
+        });
+        _server.Get("/endless", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                const std::string chunk(64 * 1024, 'y');
+                _streamed += chunk.size();
+                return _streamed < 50u * 1024 * 1024 && sink.write(chunk.data(), chunk.size());
+            });
         });
         _port = _server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(_port, 0);
@@ -43,6 +55,7 @@ protected:
     }
 
     httplib::Server _server;
+    std::atomic<size_t> _streamed{0};
     std::thread _thread;
     int _port = 0;
 };
@@ -86,6 +99,26 @@ TEST_F(WebClientTest, FailuresCarryStatusAndError) {
     EXPECT_FALSE(late.error.empty());
     EXPECT_FALSE(badScheme.ok);
     EXPECT_TRUE(badScheme.body.empty());
+}
+
+TEST_F(WebClientTest, AnswersAboveTheCapAreRefusedAndAbortedEarly) {
+    WebClient client;
+    const std::string atCap = std::to_string(WebClient::maxAnswerBytes);
+    const std::string overCap = std::to_string(WebClient::maxAnswerBytes + 1);
+    WebResponse exact, over, endless;
+    client.send({"GET", url(("/sized/" + atCap).c_str()), "", {}, 10}, [&](const WebResponse& r) { exact = r; });
+    client.send({"GET", url(("/sized/" + overCap).c_str()), "", {}, 10}, [&](const WebResponse& r) { over = r; });
+    client.send({"GET", url("/endless"), "", {}, 10}, [&](const WebResponse& r) { endless = r; });
+    runUntilIdle(client);
+    EXPECT_TRUE(exact.ok);
+    EXPECT_EQ(exact.body.size(), WebClient::maxAnswerBytes);
+    for (const WebResponse* refused : {&over, &endless}) {
+        EXPECT_FALSE(refused->ok);
+        EXPECT_TRUE(refused->body.empty());
+        EXPECT_EQ(refused->error, "answer larger than 1048576 bytes refused");
+    }
+    // The stream stopped soon after the cap instead of running to its 50 MB.
+    EXPECT_LT(_streamed.load(), 8u * 1024 * 1024);
 }
 
 TEST_F(WebClientTest, CallbacksMaySendAgainAndDestructionDropsTransfers) {

@@ -27,6 +27,8 @@ protected:
     }
     MinScenceMusic_btn& build() {
         auto& switches = panel.addComponent<MinScenceMusic_btn>();
+        switches.TrackOnSprite = "Sprites/Switch_Track_On";
+        switches.TrackOffSprite = "Sprites/Switch_Track_Off";
         switches.Btn1 = &makeSwitch("Sound");
         switches.Btn2 = &makeSwitch("Music");
         auto& pause = engine.createObject("PausePanel");
@@ -44,6 +46,7 @@ TEST_F(MinScenceMusicBtnTest, PressingTheMusicSwitchSlidesTheKnobThenTurnsMusicO
     EXPECT_TRUE(switches.IsOn2);
     EXPECT_TRUE(music.findChild("ON")->activeSelf());
     EXPECT_FALSE(music.findChild("SoundOff")->activeSelf());
+    EXPECT_EQ(music.component<engine::Image>()->sprite(), "Sprites/Switch_Track_On");
 
     engine::TapRouter::tapObject(music);
     advance(0.15);
@@ -57,6 +60,7 @@ TEST_F(MinScenceMusicBtnTest, PressingTheMusicSwitchSlidesTheKnobThenTurnsMusicO
     EXPECT_FALSE(music.findChild("SoundOn")->activeSelf());
     EXPECT_TRUE(music.findChild("OFF")->activeSelf());
     EXPECT_TRUE(music.findChild("SoundOff")->activeSelf());
+    EXPECT_EQ(music.component<engine::Image>()->sprite(), "Sprites/Switch_Track_Off") << "the track follows";
     EXPECT_EQ(music.findChild("ON")->localPosition().x, 40) << "the knob is put back";
 
     engine::TapRouter::tapObject(music);

@@ -5,6 +5,8 @@
 
 #include "services/localization/LanguageMgr.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/Resources.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/services/localization/ResourceFolder.h"
 
 using ToolUtil::LanguageManager;
@@ -98,3 +100,19 @@ TEST_F(LanguageLookupTest, StoredLanguageIsReadBackAndAnUnknownOneIsIgnored) {
 }
 
 }  // namespace
+
+// The shipped table: a player in any language never meets an English fallback.
+TEST(ShippedTranslations, EveryTextHasEveryLanguage) {
+    engine::Engine engine(testsupport::headlessOptions());
+    const auto text = engine::Resources::of(engine).text(LanguageManager::kTablePath);
+    ASSERT_TRUE(text);
+    std::string error;
+    const auto table = ToolUtil::parseExcelManager(*text, error);
+    ASSERT_TRUE(table) << error;
+    std::vector<std::string> missing;
+    for (const auto& row : table->_dataArray)
+        for (int column = 0; column < ToolUtil::kLanguageCount; ++column)
+            if (static_cast<size_t>(column) >= row.Items.size() || row.Items[static_cast<size_t>(column)].empty())
+                missing.push_back(std::string(ToolUtil::nameOf(static_cast<LanguageType>(column))) + ": " + row.Items[0]);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " empty cells, first " << (missing.empty() ? "" : missing[0]);
+}

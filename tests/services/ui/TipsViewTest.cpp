@@ -33,7 +33,7 @@ TEST_F(TipsViewTest, ToastsStackRiseAndFadeAndEachLivesTwoSeconds) {
     advance(1.0);
     EXPECT_EQ(shown[0]->localPosition().y, shown[1]->localPosition().y) << "they move up together";
     EXPECT_GT(shown[0]->localPosition().y, 0);
-    EXPECT_NEAR(shown[0]->component<engine::Image>()->alpha(), 0.5f, 1e-4);
+    EXPECT_GT(shown[0]->component<engine::Image>()->alpha(), 0.9f) << "an opaque plate";
     EXPECT_NEAR(shown[0]->componentInChildren<engine::Text>()->alpha(), 1.0f, 1e-4);
 
     TipsView::Instance().CreateTipsUI("unchanged text");
@@ -52,6 +52,9 @@ TEST_F(TipsViewTest, LoadingOverlaySpinsWhileOpen) {
     frames(1);
     ASSERT_NE(view.loadUI(), nullptr);
     EXPECT_FALSE(view.loadUI()->activeSelf());
+    const engine::Vec2 screen = engine.screen().referenceSize();
+    EXPECT_FLOAT_EQ(view.loadUI()->worldCenter().x, screen.x / 2) << "covers the screen";
+    EXPECT_FLOAT_EQ(view.loadUI()->worldCenter().y, screen.y / 2);
     view.OpenLoadUI();
     advance(0.5);
     EXPECT_TRUE(view.loadUI()->activeSelf());

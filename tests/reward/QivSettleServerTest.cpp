@@ -1,0 +1,185 @@
+// Redeems that overlap, lose their answer or lose their local write, and how settling at start repairs them;
+// against brixel-reward-server on loopback.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "QivAppRun.h"
+#include "RewardServerProcess.h"
+
+namespace QivNS {
+namespace {
+
+using testing_support::QivAppRun;
+using testing_support::RewardServerProcess;
+using Device = testing_support::TestDevice;
+
+struct Redeem {
+    std::string reviewId;
+    long code = 0;
+    std::string message;
+    bool answered() const { return !reviewId.empty() || !message.empty(); }
+};
+
+// Submits through the facade; the outcome fills in when the callbacks run.
+void submit(Redeem& outcome, const std::optional<QivItem>& item) {
+    ASSERT_TRUE(item);
+    QivApi::SendReviewByItem(
+        "player@example.com", "paypal-account", *item,
+        [&outcome](const std::string& id, std::int64_t) { outcome.reviewId = id; },
+        [&outcome](long code, const std::string& message) { outcome.code = code, outcome.message = message; });
+}
+
+void submitAll(Redeem& outcome, const std::string& currency) {
+    QivApi::SendReviewWithAllAmount(
+        "player@example.com", "paypal-account", currency,
+        [&outcome](const std::string& id, std::int64_t) { outcome.reviewId = id; },
+        [&outcome](long code, const std::string& message) { outcome.code = code, outcome.message = message; });
+}
+
+std::string reviewIds(QivAppRun& run) { return run.sdk->store().GetString(QivAchievementManager::REVIEW_ID, ""); }
+
+// Opens the module and waits until its start-up settle has answered too.
+void open(QivAppRun& run) {
+    ASSERT_TRUE(run.start().finished);
+    ASSERT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
+    ASSERT_TRUE(run.settle());
+}
+
+TEST(QivSettle, OverlappingRedeemsOfOneCurrencyCannotSpendTheBalanceTwice) {
+    RewardServerProcess server;
+    ASSERT_TRUE(server.running());
+    Device device;
+    QivAppRun run{device.folder, server.host()};
+    open(run);
+    QivApi::AddCashWithType(CoinRuleType::Fixed, "PayPal", 7);
+    QivApi::AddCashWithType(CoinRuleType::Fixed, "Amazon", 10);
+
+    Redeem tier, all, otherCurrency;
+    submit(tier, QivApi::GetQivItemByIndex("PayPal", 0));  // worth 5
+    submitAll(all, "PayPal");                                // in the same frame
+    submit(otherCurrency, QivApi::GetQivItemByIndex("Amazon", 0));
+    EXPECT_EQ(all.code, QivCallbackManager::inFlightCode);  // refused at once, before any server call
+    EXPECT_EQ(all.message, QivCallbackManager::inFlightMessage);
+    ASSERT_TRUE(run.runUntil([&] { return tier.answered() && otherCurrency.answered(); }));
+    EXPECT_FALSE(tier.reviewId.empty()) << tier.message;
+    EXPECT_FALSE(otherCurrency.reviewId.empty()) << otherCurrency.message;
+    EXPECT_EQ(QivApi::GetCash("PayPal"), 2);
+
+    // Once answered, the rest of the balance can be redeemed: the server sees the first id in "review_ids".
+    Redeem rest;
+    submitAll(rest, "PayPal");
+    ASSERT_TRUE(run.runUntil([&] { return rest.answered(); }));
+    EXPECT_FALSE(rest.reviewId.empty()) << rest.message;
+    EXPECT_EQ(QivApi::GetCash("PayPal"), 0);
+    for (const std::string& id : {tier.reviewId, otherCurrency.reviewId, rest.reviewId})
+        EXPECT_TRUE(run.sdk->achievementManager().HoldsReviewID(id)) << id;
+}
+
+TEST(QivSettle, AnAcceptedRedeemWhoseAnswerTimesOutIsDeductedOnceAndSurvivesARestart) {
+    RewardServerProcess server{{"--hold-submit", "2500"}};
+    ASSERT_TRUE(server.running());
+    Device device;
+    std::string lostId;
+    {
+        QivAppRun run{device.folder, server.host(), {"", RewardServerProcess::key, 1.0}};
+        open(run);
+        QivApi::AddCashWithType(CoinRuleType::Fixed, "PayPal", 7);
+        Redeem lost;
+        submit(lost, QivApi::GetQivItemByIndex("PayPal", 0));
+        ASSERT_TRUE(run.runUntil([&] { return lost.answered(); }));
+        EXPECT_TRUE(lost.reviewId.empty());
+        EXPECT_EQ(lost.code, 0);  // no HTTP answer
+        // The settle that follows a lost answer finds the accepted request and deducts it.
+        ASSERT_TRUE(run.runUntil([&] { return QivApi::GetCash("PayPal") == 2; }));
+        lostId = reviewIds(run).substr(1);
+        EXPECT_FALSE(lostId.empty());
+        EXPECT_EQ(run.uploads.back(), "qiv_settle");
+        run.prefs.flush();
+    }
+    QivAppRun restart{device.folder, server.host()};
+    open(restart);
+    EXPECT_EQ(QivApi::GetCash("PayPal"), 2);  // settled once, not again
+    EXPECT_EQ(reviewIds(restart), "," + lostId);
+}
+
+TEST(QivSettle, AKillRightAfterAnAcceptedAnswerIsRepairedOnTheNextStart) {
+    Device device;
+    RewardServerProcess server;
+    ASSERT_TRUE(server.running());
+    {
+        QivAppRun before{device.folder, server.host()};
+        QivApi::AddCashWithType(CoinRuleType::Fixed, "PayPal", 7);
+        before.sdk->store().Save();
+        before.prefs.flush();
+    }
+    std::string output, errors;
+    const int status = testing_support::RunToEnd(BRIXEL_QIV_REDEEM_THEN_DIE_PATH,
+                                                 {device.folder.string(), server.host()}, output, errors);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status << " " << errors;
+    ASSERT_TRUE(output.starts_with("accepted ")) << output;
+    const std::string reviewId = output.substr(9, output.size() - 10);
+
+    QivAppRun restart{device.folder, server.host()};
+    open(restart);
+    EXPECT_EQ(QivApi::GetCash("PayPal"), 2);
+    EXPECT_EQ(reviewIds(restart), "," + reviewId);
+}
+
+TEST(QivSettle, RejectedAndExpiredRequestsAreRefundedOnceAcrossRestarts) {
+    Device device;
+    const std::string db = (device.folder / "server.db").string();
+    RewardServerProcess server{{"--db", db}};
+    ASSERT_TRUE(server.running());
+    Redeem first, second;
+    {
+        QivAppRun run{device.folder, server.host()};
+        open(run);
+        QivApi::AddCashWithType(CoinRuleType::Fixed, "PayPal", 12);
+        submit(first, QivApi::GetQivItemByIndex("PayPal", 0));
+        ASSERT_TRUE(run.runUntil([&] { return first.answered(); }));
+        submit(second, QivApi::GetQivItemByIndex("PayPal", 0));
+        ASSERT_TRUE(run.runUntil([&] { return second.answered(); }));
+        ASSERT_EQ(QivApi::GetCash("PayPal"), 2);
+        run.prefs.flush();
+    }
+    std::string errors;
+    EXPECT_EQ(RewardServerProcess::RunToExit({"--db", db, "--set-state", first.reviewId, "rejected"}, errors), 0)
+        << errors;
+    EXPECT_EQ(RewardServerProcess::RunToExit({"--db", db, "--set-state", second.reviewId, "expired"}, errors), 0)
+        << errors;
+    EXPECT_EQ(RewardServerProcess::RunToExit({"--db", db, "--set-state", "R-none", "rejected"}, errors), 1);
+
+    for (int start = 0; start < 2; ++start) {
+        QivAppRun restart{device.folder, server.host()};
+        open(restart);
+        EXPECT_EQ(QivApi::GetCash("PayPal"), 12) << "start " << start;
+        restart.prefs.flush();
+    }
+}
+
+TEST(QivSettle, ReactsToEachListedStateOnce) {
+    engine::PreferenceStore prefs{""};
+    QivStore store{prefs};
+    QivAchievementManager keeper{store};
+    keeper.AddCashWithType(CoinRuleType::Fixed, "PayPal", 20);
+    keeper.DeductAcceptedReview("R1", "PayPal", 5);  // held: its answer arrived
+    using State = QivReviewState::State;
+    const QivSettleAnswer answer{{{"R1", "PayPal $5", "PayPal", 5, State::approved},
+                                  {"R2", "PayPal $5", "PayPal", 5, State::pending},     // answer lost: deduct
+                                  {"R3", "AllAmount", "PayPal", 3, State::rejected},    // never held: nothing back
+                                  {"R1", "PayPal $5", "PayPal", 5, State::expired}},    // held: refund
+                                 0};
+    const engine::Logger log{"test"};
+    EXPECT_EQ(QivSettlement::React(keeper, answer, log), 3);
+    EXPECT_EQ(keeper.GetCash("PayPal"), 15);  // 20 - 5 - 5 + 5
+    EXPECT_EQ(QivSettlement::React(keeper, answer, log), 0);
+    EXPECT_EQ(keeper.GetCash("PayPal"), 15);
+    // A late accepted answer for a request already closed does not deduct it.
+    EXPECT_FALSE(keeper.DeductAcceptedReview("R3", "PayPal", 3));
+    EXPECT_EQ(keeper.GetCash("PayPal"), 15);
+}
+
+}  // namespace
+}  // namespace QivNS

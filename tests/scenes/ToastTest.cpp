@@ -1,0 +1,46 @@
+// A toast raised by a panel button sits in the middle of the screen, in front of the panel, readable for its life.
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/scenes/SceneFixture.h"
+
+namespace {
+
+using scenetest::SceneTest;
+
+TEST_F(SceneTest, NoVideoToastIsCentredInFrontAndReadableUntilItFades) {
+    engine.prefs().setInt("SwitchScenes", 1);  // a lost level-mode round offers a video to move on
+    open(1);
+    run("ads ready rewarded off");
+    engine.find("Canvas/Loss_Panel")->setActive(true);
+    ASSERT_EQ(run("tap Canvas/Loss_Panel/Pause/NextSceneButton")["hit"], "NextSceneButton");
+    // Without a video the request ends after the network's retry.
+    for (int frame = 0; frame < 600 && !engine.find("//TipsUI"); ++frame) driver.advance(1.0 / 60);
+    engine::SceneObject* toast = engine.find("//TipsUI");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->componentInChildren<engine::Text>()->text(), "Ad is not ready yet, please try again later.");
+
+    const engine::Vec2 screen = engine.screen().referenceSize();
+    const double shownAt = engine.time().time;
+    for (double at : {0.2, 0.7, 1.4}) {
+        driver.advance(at - (engine.time().time - shownAt));
+        SCOPED_TRACE(at);
+        EXPECT_NEAR(toast->worldCenter().x, screen.x / 2, 1);
+        EXPECT_NEAR(toast->worldCenter().y, screen.y / 2, 120);
+        EXPECT_GE(toast->worldMin().x, 0);
+        EXPECT_LE(toast->worldMax().x, screen.x);
+        EXPECT_GT(toast->component<engine::Image>()->alpha(), 0.9f);
+        EXPECT_NEAR(toast->componentInChildren<engine::Text>()->alpha(), 1, 1e-3);
+        const engine::SceneObject* hit = engine.tapWorld(toast->worldCenter()).hit;
+        ASSERT_NE(hit, nullptr);
+        EXPECT_NE(hit->parent(), toast->parent()) << "the toast lets taps through to the panel";
+    }
+    // In front: the toast's view is drawn after the whole canvas.
+    const auto& siblings = engine.sceneRoot().children();
+    EXPECT_EQ(siblings.back().get(), toast->parent());
+    advance(0.7);
+    EXPECT_EQ(engine.find("//TipsUI"), nullptr);
+}
+
+}  // namespace
