@@ -122,6 +122,7 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
     board.burst = popBurstTemplate();
     board.ScoreUp = scoreLabelTemplate();
     board.martelo = hammerTemplate();
+    board.Reward = {rewardMarkerTemplate("PP", "Sprites/Marker_PP"), rewardMarkerTemplate("Bonus", "Sprites/Marker_Bonus")};
 }
 
 void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
