@@ -16,6 +16,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/tween/Easing.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -49,6 +50,9 @@ public:
     engine::Ref<engine::SceneObject> Handle;
     engine::Ref<engine::Button> ReStart_btn;
     engine::Template martelo;  // hammer graphic
+    std::array<engine::Template, 2> Reward;  // markers: [0] "PP" on groups of 5-7, [1] on groups of 8-10
+    std::vector<engine::Ref<Brixel_Cell>> MaxPreStarArea;  // the first largest group: the hint
+    std::vector<engine::TweenHandle> HintPulses;           // stopped at the next refresh, so pulses never pile up
     int difficulty = 18;
     int StartTargetScore = 2000;
 
@@ -90,8 +94,10 @@ public:
     void Level5();
     void SetTargetScore(int index);
     void ShowHandle();
-    void RewardGift() {}       // filled in by the group labels and reward markers
-    void ShowMaxStarArea() {}  // filled in by the group labels and reward markers
+    // Refreshes the group labels and markers after a build, a move, a swap or a shuffle, then the hint pulse.
+    void RewardGift();
+    void ShowMaxStarArea();
+    void PlayShakeAnimation();
 
     void DestorySingleStar(Brixel_Cell& tile);
     engine::Routine ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref<engine::SceneObject> hammer);

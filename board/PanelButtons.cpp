@@ -10,7 +10,7 @@
 #include "board/model/BoosterShop.h"
 #include "board/model/GameMode.h"
 #include "ads/CAd.h"
-#include "board/pending/PendingCashOut.h"
+#include "cashout/CashOutInstance.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -338,12 +338,12 @@ void PanelButtons::Gift_Btn(engine::Image& boxImage) {
     switch (gift ? gift->giftType : GiftReward::GiftType::Gold) {
         case GiftReward::GiftType::PP:
             reveal(2);
-            board::PendingCashOut::OpenRecvieView("PayPal", "BoxPP");
+            Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView("PayPal", "BoxPP");
             prefs.setInt(box.name(), 3);
             break;
         case GiftReward::GiftType::Diamond:
             reveal(1);
-            board::PendingCashOut::OpenRecvieView("Amazon", "BoxAM");
+            Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView("Amazon", "BoxAM");
             prefs.setInt(box.name(), 2);
             break;
         case GiftReward::GiftType::Gold:

@@ -1,4 +1,5 @@
-// The board's reward component: rolls and restores the gift boxes; the on-board rewards are still stand-ins.
+// The board's reward component: the per-move receive pop-ups, the cash chips of popped tiles, the merge and
+// level-completion rewards, and the gift boxes.
 #pragma once
 
 #include <array>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "board/GiftReward.h"
+#include "board/Brixel_Cell.h"
 #include "board/pending/PendingBoardRewards.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -26,7 +28,29 @@ public:
     void Clear_btnData();
     GiftReward::GiftType Probability();
 
+    int ClickCount = 0;  // moves completed on levels 1 to 4
+    int LevelIndex = 1;  // "index" + 1
+    int AClick = 0;      // taps resolved on level 5
+    int count = 0;       // size of the group being popped
+
+    // At the end of every move in mode 2: the tutorial levels' receive pop-ups.
+    void SelectReward();
+    // For every popped tile: the tutorial levels' chips and the chips of groups above ten tiles.
+    void CreatePpReward(Brixel_Cell& tile);
+    void CreatePpReward2(Brixel_Cell& tile);
+    void CreatePpReward3(Brixel_Cell& tile);
+    void CreatePpReward6(Brixel_Cell& tile);
+    // When the praise banner of a group of n tiles has risen.
+    void CreatePPorDiamod(int n);
+    // At the victory.
+    void CustomsClearanceReward();
+
 protected:
     void onStart() override;
     void onDestroy() override;
+
+private:
+    bool cashOutMode2() const;
+    void openReceive(const char* currency, const char* eventName);
+    void chip(const char* currency, const char* eventName, Brixel_Cell& tile);
 };

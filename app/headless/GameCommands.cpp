@@ -3,6 +3,7 @@
 
 #include "app/headless/AdsCommands.h"
 #include "app/headless/BoardCommands.h"
+#include "app/headless/CashOutCommands.h"
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/KeyCommands.h"
 #include "app/headless/PointerCommands.h"
@@ -14,6 +15,7 @@ void addGameCommands(HeadlessDriver& driver) {
     addAdsCommands(driver);
     addKeyCommands(driver);
     addPointerCommands(driver);
+    addCashOutCommands(driver);
 }
 
 }  // namespace app

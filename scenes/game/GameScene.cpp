@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ads/BannerView.h"
+#include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
 #include "services/localization/LanguageTool.h"
@@ -121,6 +122,7 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
     board.burst = popBurstTemplate();
     board.ScoreUp = scoreLabelTemplate();
     board.martelo = hammerTemplate();
+    board.Reward = {rewardMarkerTemplate("PP", "Sprites/Marker_PP"), rewardMarkerTemplate("Bonus", "Sprites/Marker_Bonus")};
 }
 
 void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
@@ -153,6 +155,7 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
     closeWithBack(panel, &addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -150, 0},
                                        &PanelButtons::ReturnMain_btn));
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -300, 0}, &PanelButtons::Exit_btn);
+    buildBtcSlider(box, -480);
     panel.setActive(false);
     board.VictoryPanel = &panel;
 }
@@ -239,6 +242,7 @@ void buildGameScene(engine::SceneObject& root) {
     });
     // Reward effects fly above everything else.
     hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
+    buildCashOutLayer(root);
 }
 
 }  // namespace scenes

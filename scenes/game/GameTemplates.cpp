@@ -137,4 +137,11 @@ engine::Template noticeTemplate() {
             }};
 }
 
+engine::Template rewardMarkerTemplate(const char* name, const char* sprite) {
+    return {name, [sprite = std::string(sprite)](engine::SceneObject& root) {
+                root.setSize({44, 44});
+                root.addComponent<engine::Image>(sprite).setCatchesTaps(false);
+            }};
+}
+
 }  // namespace scenes

@@ -16,6 +16,8 @@ engine::Template selectBoxTemplate();
 // The glow around each tile of the group under the pointer.
 engine::Template groupOutlineTemplate();
 engine::Template hammerTemplate();
+// A reward marker on a tile of a large group; the marker of 5-7-tile groups must be named "PP".
+engine::Template rewardMarkerTemplate(const char* name, const char* sprite);
 // HUD pieces: a key icon and the short notice (an image with its text as child 0).
 engine::Template keyTemplate();
 engine::Template noticeTemplate();

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
 #include "services/localization/LanguageTool.h"
@@ -82,6 +83,7 @@ void buildMainMenuScene(engine::SceneObject& root) {
     back.NothingOpen().add([ref = engine::Ref<engine::SceneObject>(&quit)] {
         if (ref) ref->setActive(true);
     });
+    buildCashOutLayer(root);
 }
 
 }  // namespace scenes

@@ -40,15 +40,14 @@ TEST_F(SceneTest, DeadlinesComeFromTimersRoutinesTweensAndFrameDemand) {
     EXPECT_GT(*engine::nextDeadline(engine), 0);
 }
 
-TEST_F(SceneTest, AnIdleLevelLetsTheLoopSleepWhileTheMenuRaysKeepItDrawing) {
+TEST_F(SceneTest, TheMenuRaysAndALevelsHintPulseKeepTheLoopDrawing) {
     open(0);
     EXPECT_EQ(engine::nextDeadline(engine).value_or(1), 0) << "the rays turn every frame";
     engine.prefs().setInt("SwitchScenes", 2);
     engine.prefs().setInt("FirstEnter1", 1);
     open(1);
     advance(2);
-    const auto deadline = engine::nextDeadline(engine);
-    EXPECT_TRUE(!deadline || *deadline > 1.0 / 60) << "nothing animates in a level waiting for a tap";
+    EXPECT_EQ(engine::nextDeadline(engine).value_or(1), 0) << "the largest group's hint pulses while the level waits";
     run("tile 0 0");
     EXPECT_EQ(engine::nextDeadline(engine).value_or(1), 0) << "a tap starts the pop";
 }
