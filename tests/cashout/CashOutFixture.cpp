@@ -40,16 +40,21 @@ nlohmann::json currency(const char* name, const char* band, nlohmann::json items
 }  // namespace
 
 std::string testConfig() {
-    const nlohmann::json paypalTier = {{{"item_name", "PayPal $5"}, {"value", "5"}, {"item_conditions", nlohmann::json::array()}}};
+    // Lists are made with json::array: a braced list of one json is a copy under clang and an array under gcc.
+    const nlohmann::json paypalTier = nlohmann::json::array(
+        {{{"item_name", "PayPal $5"}, {"value", "5"}, {"item_conditions", nlohmann::json::array()}}});
     const nlohmann::json paypal = currency(
         "PayPal", "0,0.5,0.5", paypalTier,
-        {rule("Video", "ad"), rule("Direct", "direct"), rule("Doubled", "double"), rule("NoPop", "nopop"),
-         rule("Never", "direct", "0"), rule("DoubleAM", "direct", "0"), rule("FreePP", "ad"), rule("FlyPP", "direct")});
+        nlohmann::json::array({rule("Video", "ad"), rule("Direct", "direct"), rule("Doubled", "double"),
+                               rule("NoPop", "nopop"), rule("Never", "direct", "0"), rule("DoubleAM", "direct", "0"),
+                               rule("FreePP", "ad"), rule("FlyPP", "direct")}));
     const nlohmann::json amazon = currency("Amazon", "0,0.25,0.25", nlohmann::json::array(),
-                                           {rule("Direct", "direct"), rule("DoubleAM", "double"), rule("FreeAM", "ad")});
-    const nlohmann::json btc = currency("BTC", "0,0.00002,0.00002", nlohmann::json::array(), {rule("ProgressBT", "direct")});
-    return nlohmann::json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", {paypal, amazon, btc}}}}}
-        .dump();
+                                           nlohmann::json::array({rule("Direct", "direct"), rule("DoubleAM", "double"),
+                                                                  rule("FreeAM", "ad")}));
+    const nlohmann::json btc = currency("BTC", "0,0.00002,0.00002", nlohmann::json::array(),
+                                        nlohmann::json::array({rule("ProgressBT", "direct")}));
+    const nlohmann::json currencies = nlohmann::json::array({paypal, amazon, btc});
+    return nlohmann::json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", currencies}}}}.dump();
 }
 
 SaveFolder::SaveFolder() {
