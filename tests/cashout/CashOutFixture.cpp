@@ -44,7 +44,7 @@ std::string testConfig() {
     const nlohmann::json paypal = currency(
         "PayPal", "0,0.5,0.5", paypalTier,
         {rule("Video", "ad"), rule("Direct", "direct"), rule("Doubled", "double"), rule("NoPop", "nopop"),
-         rule("Never", "direct", "0"), rule("DoubleAM", "direct", "0"), rule("FreePP", "ad"), rule("FlyPP", "direct")});
+         rule("Never", "direct", "0"), rule("DoubleAM", "direct", "0"), rule("FreePP", "ad"), rule("FlyPP", "direct"), rule("MergePP", "direct")});
     const nlohmann::json amazon = currency("Amazon", "0,0.25,0.25", nlohmann::json::array(),
                                            {rule("Direct", "direct"), rule("DoubleAM", "double"), rule("FreeAM", "ad")});
     const nlohmann::json btc = currency("BTC", "0,0.00002,0.00002", nlohmann::json::array(), {rule("ProgressBT", "direct")});
