@@ -44,9 +44,9 @@ std::string testConfig() {
     const nlohmann::json paypal = currency(
         "PayPal", "0,0.5,0.5", paypalTier,
         {rule("Video", "ad"), rule("Direct", "direct"), rule("Doubled", "double"), rule("NoPop", "nopop"),
-         rule("Never", "direct", "0"), rule("DoubleAM", "direct", "0"), rule("FreePP", "ad"), rule("FlyPP", "direct"), rule("MergePP", "direct")});
+         rule("Never", "direct", "0"), rule("DoubleAM", "direct", "0"), rule("FreePP", "ad"), rule("FlyPP", "direct"), rule("MergePP", "direct"), rule("LevelPP", "direct")});
     const nlohmann::json amazon = currency("Amazon", "0,0.25,0.25", nlohmann::json::array(),
-                                           {rule("Direct", "direct"), rule("DoubleAM", "double"), rule("FreeAM", "ad")});
+                                           {rule("Direct", "direct"), rule("DoubleAM", "double"), rule("FreeAM", "ad"), rule("LevelAM", "direct")});
     const nlohmann::json btc = currency("BTC", "0,0.00002,0.00002", nlohmann::json::array(), {rule("ProgressBT", "direct")});
     return nlohmann::json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", {paypal, amazon, btc}}}}}
         .dump();

@@ -1,6 +1,7 @@
 // On-board rewards with cash-out on: group labels with their markers, and the merge reward after the banner.
 #include "board/CreateStar.h"
 #include "board/GroupLabels.h"
+#include "board/RewardScrppt.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "services/storage/LocalDataModel.h"
@@ -38,12 +39,14 @@ TEST_F(OnBoardReward, ASixGroupCarriesThePPMarkerAndPaysMergePPAfterItsBanner) {
     int marked = 0;
     for (const auto& tile : CreateStar::instance->StarList) {
         if (tile->Row != 0 || tile->Colum > 5) {
-            EXPECT_EQ(board::GroupLabels::rewardChild(*tile), nullptr);
+            const engine::SceneObject* coin = board::GroupLabels::rewardChild(*tile);
+            EXPECT_TRUE(!coin || coin->tag() != board::GroupLabels::kMarkerTag) << "only the large group is marked";
             continue;
         }
         EXPECT_EQ(label(*tile), "6");
         EXPECT_EQ(tile->object().tag(), "PP");
         ASSERT_NE(board::GroupLabels::rewardChild(*tile), nullptr);
+        EXPECT_EQ(board::GroupLabels::rewardChild(*tile)->tag(), board::GroupLabels::kMarkerTag);  // a coin there was replaced
         ++marked;
     }
     EXPECT_EQ(marked, 6);
@@ -52,6 +55,34 @@ TEST_F(OnBoardReward, ASixGroupCarriesThePPMarkerAndPaysMergePPAfterItsBanner) {
     EXPECT_FALSE(dialogOpen()) << "the pop-up waits for the praise banner";
     advance(2);
     EXPECT_EQ(run("cashout")["receive"]["event"], "MergePP");
+}
+
+TEST_F(OnBoardReward, ACoinInASmallGroupOpensItsRewardAndNewCoinsComeOnlyWhileAtMostOneIsLeft) {
+    // Only pairs, so every pop is a small group.
+    resume({"1122334411", "3344112233"});
+    RewardScrppt& rewards = *CreateStar::instance->rewardScrppt;
+    EXPECT_EQ(rewards.CoinCount(), 3);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const Brixel_Cell* coinTile = nullptr;
+        for (const auto& tile : CreateStar::instance->StarList)
+            if (board::GroupLabels::rewardChild(*tile)) coinTile = tile.get();
+        ASSERT_NE(coinTile, nullptr);
+        const std::string tag = board::GroupLabels::rewardChild(*coinTile)->tag();
+        int coinsPopped = 0;
+        for (const auto& tile : CreateStar::instance->StarList)
+            if (tile->Row == coinTile->Row && std::abs(tile->Colum - coinTile->Colum) <= 1 &&
+                tile->starColor == coinTile->starColor && board::GroupLabels::rewardChild(*tile))
+                ++coinsPopped;
+        const int left = rewards.CoinCount() - coinsPopped;
+        run("tile " + std::to_string(coinTile->Row) + " " + std::to_string(coinTile->Colum));
+        advance(1);
+        const auto receive = run("cashout")["receive"];
+        EXPECT_EQ(receive["event"], tag == "PP" ? "LevelPP" : "LevelAM");
+        tap(tag == "PP" ? "//ReceiveView/_payPalReceive/_redeemBtn0" : "//ReceiveView/_AmazonReceive/_redeemBtn1");
+        advance(3);
+        EXPECT_EQ(rewards.CoinCount(), left <= 1 ? left + 2 : left);
+    }
 }
 
 }  // namespace
