@@ -96,6 +96,8 @@ void CashOutManager::EnableCashOut() {
         if (_Iphone12View) _Iphone12View->setActive(CashOutBool);
         if (_onlineOften) _onlineOften->setActive(CashOutBool);
     }
+    // The banknote pays through the receive flow, so it drifts only while cash-out is on.
+    if (_flyCash) _flyCash->setActive(CashOutBool);
     // The network clock may have been asked before the module could answer.
     if (CashOutBool) CashOutGame::TimestampNetwork::instance().reqTime();
     sendMessage(CashOutInfo::IsCashOutBool, CashOutBool);

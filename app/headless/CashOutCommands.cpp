@@ -1,7 +1,8 @@
-// `cash CURRENCY`, `cashout` and `clock network`.
+// `cash CURRENCY`, `cashout`, `receive CURRENCY EVENT` and `clock network`.
 #include "app/headless/CashOutCommands.h"
 
 #include "app/headless/HeadlessDriver.h"
+#include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/CashOutWallet.h"
 #include "cashout/ReceiveView.h"
@@ -45,6 +46,11 @@ void addCashOutCommands(HeadlessDriver& driver) {
     });
     driver.addCommand("cashout", [](const HeadlessDriver::Args& args) {
         if (!args.empty()) throw CommandError("usage: cashout");
+        return cashState();
+    });
+    driver.addCommand("receive", [](const HeadlessDriver::Args& args) {
+        if (args.size() != 2) throw CommandError("usage: receive CURRENCY EVENT");
+        Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView(args[0], args[1]);
         return cashState();
     });
     driver.addCommand("clock", [device = driver.command("clock")](const HeadlessDriver::Args& args) {

@@ -10,6 +10,8 @@
 #include "cashout/CashOutManager.h"
 #include "cashout/CashOutSmallView.h"
 #include "cashout/CashOutWallet.h"
+#include "cashout/CurrencyFlyCash.h"
+#include "cashout/CurrencyLight.h"
 #include "cashout/ReceiveView.h"
 #include "cashout/RecvieBar.h"
 #include "engine/scene/SceneObject.h"
@@ -127,12 +129,21 @@ void buildReceiveView(engine::SceneObject& layer, CashOutManager& manager, CashO
     noTaps(light);
     light.setColor({1, 1, 1, 0.6f});
     view._light = &light.object();
+    light.object().addComponent<CurrencyLight>()._isScale = true;
     for (int card = 0; card < 3; ++card) buildCard(dialog, view, card);
     buildBonusCard(dialog, view);
     for (size_t i = 0; i < 3; ++i) view.MovePos[i] = facade.Icons[i];
     for (int i = 0; i < 5; ++i) view.Ribbons.push_back("Sprites/Confetti_" + std::to_string(i));
     dialog.setActive(false);
     manager._RecvieView = &view;
+}
+
+void buildFlyCash(engine::SceneObject& layer, CashOutManager& manager) {
+    engine::Button& note = addButton(layer, "CurrencyFlyCash", "Sprites/Coin", "", {150, 150}, {-400, 760, 0}, {});
+    auto& fly = note.object().addComponent<CurrencyFlyCash>();
+    fly._flyCashBtn = &note;
+    note.object().setActive(false);  // shown once cash-out is on
+    manager._flyCash = &note.object();
 }
 
 void buildGuide(engine::SceneObject& layer, CashOutManager& manager) {
@@ -156,6 +167,7 @@ void buildCashOutLayer(engine::SceneObject& root) {
     engine::SceneObject& chips = layer.createChild("CashOutSmallView");
     chips.stretchToParent();
     chips.addComponent<CashOutSmallView>();
+    buildFlyCash(layer, manager);
     buildReceiveView(layer, manager, facade);
     buildGuide(layer, manager);
 }

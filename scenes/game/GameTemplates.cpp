@@ -148,4 +148,12 @@ engine::Template rewardMarkerTemplate(const char* name, const char* sprite) {
             }};
 }
 
+engine::Template coinTemplate(const char* tag, std::string sprite) {
+    return {std::string("Coin") + tag, [tag = std::string(tag), sprite = std::move(sprite)](engine::SceneObject& root) {
+                root.setSize({56, 56});
+                root.setTag(tag);
+                root.addComponent<engine::Image>(sprite).setCatchesTaps(false);
+            }};
+}
+
 }  // namespace scenes
