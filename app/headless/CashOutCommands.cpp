@@ -4,7 +4,7 @@
 #include "app/headless/HeadlessDriver.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
-#include "cashout/CashOutWallet.h"
+#include "cashout/wallet/CashOutView.h"
 #include "cashout/ReceiveView.h"
 #include "cashout/TimestampNetwork.h"
 #include "engine/ui/RichText.h"
@@ -42,7 +42,7 @@ void addCashOutCommands(HeadlessDriver& driver) {
         const std::string& currency = args[0];
         return json{{"currency", currency},
                     {"balance", QivNS::QivApi::GetCash(currency)},
-                    {"text", engine::RichText::plain(Voltrel::CashOut::CashOutWallet::BalanceText(currency))}};
+                    {"text", engine::RichText::plain(Voltrel::CashOut::CashOutView::BalanceText(currency))}};
     });
     driver.addCommand("cashout", [](const HeadlessDriver::Args& args) {
         if (!args.empty()) throw CommandError("usage: cashout");
