@@ -7,6 +7,7 @@
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/KeyCommands.h"
 #include "app/headless/PointerCommands.h"
+#include "app/headless/TextCommands.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void addGameCommands(HeadlessDriver& driver) {
     addAdsCommands(driver);
     addKeyCommands(driver);
     addPointerCommands(driver);
+    addTextCommands(driver);
     addCashOutCommands(driver);
 }
 
