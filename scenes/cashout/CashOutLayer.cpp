@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/engagement/EngagementPanels.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
 #include "services/messaging/MessageCenter.h"
@@ -153,6 +154,7 @@ void buildCashOutLayer(engine::SceneObject& root) {
     auto& facade = layer.addComponent<CashOutInstance>();
     auto& manager = layer.addComponent<CashOutManager>();
     buildWallet(layer, manager, facade);
+    buildEngagementPanels(layer, manager);
     engine::SceneObject& chips = layer.createChild("CashOutSmallView");
     chips.stretchToParent();
     chips.addComponent<CashOutSmallView>();

@@ -24,6 +24,7 @@
 #include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/engagement/EngagementPanels.h"
 #include "services/localization/LanguageTool.h"
 #include "scenes/game/GameTemplates.h"
 #include "scenes/game/HudPanels.h"
@@ -237,6 +238,7 @@ void buildGameScene(engine::SceneObject& root) {
     buildPausePanel(canvas, hud);
     buildGiftPanels(canvas, hud, rewards);
     buildRatingPanel(canvas);
+    buildDailyTaskBoard(canvas);
     canvas.addComponent<engine::BackKeyHandler>().NothingOpen().add([pause = engine::Ref<engine::Button>(&pauseButton)] {
         if (pause && pause->object().activeInHierarchy()) pause->onTap();
     });
