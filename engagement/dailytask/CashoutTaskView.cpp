@@ -32,6 +32,7 @@ void CashoutTaskView::onCreate() {
     for (int i = 1; i <= std::min<int>(TaskCount, static_cast<int>(Target.size())); ++i) {
         engine::SceneObject& row = engine().instantiate(TaskPre, *Content);
         row.setName("Task" + std::to_string(i));
+        row.setLocalPosition({0, -row.rectSize().y * 1.1f * static_cast<float>(i - 1), 0});
         TaskInfo info{Part<engine::Image>(row, "TaskBar/Bar"), Part<engine::Button>(row, "RedeemBtn"),
                       Part<engine::Text>(row, "cash"), Part<engine::Text>(row, "TaskText")};
         if (info.RedeemBtn)

@@ -17,7 +17,7 @@ constexpr std::string_view kPhone = CashOut::CashOutCurrency::Currency_iPhone12;
 
 }  // namespace
 
-void PhoneOrderForm::onStart() {
+void PhoneOrderForm::onCreate() {
     if (_redeemBtn) _redeemBtn->clicked().add(engine::callOn(*this, &PhoneOrderForm::OnClickRedeem));
     if (_closeBtn) _closeBtn->clicked().add([self = engine::Ref<PhoneOrderForm>(this)] {
         if (self) self->object().setActive(false);

@@ -18,7 +18,7 @@ public:
     void OnClickRedeem();
 
 protected:
-    void onStart() override;
+    void onCreate() override;
 
 private:
     bool _sending = false;

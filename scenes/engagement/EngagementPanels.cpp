@@ -360,7 +360,7 @@ void buildEngagementPanels(engine::SceneObject& layer, Voltrel::CashOut::CashOut
     sign.component<SignView>()->_signBtn = &signBtn.object();
 
     engine::SceneObject& milestones = buildMilestones(layer);
-    roundButton(row, "CashoutTaskView", "Sprites/Button_Round_Orange", "Sprites/Star", 85, show(milestones));
+    roundButton(row, "OpenCashoutTaskView", "Sprites/Button_Round_Orange", "Sprites/Star", 85, show(milestones));
     buildIphone12View(layer, row, manager);
 }
 
