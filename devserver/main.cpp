@@ -38,10 +38,14 @@ int main(int argc, char** argv) {
         }
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
-        // httplib's stop() is not safe inside a signal handler, so a watcher thread calls it.
+        // httplib's stop() is not safe inside a signal handler, so a watcher thread calls it. A stop that comes
+        // before Listen has started does nothing, so it is repeated until Listen has returned.
         std::jthread watcher([&server](std::stop_token stop) {
             while (!stop.stop_requested() && !stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            server.Stop();
+            while (!stop.stop_requested()) {
+                server.Stop();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         });
         std::printf("listening on http://%s:%d\n", options->host.c_str(), port);
         std::fflush(stdout);

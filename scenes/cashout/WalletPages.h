@@ -1,0 +1,17 @@
+// Layout of the currency pages, the redeem conditions view, the account form and the PayPal waiting panel.
+#pragma once
+
+namespace engine {
+class SceneObject;
+}
+
+namespace Voltrel::CashOut {
+class CashOutManager;
+}
+
+namespace scenes {
+
+// The three currency pages and the waiting panel, hidden, as children of the cash-out layer.
+void buildWalletPages(engine::SceneObject& layer, Voltrel::CashOut::CashOutManager& manager);
+
+}  // namespace scenes
