@@ -4,13 +4,15 @@
 #include "app/headless/HeadlessDriver.h"
 #include "cashout/CashOutCurrency.h"
 #include "cashout/PreferenceKey.h"
+#include "cashout/redeem/CurrencyCashView.h"
 #include "engagement/phone/Iphone12Panel.h"
+#include "engagement/phone/Iphone12View.h"
 #include "engagement/phone/PhoneOrder.h"
-#include "engagement/phone/PhoneOrderForm.h"
 #include "engagement/wheel/PieceClaim.h"
 #include "engagement/wheel/PrizeWheel.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/InputField.h"
 #include "reward/sdk/QivApi.h"
 
 namespace app {
@@ -71,8 +73,11 @@ void addEngagementCommands(HeadlessDriver& driver) {
     driver.addCommand("phone", [&driver](const HeadlessDriver::Args& args) {
         if (args.empty()) return phoneState(driver.engine().prefs());
         if (args.size() != 3 || args[0] != "form") throw CommandError("usage: phone [form EMAIL ACCOUNT]");
-        auto* form = driver.resolve("//PhoneOrderForm", true).component<PhoneOrderForm>();
-        if (!form || !form->_accountEMail1 || !form->_accountEMail2) throw CommandError("the order form has no fields");
+        engine::SceneObject* view = panel().object().parent();
+        const Iphone12View* entry = view ? view->component<Iphone12View>() : nullptr;
+        Voltrel::CashOut::CurrencyCashView* form = entry ? entry->_shoppingView.get() : nullptr;
+        if (!form || !form->object().activeInHierarchy()) throw CommandError("the phone's order form is not shown");
+        if (!form->_accountEMail1 || !form->_accountEMail2) throw CommandError("the order form has no fields");
         form->_accountEMail1->setText(args[1]);
         form->_accountEMail2->setText(args[2]);
         return json{{"ok", true}};

@@ -1,11 +1,13 @@
 // The phone icon wobbles every few seconds; it stays away once the prize is delivered or when there is none.
 #include "engagement/phone/Iphone12View.h"
 
+#include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
+#include "cashout/redeem/CurrencyCashView.h"
 #include "engagement/phone/Iphone12Panel.h"
-#include "engagement/phone/PhoneOrderForm.h"
+#include "engagement/phone/PhoneOrder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -16,7 +18,20 @@ namespace Voltrel::Engagement {
 
 using CashOut::CashOutInfo;
 
-void Iphone12View::onCreate() { listen(true); }
+void Iphone12View::onCreate() {
+    listen(true);
+    if (_shoppingView) _shoppingView->StartOrderDelivery = engine::callOn(*this, &Iphone12View::SendOrder);
+}
+
+// The form stored the details: the order goes to the reward server, and the delivery starts once it is registered.
+void Iphone12View::SendOrder() {
+    const engine::PreferenceStore& prefs = engine().prefs();
+    const std::string_view phone = CashOut::CashOutCurrency::Currency_iPhone12;
+    PhoneOrder::Submit(prefs.getString(CashOut::PreferenceKey::EMail(phone)),
+                       prefs.getString(CashOut::PreferenceKey::Account(phone)), [] {
+                           if (Iphone12Panel* panel = Iphone12Panel::Instance()) panel->StartOrderDelivery();
+                       }, {});
+}
 
 void Iphone12View::onDestroy() { listen(false); }
 
@@ -55,7 +70,9 @@ void Iphone12View::Wobble() {
 }
 
 void Iphone12View::OpenShopping() {
-    if (_shoppingView) _shoppingView->SetIPhone12PrizeItem();
+    if (!_shoppingView) return;
+    _shoppingView->object().setActive(true);
+    _shoppingView->SetIPhone12PrizeItem();
 }
 
 void Iphone12View::OnClickRedeemBtn(const MessageEntity*) {

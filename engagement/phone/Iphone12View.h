@@ -7,15 +7,17 @@
 #include "engine/ui/Button.h"
 #include "services/messaging/MessageEntity.h"
 
-namespace Voltrel::Engagement {
+namespace Voltrel::CashOut {
+class CurrencyCashView;
+}
 
-class PhoneOrderForm;
+namespace Voltrel::Engagement {
 
 class Iphone12View : public engine::Component {
 public:
     engine::Ref<engine::Button> _iphoneBtn;
     engine::Ref<engine::SceneObject> _iphoneView;  // the panel
-    engine::Ref<PhoneOrderForm> _shoppingView;     // the order form
+    engine::Ref<CashOut::CurrencyCashView> _shoppingView;  // the account form that takes the order
     float _rotation = 10;                          // wobble, degrees
 
 protected:
@@ -27,6 +29,7 @@ protected:
 private:
     void Wobble();
     void OpenShopping();
+    void SendOrder();
     void OnClickRedeemBtn(const MessageEntity*);
     void OpenShoppingView(const MessageEntity*);
     void SetIphone12View(const MessageEntity*);

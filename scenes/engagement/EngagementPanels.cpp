@@ -7,12 +7,12 @@
 
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
+#include "cashout/redeem/CurrencyCashView.h"
 #include "engagement/common/CashOutSwitch.h"
 #include "engagement/dailytask/CashoutTaskView.h"
 #include "engagement/dailytask/Dailytask.h"
 #include "engagement/phone/Iphone12Panel.h"
 #include "engagement/phone/Iphone12View.h"
-#include "engagement/phone/PhoneOrderForm.h"
 #include "engagement/sign/OnlineOften.h"
 #include "engagement/sign/SignView.h"
 #include "engagement/wheel/PieceClaim.h"
@@ -21,10 +21,10 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "scenes/cashout/WalletPages.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
@@ -245,28 +245,6 @@ void buildClaimPopUp(engine::SceneObject& panelObject, engine::SceneObject& view
     claim.FlyFrom = &view;
 }
 
-PhoneOrderForm& buildOrderForm(engine::SceneObject& view) {
-    engine::SceneObject& cover = addScreenCover(view, "PhoneOrderForm", kDim, true);
-    auto& form = cover.addComponent<PhoneOrderForm>();
-    engine::SceneObject& box = addImage(cover, "_all", "Sprites/Panel_Medium", {916, 816}).object();
-    addCaption(box, "Title", "iPhone 12 Pro", 60, {800, 90}, {0, 300, 0}, kInk).setBold(true);
-    const std::array<const char*, 2> labels{"E-mail", "Account"};
-    for (int i = 0; i < 2; ++i) {
-        const float y = 150.f - 170.f * static_cast<float>(i);
-        addCaption(box, std::string("Label") + std::to_string(i), labels[static_cast<size_t>(i)], 36, {700, 50}, {0, y + 30, 0}, kInk);
-        engine::Image& field = addImage(box, "_accountEMail" + std::to_string(i + 1), "Sprites/Panel_Inset", {700, 90}, {0, y - 40, 0});
-        auto& input = field.object().addComponent<engine::InputField>();
-        input.setMaxLength(64);
-        input.setTextDisplay(&addLabel(field.object(), "Text", "", 38, {660, 70}, {}, kInk));
-        (i == 0 ? form._accountEMail1 : form._accountEMail2) = &input;
-    }
-    form._redeemBtn = &addButton(box, "_redeemBtn", "Sprites/Button_Green", "Confirm", {340, 120}, {0, -250, 0}, {});
-    form._closeBtn = &addButton(box, "_closeBtn", "Sprites/Icon_Close", "", {90, 90}, {390, 340, 0}, {});
-    closeWithBack(cover, form._closeBtn.get());
-    cover.setActive(false);
-    return form;
-}
-
 void buildIphone12View(engine::SceneObject& layer, engine::SceneObject& row, Voltrel::CashOut::CashOutManager& manager) {
     engine::SceneObject& view = layer.createChild("Iphone12View");
     view.stretchToParent();
@@ -303,7 +281,7 @@ void buildIphone12View(engine::SceneObject& layer, engine::SceneObject& row, Vol
     icon.object().setLocalPosition({row.localPosition().x - 85, kRowY, 0});
     entry._iphoneBtn = &icon;
     entry._iphoneView = &panelObject;
-    entry._shoppingView = &buildOrderForm(view);
+    entry._shoppingView = &buildCashView(view);
     view.setActive(false);
     manager._Iphone12View = &view;
 }

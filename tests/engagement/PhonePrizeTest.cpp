@@ -8,6 +8,7 @@ namespace engagementtest {
 namespace {
 
 constexpr const char* kContent = "//Iphone12Panel/Box/Content/";
+constexpr const char* kForm = "//Iphone12View/CurrencyCashView";
 
 class PhonePrize : public EngagementTest {
 protected:
@@ -24,9 +25,9 @@ protected:
         openPhone();
         ASSERT_TRUE(interactable(std::string(kContent) + "Balance/_acquireBtn"));
         tap(std::string(kContent) + "Balance/_acquireBtn");
-        ASSERT_TRUE(active("//PhoneOrderForm"));
+        ASSERT_TRUE(active(kForm));
         run("phone form player@example.com player-account");
-        tap("//PhoneOrderForm/_all/_redeemBtn");
+        tap(std::string(kForm) + "/_all/_redeemBtn");
         ASSERT_TRUE(waitFor([this] { return run("phone")["ordered"].get<bool>(); }));
     }
     // The order is sent once, then the prize is delivered after the required videos.
@@ -34,7 +35,7 @@ protected:
         order();
         // The server took the prize's 3 pieces and the order's own offer paid 1.
         EXPECT_DOUBLE_EQ(cash("iPhone12"), 1);
-        EXPECT_FALSE(active("//PhoneOrderForm"));
+        EXPECT_FALSE(active(kForm));
         EXPECT_TRUE(active(std::string(kContent) + "_orderDeliveryTime"));
         EXPECT_EQ(run("phone")["videos"], 0);
         if (countDownOver) {
