@@ -9,6 +9,7 @@
 #include "board/SceneIndex.h"
 #include "board/model/BoosterShop.h"
 #include "board/model/GameMode.h"
+#include "board/progress/LevelWins.h"
 #include "ads/CAd.h"
 #include "cashout/CashOutInstance.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -442,7 +443,7 @@ void PanelButtons::NextSceneButton() {
     if (mode.mode2) {
         const int a = prefs.getInt(mode.levelKey) + 1;
         prefs.setInt(mode.levelKey, a);
-        prefs.setInt("PassScene2", a);
+        board::LevelWins::Count(prefs, true);
         prefs.setInt(mode.targetKey, prefs.getInt(mode.targetKey) + (a > 5 ? 2100 : 2000));
         prefs.setInt(mode.scoreKey, boardScore());
         prefs.setFloat(mode.sliderKey, 0);
@@ -457,7 +458,7 @@ void PanelButtons::NextSceneButton() {
     if (prefs.getInt(mode.wonKey) == 1) {
         const int a = prefs.getInt(mode.levelKey) + 1;
         prefs.setInt(mode.levelKey, a);
-        prefs.setInt("PassScene2", a);
+        board::LevelWins::Count(prefs, false);
         prefs.setInt(mode.targetKey, 100);
         prefs.setInt(mode.scoreKey, 0);
         prefs.setFloat(mode.sliderKey, 0);

@@ -4,6 +4,7 @@
 #include "app/headless/AdsCommands.h"
 #include "app/headless/BoardCommands.h"
 #include "app/headless/CashOutCommands.h"
+#include "app/headless/EngagementCommands.h"
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/KeyCommands.h"
 #include "app/headless/PointerCommands.h"
@@ -18,6 +19,7 @@ void addGameCommands(HeadlessDriver& driver) {
     addPointerCommands(driver);
     addTextCommands(driver);
     addCashOutCommands(driver);
+    addEngagementCommands(driver);
 }
 
 }  // namespace app

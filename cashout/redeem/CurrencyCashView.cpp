@@ -85,8 +85,7 @@ void CurrencyCashView::SetIPhone12PrizeItem() {
     _isIPhone12 = true;
     _currencyType = std::string(CashOutCurrency::Currency_iPhone12);
     _moneyIndex = 0;
-    _canShowResult = QivNS::QivApi::ShowCollectWithEvent(_currencyType, std::string(CashOutCurrency::Currency_iPhone12Rv));
-    if (_canShowResult.canShow) QivNS::QivApi::CollectCash(_canShowResult);
+    // The order's own offer ("iPhone12Rv") is collected once the order is registered, not each time the form opens.
     _prizeItem = QivNS::QivApi::GetQivItemByIndex(_currencyType, 0);
 }
 

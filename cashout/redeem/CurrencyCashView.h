@@ -12,7 +12,6 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ListenerList.h"
-#include "reward/rules/CanShowResult.h"
 #include "reward/store/QivItem.h"
 
 namespace engine {
@@ -36,7 +35,6 @@ public:
     std::optional<QivNS::QivItem> _prizeItem;        // the tier being redeemed; none when the module has no such item
     std::string _currencyType;
     engine::Ref<engine::Image> _accountEMail1Img, _accountEMail2Img;
-    QivNS::CanShowResult _canShowResult;  // phone prize only
     engine::Ref<engine::SceneObject> _all;  // the form body
     int _moneyIndex = 0;
     engine::Ref<engine::SceneObject> _reconfirm;  // BTC confirmation panel
@@ -48,7 +46,7 @@ public:
 
     // Prepares the form for tier `index` of `currency`; the caller then shows the form's object.
     void GetPrizeItem(const std::string& currency, int index);
-    // Prepares the form for the phone prize: collects its offer and takes the phone's tier.
+    // Prepares the form for the phone prize: takes the phone's tier.
     void SetIPhone12PrizeItem();
 
     void OnClickRedeemBtn();

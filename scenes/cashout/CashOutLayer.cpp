@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/cashout/WalletPages.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/engagement/EngagementPanels.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
 
@@ -164,6 +165,7 @@ void buildCashOutLayer(engine::SceneObject& root) {
     auto& facade = layer.addComponent<CashOutInstance>();
     auto& manager = layer.addComponent<CashOutManager>();
     buildWallet(layer, manager, facade);
+    buildEngagementPanels(layer, manager);
     engine::SceneObject& chips = layer.createChild("CashOutSmallView");
     chips.stretchToParent();
     chips.addComponent<CashOutSmallView>();

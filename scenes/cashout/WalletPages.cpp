@@ -194,6 +194,8 @@ engine::InputField& addField(engine::SceneObject& parent, std::string name, cons
     return field;
 }
 
+}  // namespace
+
 CurrencyCashView& buildCashView(engine::SceneObject& parent) {
     engine::SceneObject& cover = addScreenCover(parent, "CurrencyCashView", kDim, true);
     auto& form = cover.addComponent<CurrencyCashView>();
@@ -220,6 +222,8 @@ CurrencyCashView& buildCashView(engine::SceneObject& parent) {
     cover.setActive(false);
     return form;
 }
+
+namespace {
 
 struct PageLook {
     const char* currency;

@@ -7,11 +7,14 @@ class SceneObject;
 
 namespace Voltrel::CashOut {
 class CashOutManager;
-}
+class CurrencyCashView;
+}  // namespace Voltrel::CashOut
 
 namespace scenes {
 
 // The three currency pages and the waiting panel, hidden, as children of the cash-out layer.
 void buildWalletPages(engine::SceneObject& layer, Voltrel::CashOut::CashOutManager& manager);
+// The account form, hidden, as a child of `parent`.
+Voltrel::CashOut::CurrencyCashView& buildCashView(engine::SceneObject& parent);
 
 }  // namespace scenes

@@ -24,6 +24,7 @@
 #include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/engagement/EngagementPanels.h"
 #include "services/localization/LanguageMgr.h"
 #include "services/localization/LanguageTool.h"
 #include "scenes/game/GameTemplates.h"
@@ -243,6 +244,7 @@ void buildGameScene(engine::SceneObject& root) {
     rewards.Rewards = {coinTemplate("PP", ToolUtil::LanguageMgr::GetImg("P1/Coin")),
                        coinTemplate("Diamond", ToolUtil::LanguageMgr::GetImg("P2/Coin"))};
     buildRatingPanel(canvas);
+    buildDailyTaskBoard(canvas);
     canvas.addComponent<engine::BackKeyHandler>().NothingOpen().add([pause = engine::Ref<engine::Button>(&pauseButton)] {
         if (pause && pause->object().activeInHierarchy()) pause->onTap();
     });
