@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 #include <random>
+#include <thread>
 
 namespace rewardserver {
 namespace {
@@ -54,8 +55,8 @@ void addStep(SqlSession& session, const std::string& reviewId, const char* step,
 
 }  // namespace
 
-ReviewStore::ReviewStore(SqlDatabase& database, long long expireAfterSeconds, Seconds now)
-    : _database(database), _expireAfterSeconds(expireAfterSeconds), _now(std::move(now)) {}
+ReviewStore::ReviewStore(SqlDatabase& database, long long expireAfterSeconds, Seconds now, int holdLedgerMs)
+    : _database(database), _expireAfterSeconds(expireAfterSeconds), _now(std::move(now)), _holdLedgerMs(holdLedgerMs) {}
 
 bool ReviewStore::IsState(const std::string& state) {
     return state == "pending" || state == "approved" || state == "rejected" || state == "expired";
@@ -78,6 +79,7 @@ ReviewStore::Decision ReviewStore::Submit(const Request& request) {
                            " AND status IN ('pending', 'approved')",
                            {request.deviceId, request.currency}))
             if (!listsId(request.reviewIds, row.text(0))) notYetDeducted += row.number(1);
+        if (_holdLedgerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_holdLedgerMs));
         // A little slack so that decimal balances like 0.3 - 0.1 still cover 0.2.
         if (request.amount - notYetDeducted + 1e-9 < request.itemValue) {
             decision = {false, "", "the balance is already held by earlier requests"};

@@ -58,8 +58,9 @@ public:
     };
     enum class Outcome { changed, unchanged, unknown };
 
-    // `expireAfterSeconds` 0: pending requests never expire.
-    ReviewStore(SqlDatabase& database, long long expireAfterSeconds, Seconds now);
+    // `expireAfterSeconds` 0: pending requests never expire. `holdLedgerMs` keeps each redeem's transaction open
+    // that long between reading the ledger and writing the request (tests of overlapping requests).
+    ReviewStore(SqlDatabase& database, long long expireAfterSeconds, Seconds now, int holdLedgerMs = 0);
 
     // "pending" and "approved" requests hold their value; "rejected" and "expired" gave it back.
     static bool IsState(const std::string& state);
@@ -90,6 +91,7 @@ private:
     SqlDatabase& _database;
     long long _expireAfterSeconds;
     Seconds _now;
+    int _holdLedgerMs;
 };
 
 }  // namespace rewardserver

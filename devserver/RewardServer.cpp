@@ -2,6 +2,7 @@
 #include "devserver/RewardServer.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -63,7 +64,7 @@ RewardServer::RewardServer(const ServerOptions& options)
     : _options(options),
       _cipher(cipherOf(options.key)),
       _database(openMigrated(options.dbFile, _schemaFound)),
-      _reviews(*_database, static_cast<long long>(options.expireDays * 86400), nowSeconds),
+      _reviews(*_database, static_cast<long long>(std::ceil(options.expireDays * 86400)), nowSeconds, options.holdLedgerMs),
       _configs(*_database, nowSeconds),
       _summary(*_database, nowSeconds) {
     const std::string document = readConfig(options.configFile);
