@@ -12,8 +12,10 @@ namespace {
 
 using nlohmann::json;
 
-// Form fields of a POST body and the query of any request; the body wins.
+// Form fields of a POST body (URL-encoded, or multipart for a configuration document: the library refuses
+// URL-encoded bodies above 8 KB) and the query of any request; the body wins.
 std::string field(const httplib::Request& request, const std::string& name) {
+    if (request.has_file(name)) return request.get_file_value(name).content;
     if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
         httplib::Params form;
         httplib::detail::parse_query_text(request.body, form);
@@ -277,7 +279,9 @@ void AdminConsole::changeConfig(const httplib::Request& request, httplib::Respon
                                 bool rollback) {
     const bool confirmed = field(request, "confirm") == "1";
     const std::string note = field(request, "note");
-    const std::string document = field(request, "document");
+    // Scripts may send the document itself as the body.
+    const std::string document =
+        request.get_header_value("Content-Type").starts_with("application/json") ? request.body : field(request, "document");
     long long rollbackVersion = 0;
     ConfigHistory::Change change;
     if (rollback) {

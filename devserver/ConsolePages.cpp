@@ -162,7 +162,7 @@ std::string ConsolePages::Config(const std::string& csrf, const ConfigHistory::S
     Text body = notice(message) + "<p>Serving version <strong id=\"servedVersion\">" + std::to_string(served.version) +
                 "</strong>.</p><details><summary>Served document</summary><pre id=\"servedDocument\">" +
                 Escape(served.document) + "</pre></details>"
-                "<h2>Replace</h2><form method=\"post\" action=\"/config\" id=\"replaceForm\">" + csrfField(csrf) +
+                "<h2>Replace</h2><form method=\"post\" action=\"/config\" id=\"replaceForm\" enctype=\"multipart/form-data\">" + csrfField(csrf) +
                 "<textarea name=\"document\" id=\"document\" rows=\"12\" required></textarea>"
                 "<label>Note <input name=\"note\" id=\"note\" maxlength=\"200\"></label> "
                 "<button id=\"replace\">Check and replace</button></form>"
@@ -190,7 +190,7 @@ std::string ConsolePages::ConfirmConfig(const std::string& csrf, const std::stri
     body += rollbackVersion > 0
                 ? "<form method=\"post\" action=\"/config/rollback\">" + csrfField(csrf) +
                       "<input type=\"hidden\" name=\"version\" value=\"" + std::to_string(rollbackVersion) + "\">"
-                : "<form method=\"post\" action=\"/config\">" + csrfField(csrf) +
+                : "<form method=\"post\" action=\"/config\" enctype=\"multipart/form-data\">" + csrfField(csrf) +
                       "<textarea name=\"document\" hidden>" + Escape(document) + "</textarea>"
                       "<input type=\"hidden\" name=\"note\" value=\"" + Escape(note) + "\">";
     body += "<input type=\"hidden\" name=\"confirm\" value=\"1\"><button id=\"confirm\">Serve it anyway</button></form>"
