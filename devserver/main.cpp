@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        std::signal(SIGPIPE, SIG_IGN);  // a reader gone away is an error on that write, not the end of the server
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         std::jthread consoleThread;
@@ -79,8 +80,9 @@ int main(int argc, char** argv) {
             server.Stop();
             if (console) console->Stop();
         });
-        if (console) std::printf("console on http://127.0.0.1:%d\n", adminPort);
+        // The ready line comes first: scripts read one line and may close the pipe after it.
         std::printf("listening on http://%s:%d\n", options->host.c_str(), port);
+        if (console) std::printf("console on http://127.0.0.1:%d\n", adminPort);
         std::fflush(stdout);
         const bool served = server.Listen();
         watcher.request_stop();
