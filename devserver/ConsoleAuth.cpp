@@ -10,7 +10,7 @@
 
 namespace rewardserver {
 
-ConsoleAuth::ConsoleAuth(std::string token) : _token(std::move(token)) {}
+ConsoleAuth::ConsoleAuth(std::string token, Now now) : _token(std::move(token)), _now(std::move(now)) {}
 
 bool ConsoleAuth::SameSecret(std::string_view a, std::string_view b) {
     unsigned char da[SHA256_DIGEST_LENGTH], db[SHA256_DIGEST_LENGTH];
@@ -36,7 +36,7 @@ bool ConsoleAuth::TokenMatches(std::string_view candidate) const {
 }
 
 ConsoleAuth::SignIn ConsoleAuth::TrySignIn(const std::string& address, std::string_view token, Session& session) {
-    const auto now = Clock::now();
+    const auto now = _now();
     std::lock_guard lock(_mutex);
     auto& failures = _failures[address];
     std::erase_if(failures, [&](Clock::time_point at) { return now - at > signInWindow; });
@@ -55,7 +55,7 @@ std::optional<ConsoleAuth::Session> ConsoleAuth::SessionOf(const std::string& id
     std::lock_guard lock(_mutex);
     const auto it = _sessions.find(id);
     if (it == _sessions.end()) return std::nullopt;
-    if (it->second.expires <= Clock::now()) {
+    if (it->second.expires <= _now()) {
         _sessions.erase(it);
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,7 +27,8 @@ public:
     };
     enum class SignIn { ok, wrong, limited };
 
-    explicit ConsoleAuth(std::string token);
+    using Now = std::function<Clock::time_point()>;
+    explicit ConsoleAuth(std::string token, Now now = &Clock::now);
 
     // Constant-time whatever the candidate's length.
     bool TokenMatches(std::string_view candidate) const;
@@ -40,6 +42,7 @@ public:
 
 private:
     std::string _token;
+    Now _now;
     std::mutex _mutex;
     std::map<std::string, Session> _sessions;
     std::map<std::string, std::vector<Clock::time_point>> _failures;
