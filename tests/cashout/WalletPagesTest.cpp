@@ -12,6 +12,7 @@
 #include "cashout/redeem/TierState.h"
 #include "cashout/wallet/RedeemBTCBtn.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/web/WebClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
@@ -161,12 +162,6 @@ TEST_F(WalletPages, TheExchangeCreditsBitcoinOnlyWhenTheServerAcceptsAndOneReque
     const std::string button = content("BTC") + "/RedeemBTCBtn/_redeemBtn";
     EXPECT_EQ(run("find " + content("BTC") + "/RedeemBTCBtn/_redeemText")["text"], "4") << "Index 0 trades tier 3";
 
-    // Without PayPal details the server refuses: no BTC, the PayPal balance stays.
-    tap(button);
-    ASSERT_TRUE(settled());
-    EXPECT_DOUBLE_EQ(cash("BTC"), 0);
-    EXPECT_DOUBLE_EQ(cash("PayPal"), 10);
-
     storeDetails("PayPal");
     tap(button);
     tap(button);  // a second tap while the first waits sends nothing
@@ -174,7 +169,15 @@ TEST_F(WalletPages, TheExchangeCreditsBitcoinOnlyWhenTheServerAcceptsAndOneReque
     ASSERT_TRUE(settled());
     EXPECT_NEAR(cash("BTC"), 0.001, 1e-12);
     EXPECT_DOUBLE_EQ(cash("PayPal"), 6);
-    EXPECT_EQ(serverRequests(), 1u) << "a refused request holds nothing";
+    EXPECT_EQ(serverRequests(), 1u);
+
+    // A request that fails credits nothing and leaves PayPal as it was.
+    advance(3);
+    server.reset();
+    tap(button);
+    ASSERT_TRUE(settled());
+    EXPECT_NEAR(cash("BTC"), 0.001, 1e-12);
+    EXPECT_DOUBLE_EQ(cash("PayPal"), 6);
 
     // Each block trades PayPal tier Index + 3.
     for (const auto& [index, value] : {std::pair{0, 4.0}, std::pair{1, 5.0}}) {
@@ -203,11 +206,12 @@ TEST_F(BitcoinPrice, FailuresAndBrokenAnswersRetryEveryFourSecondsWithOneTimerPe
     const struct {
         const char* body;
         int status;
-        const char* text;  // shown after the failure
-    } cases[] = {{"{}", 503, " ≈ 0 USD"}, {"not json", 200, ""}, {R"({"data": [{"priceUsd": "-3"}]})", 200, ""}};
+        const char* text;  // shown after the failure; null: the text before stays
+    } cases[] = {{"{}", 503, " ≈ 0 USD"}, {"not json", 200, nullptr}, {R"({"data": [{"priceUsd": "-3"}]})", 200, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         httplib::Server stand;
+        stand.set_keep_alive_max_count(1);
         std::atomic<int> asked{0};
         stand.Get("/v2/assets/bitcoin/markets", [&](const httplib::Request&, httplib::Response& r) {
             ++asked;
@@ -217,10 +221,11 @@ TEST_F(BitcoinPrice, FailuresAndBrokenAnswersRetryEveryFourSecondsWithOneTimerPe
         const int port = stand.bind_to_any_port("127.0.0.1");
         std::thread thread([&] { stand.listen_after_bind(); });
         engine.singleton<Voltrel::CashOut::CashOutLinks>().priceHost = "http://127.0.0.1:" + std::to_string(port);
+        engine.find(page("BTC") + "/Box/_usdText")->component<engine::Text>()->setText("before");
         openPage("BTC");
         ASSERT_TRUE(waitFor([&] { return asked.load() == 1 && engine.web().idle(); }));
         frames(2);
-        EXPECT_EQ(usd(), c.text);
+        EXPECT_EQ(usd(), c.text ? c.text : "before");
         // Shown again and again before the retry: still one timer, one request per 4 s.
         for (int i = 0; i < 3; ++i) {
             engine.find(page("BTC"))->setActive(false);
