@@ -132,6 +132,28 @@ TEST_F(WalletPages, TheAccountFormStoresOnlyWellFormedDetailsAndOnlyForItsCurren
     EXPECT_EQ(serverRequests(), 1u);
 }
 
+TEST_F(WalletPages, TheProtocolTypesIntoFieldsAndMovesBetweenThemByKey) {
+    openPage("PayPal");
+    sendMessage("OnClickRedeemBtn");
+    const std::string email = form("PayPal") + "/_all/_accountEMail1";
+    const std::string account = form("PayPal") + "/_all/_accountEMail2";
+    auto* first = engine.find(email)->component<engine::InputField>();
+    auto* second = engine.find(account)->component<engine::InputField>();
+    EXPECT_EQ(run("type " + email + " \"a b@c.de\"")["text"], "a b@c.de");
+    EXPECT_TRUE(first->isEditing()) << "typing confirms nothing";
+    run("key Home");
+    run("key Delete");
+    EXPECT_EQ(first->text(), " b@c.de");
+    run("key Tab");
+    EXPECT_TRUE(second->isEditing());
+    run("key Ctrl+A");
+    EXPECT_EQ(run("type " + email + " \"\"")["text"], "") << "an empty text empties the field";
+    run("key Enter");
+    EXPECT_EQ(engine::InputField::focused(), nullptr);
+    for (const char* bad : {"type //CurrencyView_PayPal x", "type onlyonearg", "key Ctrl+Q"})
+        EXPECT_FALSE(run(bad).contains("ok") && run(bad)["ok"].get<bool>()) << bad;
+}
+
 TEST_F(WalletPages, StoredDetailsMakeTheFormOpenAndCloseInOneFrame) {
     storeDetails("PayPal");
     openPage("PayPal");
