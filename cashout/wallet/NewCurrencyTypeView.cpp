@@ -35,8 +35,7 @@ std::vector<QivNS::QivItem> NewCurrencyTypeView::listedItems(const std::string& 
 }
 
 CurrencyView* NewCurrencyTypeView::page() {
-    if (!_currencyView)
-        if (engine::SceneObject* parent = object().parent()) _currencyView = parent->component<CurrencyView>();
+    if (!_currencyView) _currencyView = object().componentInParent<CurrencyView>();
     return _currencyView.get();
 }
 

@@ -257,6 +257,7 @@ engine::SceneObject& buildPage(engine::SceneObject& layer, CashOutManager& manag
     tiers._closeBtn = &addButton(box, "_closeBtn", "Sprites/Icon_Close", "", {100, 100}, {410, 560, 0}, {});
     closeWithBack(cover, tiers._closeBtn.get());
     page._currency1 = &tiers;
+    tiers._currencyView = &page;
 
     CurrencyConditionView& condition = buildConditionView(cover);
     page._currency2 = &condition;
