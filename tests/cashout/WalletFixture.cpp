@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ReviewStore.h"
+#include "SqliteDatabase.h"
 #include "ads/CAd.h"
 #include "ads/CAdBase.h"
 #include "cashout/PreferenceKey.h"
@@ -146,7 +147,8 @@ int WalletTest::tips(const std::string& text) {
 }
 
 size_t WalletTest::serverRequests() {
-    rewardserver::ReviewStore store(ServerDb::path);
+    rewardserver::SqliteDatabase database(ServerDb::path);
+    rewardserver::ReviewStore store(database, 0, [] { return 0LL; });
     return store.RequestsOf("device-1").size();
 }
 
