@@ -41,18 +41,15 @@ bool RedeemRequests::SendTier(const std::string& c, int i, const QivNS::QivItem&
     _log.line("redeem request of ", c, i, " sent");
     QivNS::QivApi::SendReviewByItem(
         storedEMail(c), storedAccount(c), item,
-        guarded(_alive, [this, c, done](const std::string&, std::int64_t) {
-            onTierAnswer(c, PreferenceKey::AllBalanceTier, true, "", done);
-        }),
-        guarded(_alive, [this, c, done](long code, const std::string& message) {
-            onTierAnswer(c, PreferenceKey::AllBalanceTier, false, std::to_string(code) + " " + message, done);
+        guarded(_alive, [this, c, i, done](const std::string&, std::int64_t) { onTierAnswer(c, i, true, "", done); }),
+        guarded(_alive, [this, c, i, done](long code, const std::string& message) {
+            onTierAnswer(c, i, false, std::to_string(code) + " " + message, done);
         }));
     return true;
 }
 
 bool RedeemRequests::SendAll(const std::string& c, Done done) {
-    const int i = PreferenceKey::AllBalanceTier;
-    if (!_waiting.insert({c, i}).second) return false;
+    if (!_waiting.insert({c, PreferenceKey::AllBalanceTier}).second) return false;
     _log.line("redeem-all request of ", c, " sent");
     QivNS::QivApi::SendReviewWithAllAmount(
         storedEMail(c), storedAccount(c), c,
