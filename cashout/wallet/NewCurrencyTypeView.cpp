@@ -11,6 +11,7 @@
 #include "cashout/redeem/TierState.h"
 #include "cashout/wallet/CurrencyBtn.h"
 #include "cashout/wallet/CurrencyView.h"
+#include "cashout/wallet/TierChecks.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -197,23 +198,11 @@ void NewCurrencyTypeView::OnSendReviewByItem(const MessageEntity*) {
     std::vector<int> indices;
     for (size_t i = 0; i < listedItems(_currencyType).size(); ++i) indices.push_back(static_cast<int>(i));
     indices.push_back(PreferenceKey::AllBalanceTier);
-    const engine::LocalTime now = TierState::now();
-    for (int index : indices) {
-        TierState tier(engine().prefs(), _currencyType, index);
-        if (tier.stampIs(TierState::kRedeemed)) tier.setReviewTime(now);
-    }
+    TierChecks::StampCompletions(engine().prefs(), _currencyType, indices);
 }
 
 void NewCurrencyTypeView::OnIsTimeType(const MessageEntity*) {
-    if (!_currencyCountDown) return;
-    const auto items = QivNS::QivApi::GetAllItems(_currencyType).value_or(std::vector<QivNS::QivItem>{});
-    for (size_t i = 0; i < items.size(); ++i) {
-        TierState tier(engine().prefs(), _currencyType, static_cast<int>(i));
-        if (tier.hasDateStamp() && _currencyCountDown->SetTime(tier)) {
-            tier.deleteRequest();
-            tier.deleteStamp();
-        }
-    }
+    if (_currencyCountDown) TierChecks::ExpirePhaseOne(engine().prefs(), _currencyType, *_currencyCountDown);
 }
 
 }  // namespace Voltrel::CashOut

@@ -3,7 +3,9 @@
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
+#include "cashout/redeem/CurrencyCountDown.h"
 #include "cashout/redeem/RedeemTexts.h"
+#include "cashout/wallet/CurrencyTypeView.h"
 #include "cashout/redeem/TierState.h"
 #include "cashout/redeem/TimeleftView.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -171,6 +173,33 @@ TEST_F(RedeemFlow, AnUnreadableStampStartsTheTierOverButMarkersAreNeverReadAsDat
         sendMessage("IsTimeType");
         EXPECT_EQ(stamp(2), marker);
     }
+}
+
+TEST_F(RedeemFlow, EitherTierListEndsExpiredPhaseOnesAfterAVideoAndStampsCompletions) {
+    openPage("PayPal");  // the page's list is up
+    auto& fixed = engine.createObject("CurrencyTypeView").addComponent<Voltrel::CashOut::CurrencyTypeView>();
+    fixed._currencyType = "Amazon";
+    fixed._currencyCountDown = engine.find(condition("PayPal") + "/Box/CurrencyCountDown")
+                                   ->component<Voltrel::CashOut::CurrencyCountDown>();
+    fixed._prizeItemList = *QivNS::QivApi::GetAllItems("Amazon");
+    frames(1);
+    const auto hoursAgo = [](int hours) { return engine::formatDateTime(TierState::now() - std::chrono::hours(hours)); };
+    for (const char* c : {"PayPal", "Amazon"}) {
+        TierState(engine.prefs(), c, 0).setStamp(hoursAgo(13));
+        TierState(engine.prefs(), c, 0).setRequest(2);
+    }
+    TierState(engine.prefs(), "PayPal", 2).setStamp(hoursAgo(11));
+    TierState(engine.prefs(), "PayPal", 2).setRequest(2);
+    TierState(engine.prefs(), "Amazon", 1).setStamp("1");
+    sendMessage("IsTimeType");
+    sendMessage("SendReviewByItem");
+    for (const char* c : {"PayPal", "Amazon"}) {
+        SCOPED_TRACE(c);
+        EXPECT_FALSE(TierState(engine.prefs(), c, 0).stamp());
+        EXPECT_FALSE(TierState(engine.prefs(), c, 0).request());
+    }
+    EXPECT_TRUE(TierState(engine.prefs(), "PayPal", 2).hasDateStamp()) << "11 hours in: still phase one";
+    EXPECT_TRUE(TierState(engine.prefs(), "Amazon", 1).reviewTime()) << "a redeemed tier gets its completion time";
 }
 
 TEST(RedeemTexts, RemainingTimeHasNoLeadingZeros) {
