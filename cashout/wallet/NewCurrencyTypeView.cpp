@@ -11,6 +11,7 @@
 #include "cashout/redeem/TierState.h"
 #include "cashout/wallet/CurrencyBtn.h"
 #include "cashout/wallet/CurrencyView.h"
+#include "cashout/wallet/RedeemBTCBtn.h"
 #include "cashout/wallet/TierChecks.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -171,7 +172,15 @@ void NewCurrencyTypeView::build(const std::string& c) {
             if (stamp) button->UpdateContent();
         }
     }
-    if (c == kBTC && _redeemBTC) add(_redeemBTC, _redeemBTC.name);
+    if (c == kBTC && _redeemBTC) {
+        engine::SceneObject& block = add(_redeemBTC, _redeemBTC.name);
+        // An exchange needs its PayPal tier: without one the block is not offered at all.
+        if (auto* exchange = block.component<RedeemBTCBtn>(); exchange && !exchange->PayPalTier()) {
+            _log.line("warning: ", QivNS::QivApi::GetAllItems(kPayPal).value_or(std::vector<QivNS::QivItem>{}).size(),
+                      " PayPal tiers, exchange ", exchange->Index, " needs ", exchange->Index + 4, "; not shown");
+            block.setActive(false);
+        }
+    }
     stack();
     CurrencyIsUnlocking();
 }

@@ -70,7 +70,11 @@ std::string walletConfig() {
     json btc = json::array();
     for (int i = 0; i < 6; ++i) btc.push_back(tier("BTC " + std::to_string(i), "0.0001", 2));
     const json amazon = json::array({tier("Amazon 1", "1", 2), tier("Amazon 2", "2", 2)});
+    json phone = tier("iPhone 12", "1", 5);
+    phone["item_conditions"].push_back({{"name", "active_day"}, {"param", "1"}, {"op", ">="}});
+    phone["item_conditions"].push_back({{"name", "cp_level"}, {"param", "3"}, {"op", ">="}});
     const json currencies = {currency("PayPal", paypal, json::array()), currency("Amazon", amazon, json::array()),
+                             currency("iPhone12", json::array({phone}), json::array()),
                              currency("BTC", btc, json::array({fixedRule("ExBT0", "0.001"), fixedRule("ExBT1", "0.002")}))};
     return json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", currencies}}}}.dump();
 }
