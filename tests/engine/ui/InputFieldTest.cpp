@@ -73,15 +73,15 @@ TEST_F(EngineTest, InputFieldEditsAtItsCaretByWholeCharacters) {
         const char* text;
         const char* shown;
     } steps[] = {
-        {{{KeyInput::Kind::Press, Key::Left}, {KeyInput::Kind::Press, Key::Left}}, "aé日", "a|é日"},
-        {{{KeyInput::Kind::Text, Key::Escape, "b"}}, "abé日", "ab|é日"},
-        {{{KeyInput::Kind::Press, Key::Delete}}, "ab日", "ab|日"},
-        {{{KeyInput::Kind::Press, Key::Backspace}}, "a日", "a|日"},
-        {{{KeyInput::Kind::Press, Key::Home}, {KeyInput::Kind::Press, Key::Backspace}}, "a日", "|a日"},
-        {{{KeyInput::Kind::Press, Key::End}, {KeyInput::Kind::Press, Key::Delete}}, "a日", "a日|"},
-        {{{KeyInput::Kind::Press, Key::Right}, {KeyInput::Kind::Text, Key::Escape, "\tz\n"}}, "a日z", "a日z|"},
-        {{{KeyInput::Kind::Press, Key::SelectAll}, {KeyInput::Kind::Text, Key::Escape, "new"}}, "new", "new|"},
-        {{{KeyInput::Kind::Press, Key::SelectAll}, {KeyInput::Kind::Press, Key::Backspace}}, "", "|"},
+        {{KeyInput::Press(Key::Left), KeyInput::Press(Key::Left)}, "aé日", "a|é日"},
+        {{KeyInput::Typed("b")}, "abé日", "ab|é日"},
+        {{KeyInput::Press(Key::Delete)}, "ab日", "ab|日"},
+        {{KeyInput::Press(Key::Backspace)}, "a日", "a|日"},
+        {{KeyInput::Press(Key::Home), KeyInput::Press(Key::Backspace)}, "a日", "|a日"},
+        {{KeyInput::Press(Key::End), KeyInput::Press(Key::Delete)}, "a日", "a日|"},
+        {{KeyInput::Press(Key::Right), KeyInput::Typed("\tz\n")}, "a日z", "a日z|"},
+        {{KeyInput::Press(Key::SelectAll), KeyInput::Typed("new")}, "new", "new|"},
+        {{KeyInput::Press(Key::SelectAll), KeyInput::Press(Key::Backspace)}, "", "|"},
     };
     for (const auto& step : steps) {
         for (const auto& input : step.inputs) field.handle(input);
@@ -96,13 +96,13 @@ TEST_F(EngineTest, AnInputMethodComposesAtTheCaretUntilItCommits) {
     field.setMaxLength(4);
     field.setText("ab");
     field.beginEdit();
-    field.handle({KeyInput::Kind::Press, Key::Left});
-    field.handle({KeyInput::Kind::Composition, Key::Escape, "にほ", 1});
+    field.handle(KeyInput::Press(Key::Left));
+    field.handle(KeyInput::Composing("にほ", 1));
     EXPECT_EQ(field.text(), "ab") << "composing is not typing";
     EXPECT_EQ(fields.shown->text(), "aに|ほb");
-    field.handle({KeyInput::Kind::Press, Key::Backspace});  // the input method's own key
+    field.handle(KeyInput::Press(Key::Backspace));  // the input method's own key
     EXPECT_EQ(field.text(), "ab");
-    field.handle({KeyInput::Kind::Text, Key::Escape, "日本語"});
+    field.handle(KeyInput::Typed("日本語"));
     EXPECT_EQ(field.text(), "a日本b") << "committed within the length limit";
     EXPECT_EQ(field.composition(), "");
 }
