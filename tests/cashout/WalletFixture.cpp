@@ -55,7 +55,6 @@ ServerDb::ServerDb() {
 
 ServerDb::~ServerDb() { std::filesystem::remove(path); }
 
-
 std::string walletConfig(int paypalTiers) {
     json paypal = json::array();
     for (int i = 0; i < paypalTiers; ++i) paypal.push_back(tier("PayPal " + std::to_string(i + 1), std::to_string(i + 1), i == 0 ? 2 : i == 1 ? 0 : 3));
