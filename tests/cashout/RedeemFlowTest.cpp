@@ -3,11 +3,16 @@
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
+#include "cashout/redeem/CurrencyConditionView.h"
+#include "cashout/redeem/CurrencyCountDown.h"
 #include "cashout/redeem/RedeemTexts.h"
+#include "cashout/wallet/CurrencyTypeView.h"
 #include "cashout/redeem/TierState.h"
 #include "cashout/redeem/TimeleftView.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "reward/sdk/QivApi.h"
 #include "tests/cashout/WalletFixture.h"
 
@@ -171,6 +176,64 @@ TEST_F(RedeemFlow, AnUnreadableStampStartsTheTierOverButMarkersAreNeverReadAsDat
         sendMessage("IsTimeType");
         EXPECT_EQ(stamp(2), marker);
     }
+}
+
+TEST_F(RedeemFlow, EitherTierListEndsExpiredPhaseOnesAfterAVideoAndStampsCompletions) {
+    openPage("PayPal");  // the page's list is up
+    auto& fixed = engine.createObject("CurrencyTypeView").addComponent<Voltrel::CashOut::CurrencyTypeView>();
+    fixed._currencyType = "Amazon";
+    fixed._currencyCountDown = engine.find(condition("PayPal") + "/Box/CurrencyCountDown")
+                                   ->component<Voltrel::CashOut::CurrencyCountDown>();
+    fixed._prizeItemList = *QivNS::QivApi::GetAllItems("Amazon");
+    frames(1);
+    const auto hoursAgo = [](int hours) { return engine::formatDateTime(TierState::now() - std::chrono::hours(hours)); };
+    for (const char* c : {"PayPal", "Amazon"}) {
+        TierState(engine.prefs(), c, 0).setStamp(hoursAgo(13));
+        TierState(engine.prefs(), c, 0).setRequest(2);
+    }
+    TierState(engine.prefs(), "PayPal", 2).setStamp(hoursAgo(11));
+    TierState(engine.prefs(), "PayPal", 2).setRequest(2);
+    TierState(engine.prefs(), "Amazon", 1).setStamp("1");
+    sendMessage("IsTimeType");
+    sendMessage("SendReviewByItem");
+    for (const char* c : {"PayPal", "Amazon"}) {
+        SCOPED_TRACE(c);
+        EXPECT_FALSE(TierState(engine.prefs(), c, 0).stamp());
+        EXPECT_FALSE(TierState(engine.prefs(), c, 0).request());
+    }
+    EXPECT_TRUE(TierState(engine.prefs(), "PayPal", 2).hasDateStamp()) << "11 hours in: still phase one";
+    EXPECT_TRUE(TierState(engine.prefs(), "Amazon", 1).reviewTime()) << "a redeemed tier gets its completion time";
+}
+
+TEST_F(RedeemFlow, ThePhoneVariantShowsOneBarPerConditionBelowTheTemplate) {
+    openPage("PayPal");
+    engine::SceneObject* view = engine.find(condition("PayPal"));
+    auto* conditions = view->component<Voltrel::CashOut::CurrencyConditionView>();
+    conditions->_IPhoneBool = true;
+    engine.prefs().setInt(PreferenceKey::PlumbrookLevel, 3);
+    view->setActive(true);
+    frames(1);
+    engine::SceneObject* bars = engine.find(condition("PayPal") + "/Box/Bars");
+    ASSERT_EQ(bars->childCount(), 4u) << "the template and one bar per condition";
+    EXPECT_FALSE(bars->child(0)->activeSelf());
+    const struct {
+        const char* label;
+        const char* bar;
+    } expected[] = {{"_textType2", "0/5"}, {"_textType1", "1/1"}, {"_textType0", "3/3"}};
+    for (size_t n = 0; n < 3; ++n) {
+        engine::SceneObject& bar = *bars->child(n + 1);
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(bar.findChild(expected[n].label)->activeSelf());
+        EXPECT_EQ(bar.findChild("_progressbarText")->component<engine::Text>()->text(), expected[n].bar);
+        EXPECT_FLOAT_EQ(bar.localPosition().y, bars->child(0)->localPosition().y - 180.0f * static_cast<float>(n + 1));
+    }
+    EXPECT_FALSE(conditions->_isOnCilck) << "the videos are missing";
+    EXPECT_FLOAT_EQ(conditions->_redeemBtn->object().localPosition().y, -800);
+    view->setActive(false);
+    frames(1);
+    view->setActive(true);
+    frames(1);
+    EXPECT_EQ(bars->childCount(), 4u) << "shown again: the old bars are gone";
 }
 
 TEST(RedeemTexts, RemainingTimeHasNoLeadingZeros) {

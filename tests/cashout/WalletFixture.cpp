@@ -56,28 +56,22 @@ ServerDb::ServerDb() {
 
 ServerDb::~ServerDb() { std::filesystem::remove(path); }
 
-namespace {
-
-std::vector<std::string> withDb(std::vector<std::string> args, const std::string& db) {
-    args.insert(args.end(), {"--db", db});
-    return args;
-}
-
-}  // namespace
-
-std::string walletConfig() {
+std::string walletConfig(int paypalTiers) {
     json paypal = json::array();
-    for (int i = 0; i < 6; ++i) paypal.push_back(tier("PayPal " + std::to_string(i + 1), std::to_string(i + 1), i == 0 ? 2 : i == 1 ? 0 : 3));
+    for (int i = 0; i < paypalTiers; ++i) paypal.push_back(tier("PayPal " + std::to_string(i + 1), std::to_string(i + 1), i == 0 ? 2 : i == 1 ? 0 : 3));
     json btc = json::array();
     for (int i = 0; i < 6; ++i) btc.push_back(tier("BTC " + std::to_string(i), "0.0001", 2));
     const json amazon = json::array({tier("Amazon 1", "1", 2), tier("Amazon 2", "2", 2)});
+    json phone = tier("iPhone 12", "1", 5);
+    phone["item_conditions"].push_back({{"name", "active_day"}, {"param", "1"}, {"op", ">="}});
+    phone["item_conditions"].push_back({{"name", "cp_level"}, {"param", "3"}, {"op", ">="}});
     const json currencies = {currency("PayPal", paypal, json::array()), currency("Amazon", amazon, json::array()),
+                             currency("iPhone12", json::array({phone}), json::array()),
                              currency("BTC", btc, json::array({fixedRule("ExBT0", "0.001"), fixedRule("ExBT1", "0.002")}))};
     return json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", currencies}}}}.dump();
 }
 
-WalletTest::WalletTest(std::vector<std::string> serverArgs)
-    : CashOutTest(walletConfig(), 1, withDb(std::move(serverArgs), ServerDb::path)) {
+WalletTest::WalletTest(const std::string& config) : CashOutTest(config, 1, {"--db", ServerDb::path}) {
     // Every redeem date is a network time: stamps made on the device clock before the answer would be off by the
     // simulated clock's distance from the server's.
     EXPECT_TRUE(waitFor([] { return Voltrel::CashOutGame::TimestampNetwork::instance().hasServerTime(); }));

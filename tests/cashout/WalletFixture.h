@@ -8,9 +8,10 @@
 
 namespace cashouttest {
 
-// PayPal tiers 1 to 6 (tier 0 needs 2 videos, tier 1 none, the others 3), Amazon tiers 1 and 2 (2 videos each), BTC
-// six small tiers (2 videos); the BTC exchange offers "ExBT0" and "ExBT1" pay 0.001 and 0.002 BTC.
-std::string walletConfig();
+// PayPal tiers 1 to 6, or fewer (tier 0 needs 2 videos, tier 1 none, the others 3), Amazon tiers 1 and 2 (2 videos each), BTC
+// six small tiers (2 videos); the BTC exchange offers "ExBT0" and "ExBT1" pay 0.001 and 0.002 BTC. The phone prize
+// has one item needing 5 videos, 1 active day and level 3.
+std::string walletConfig(int paypalTiers = 6);
 
 // The reference server's ledger file, made before the server starts.
 struct ServerDb {
@@ -21,7 +22,7 @@ struct ServerDb {
 
 class WalletTest : private ServerDb, public CashOutTest {
 protected:
-    explicit WalletTest(std::vector<std::string> serverArgs = {});
+    explicit WalletTest(const std::string& config = walletConfig());
 
     static std::string page(const std::string& currency) { return "//CurrencyView_" + currency; }
     static std::string content(const std::string& currency) { return page(currency) + "/Box/NewCurrencyTypeView/Content"; }

@@ -210,6 +210,16 @@ TEST_F(WalletPages, TheExchangeCreditsBitcoinOnlyWhenTheServerAcceptsAndOneReque
     }
 }
 
+class ThreePayPalTiers : public WalletTest {
+protected:
+    ThreePayPalTiers() : WalletTest(walletConfig(3)) {}
+};
+
+TEST_F(ThreePayPalTiers, TheExchangeBlockIsLeftOutWithoutItsPayPalTier) {
+    openPage("BTC");
+    EXPECT_EQ(listed("BTC"), (std::vector<std::string>{"Header", "0", "1"}));
+}
+
 // Price answers of the reference server, or of a stand-in price service.
 class BitcoinPrice : public WalletTest {
 protected:

@@ -8,23 +8,6 @@
 using namespace engine;
 using testsupport::EngineTest;
 
-namespace {
-
-KeyInput press(Key key) {
-    KeyInput input;
-    input.key = key;
-    return input;
-}
-
-KeyInput typed(std::string text) {
-    KeyInput input;
-    input.kind = KeyInput::Kind::Text;
-    input.text = std::move(text);
-    return input;
-}
-
-}  // namespace
-
 TEST_F(EngineTest, InputFieldEditsAfterATapWithinItsLimit) {
     SceneObject& object = engine.createObject("AccountEMail");
     object.setSize({600, 100});
@@ -90,15 +73,15 @@ TEST_F(EngineTest, InputFieldEditsAtItsCaretByWholeCharacters) {
         const char* text;
         const char* shown;
     } steps[] = {
-        {{press(Key::Left), press(Key::Left)}, "aé日", "a|é日"},
-        {{typed("b")}, "abé日", "ab|é日"},
-        {{press(Key::Delete)}, "ab日", "ab|日"},
-        {{press(Key::Backspace)}, "a日", "a|日"},
-        {{press(Key::Home), press(Key::Backspace)}, "a日", "|a日"},
-        {{press(Key::End), press(Key::Delete)}, "a日", "a日|"},
-        {{press(Key::Right), typed("\tz\n")}, "a日z", "a日z|"},
-        {{press(Key::SelectAll), typed("new")}, "new", "new|"},
-        {{press(Key::SelectAll), press(Key::Backspace)}, "", "|"},
+        {{KeyInput::Press(Key::Left), KeyInput::Press(Key::Left)}, "aé日", "a|é日"},
+        {{KeyInput::Typed("b")}, "abé日", "ab|é日"},
+        {{KeyInput::Press(Key::Delete)}, "ab日", "ab|日"},
+        {{KeyInput::Press(Key::Backspace)}, "a日", "a|日"},
+        {{KeyInput::Press(Key::Home), KeyInput::Press(Key::Backspace)}, "a日", "|a日"},
+        {{KeyInput::Press(Key::End), KeyInput::Press(Key::Delete)}, "a日", "a日|"},
+        {{KeyInput::Press(Key::Right), KeyInput::Typed("\tz\n")}, "a日z", "a日z|"},
+        {{KeyInput::Press(Key::SelectAll), KeyInput::Typed("new")}, "new", "new|"},
+        {{KeyInput::Press(Key::SelectAll), KeyInput::Press(Key::Backspace)}, "", "|"},
     };
     for (const auto& step : steps) {
         for (const auto& input : step.inputs) field.handle(input);
@@ -113,13 +96,13 @@ TEST_F(EngineTest, AnInputMethodComposesAtTheCaretUntilItCommits) {
     field.setMaxLength(4);
     field.setText("ab");
     field.beginEdit();
-    field.handle(press(Key::Left));
-    field.handle({KeyInput::Kind::Composition, Key::Escape, "にほ", 1});
+    field.handle(KeyInput::Press(Key::Left));
+    field.handle(KeyInput::Composing("にほ", 1));
     EXPECT_EQ(field.text(), "ab") << "composing is not typing";
     EXPECT_EQ(fields.shown->text(), "aに|ほb");
-    field.handle(press(Key::Backspace));  // the input method's own key
+    field.handle(KeyInput::Press(Key::Backspace));  // the input method's own key
     EXPECT_EQ(field.text(), "ab");
-    field.handle(typed("日本語"));
+    field.handle(KeyInput::Typed("日本語"));
     EXPECT_EQ(field.text(), "a日本b") << "committed within the length limit";
     EXPECT_EQ(field.composition(), "");
 }
