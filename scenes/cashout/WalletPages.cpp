@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "cashout/CashOutFormCount.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/redeem/CurrencyCashView.h"
 #include "cashout/redeem/CurrencyConditionView.h"
@@ -157,6 +158,7 @@ engine::Template progressbar() {
 CurrencyConditionView& buildConditionView(engine::SceneObject& page) {
     engine::SceneObject& cover = addScreenCover(page, "CurrencyConditionView", kDim, true);
     auto& view = cover.addComponent<CurrencyConditionView>();
+    cover.addComponent<CashOutFormCount>();  // a cash-out form: receive flows and the gift chest wait while it shows
     engine::SceneObject& box = addImage(cover, "Box", "Sprites/Panel_Large", {956, 1256}).object();
     addCaption(box, "Title", "Redeem", 64, {800, 90}, {0, 540, 0}, kInk).setBold(true);
     view._currencyMoney = &addLabel(box, "_currencyMoney", "", 72, {600, 100}, {0, 420, 0}, kGold);
@@ -200,6 +202,7 @@ engine::InputField& addField(engine::SceneObject& parent, std::string name, cons
 CurrencyCashView& buildCashView(engine::SceneObject& parent) {
     engine::SceneObject& cover = addScreenCover(parent, "CurrencyCashView", kDim, true);
     auto& form = cover.addComponent<CurrencyCashView>();
+    cover.addComponent<CashOutFormCount>();  // a cash-out form: receive flows and the gift chest wait while it shows
     engine::SceneObject& box = addImage(cover, "_all", "Sprites/Panel_Medium", {916, 816}).object();
     form._all = &box;
     addCaption(box, "Title", "Account", 60, {800, 90}, {0, 320, 0}, kInk).setBold(true);
@@ -236,6 +239,7 @@ engine::SceneObject& buildPage(engine::SceneObject& layer, CashOutManager& manag
     const std::string currency = look.currency;
     engine::SceneObject& cover = addScreenCover(layer, "CurrencyView_" + currency, kDim, true);
     auto& page = cover.addComponent<CurrencyView>();
+    cover.addComponent<CashOutFormCount>();  // a cash-out form: receive flows and the gift chest wait while it shows
     page._cashOutCurrency = look.selector;
     engine::SceneObject& box = addImage(cover, "Box", "Sprites/Panel_Large", {956, 1256}).object();
     addCaption(box, "Title", look.title, 64, {800, 90}, {0, 540, 0}, kInk).setBold(true);
@@ -272,6 +276,7 @@ engine::SceneObject& buildPage(engine::SceneObject& layer, CashOutManager& manag
 void buildTimeleft(engine::SceneObject& layer, CashOutManager& manager) {
     engine::SceneObject& cover = addScreenCover(layer, "TimeleftView", kDim, true);
     auto& waiting = cover.addComponent<TimeleftView>();
+    cover.addComponent<CashOutFormCount>();  // a cash-out form: receive flows and the gift chest wait while it shows
     engine::SceneObject& box = addImage(cover, "_all", "Sprites/Panel_Medium", {916, 816}).object();
     waiting._all = &box;
     addCaption(box, "Title", "Cash Out", 60, {800, 90}, {0, 320, 0}, kInk).setBold(true);

@@ -36,6 +36,14 @@ TEST_F(WalletPages, PagesListAtMostFourTiersOrTwoBitcoinTiersWithTheExchangeBloc
     EXPECT_EQ(listed("BTC"), (std::vector<std::string>{"Header", "0", "1", "RedeemBTCBtn"}));
 }
 
+TEST_F(WalletPages, AnOpenPageCountsAsACashOutFormUntilItCloses) {
+    openPage("PayPal");
+    EXPECT_EQ(run("cashout")["formCount"], 1);
+    tap("//CurrencyView_PayPal/Box/_closeBtn");
+    advance(0.5);
+    EXPECT_EQ(run("cashout")["formCount"], 0);
+}
+
 TEST_F(WalletPages, RetiredTiersAreLeftOutAndARedeemedTierRetiresThirtyDaysAfterCompletion) {
     const struct {
         const char* stamps[3];
