@@ -20,6 +20,7 @@
 #include "platform/device/DesktopDevice.h"
 #include "platform/services/LocalServices.h"
 #include "reward/sdk/QivRunConfig.h"
+#include "services/price/BtcPriceRequest.h"
 #include "scenes/SceneCatalog.h"
 #include "services/localization/LanguageManager.h"
 #include "services/ui/TipsView.h"
@@ -93,6 +94,7 @@ void prepareGame(engine::Engine& engine, const Settings& settings, FrontEnd fron
     prepareOutsideServices(engine, settings, frontEnd, saveFolder);
     auto& reward = engine.singleton<QivNS::QivRunConfig>();
     reward.settings = {settings.string("reward_host"), settings.string("reward_key")};
+    engine.singleton<price::BtcPriceSettings>().host = settings.string("price_host");
     reward.uploadLog = [](const std::string& name, const std::map<std::string, std::string>& parameters) {
         std::vector<platform::AnalyticsParameter> typed;
         for (const auto& [key, value] : parameters) typed.push_back({key, value});

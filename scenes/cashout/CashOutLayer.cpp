@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "scenes/cashout/EngagementPanels.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
@@ -156,6 +157,7 @@ void buildCashOutLayer(engine::SceneObject& root) {
     engine::SceneObject& chips = layer.createChild("CashOutSmallView");
     chips.stretchToParent();
     chips.addComponent<CashOutSmallView>();
+    buildEngagementPanels(layer, manager);
     buildReceiveView(layer, manager, facade);
     buildGuide(layer, manager);
 }

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "ads/BannerView.h"
 #include "scenes/cashout/CashOutLayer.h"
+#include "scenes/cashout/EngagementPanels.h"
 #include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
 #include "services/localization/LanguageTool.h"
@@ -231,6 +232,7 @@ void buildGameScene(engine::SceneObject& root) {
     engine::SceneObject& blocker = addScreenCover(canvas, "MaskPanel1", {0, 0, 0, 0.2f}, true);
     blocker.setActive(false);
     board.MaskPanel1 = &blocker;
+    buildFeatureButtons(canvas);
     buildLossPanel(canvas, board, hud);
     buildVictoryPanel(canvas, board, hud);
     buildBuyPanel(canvas, hud);
