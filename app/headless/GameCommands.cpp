@@ -4,6 +4,7 @@
 #include "app/headless/AdsCommands.h"
 #include "app/headless/BoardCommands.h"
 #include "app/headless/CashOutCommands.h"
+#include "app/headless/EngagementCommands.h"
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/KeyCommands.h"
 #include "app/headless/PointerCommands.h"
@@ -16,6 +17,7 @@ void addGameCommands(HeadlessDriver& driver) {
     addKeyCommands(driver);
     addPointerCommands(driver);
     addCashOutCommands(driver);
+    addEngagementCommands(driver);
 }
 
 }  // namespace app

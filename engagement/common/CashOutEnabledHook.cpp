@@ -3,6 +3,7 @@
 
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
+#include "cashout/TimestampNetwork.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::CashOut {
@@ -21,10 +22,21 @@ void CashOutEnabledHook::onDestroy() {
 }
 
 void CashOutEnabledHook::IsCashOutBool(const MessageEntity*) {
-    if (!CashOutManager::CashOutBool) return;
-    const auto inits = Inits;  // a set-up may change the list
-    for (const auto& init : inits)
-        if (init) init();
+    // A later scene's copy of the layer removes itself: only the run's own layer sets its features up.
+    if (!CashOutManager::CashOutBool || CashOutManager::instance() != object().component<CashOutManager>()) return;
+    if (_waiting != 0) return;
+    // The features date their windows on the network clock: wait a little for the server's time, then go on
+    // with the device's if it does not come.
+    _waited = 0;
+    _waiting = invokeRepeating(0, kPoll, [this] {
+        _waited += kPoll;
+        if (CashOutGame::TimestampNetwork::instance().getTimestampNetwork() <= 1 && _waited < kMostWait) return;
+        cancelInvoke(_waiting);
+        _waiting = 0;
+        const auto inits = Inits;  // a set-up may change the list
+        for (const auto& init : inits)
+            if (init) init();
+    });
 }
 
 }  // namespace Voltrel::CashOut

@@ -19,8 +19,13 @@ protected:
     void onDestroy() override;
 
 private:
+    static constexpr double kPoll = 0.1;
+    static constexpr double kMostWait = 10;
+
     void IsCashOutBool(const MessageEntity* entity);
     bool _listening = false;
+    engine::TimerId _waiting = 0;
+    double _waited = 0;
 };
 
 }  // namespace Voltrel::CashOut

@@ -142,6 +142,9 @@ void CashOutDiamondView::AddDamondCount() {
         if (counted < _targetDiamondCount[offer]) continue;
         if (at == SecondTarget) {
             prefs.setInt(EngagementKeys::DiamondState(i), Redeemable);
+            // The prize is won: the reward module holds it, so the redeem request has a balance to take it from.
+            if (offer < _prizeItemList.size())
+                QivNS::QivApi::AddCashWithType(QivNS::CoinRuleType::Fixed, _currencyType, _prizeItemList[offer].value);
             bar(i, 1);
             show(_timeText2[offer], false);
         } else {

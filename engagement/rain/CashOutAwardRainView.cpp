@@ -119,6 +119,7 @@ engine::Routine CashOutAwardRainView::CountDown() {
 
 engine::Routine CashOutAwardRainView::Rain() {
     _raining = true;
+    _coinsDropped = 0;
     engine::Random& random = engine().random();
     const float halfW = CanvasSize.x / 2;
     const float halfH = CanvasSize.y / 2;
@@ -128,6 +129,7 @@ engine::Routine CashOutAwardRainView::Rain() {
         coin.setLocalPosition({random.range(20 - halfW, halfW - 20), y, 0});
         coin.setAsLastSibling();  // the newest coin is drawn, and so tapped, on top
         coin.setActive(true);
+        ++_coinsDropped;
         auto* paid = coin.component<RainCoin>();
         paid->falling = true;
         paid->fall = engine::moveLocal(coin, engine::Axis::Y, y - 3000, 5).withEase(engine::Ease::InQuad);

@@ -41,6 +41,7 @@ public:
 
     bool raining() const { return _raining; }
     int coinsMade() const { return _coinsMade; }
+    int coinsDropped() const { return _coinsDropped; }  // in the current or last rain
     void Recycle(engine::SceneObject& coin);
 
 protected:
@@ -58,6 +59,7 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> _coins;
     bool _raining = false;
     int _coinsMade = 0;
+    int _coinsDropped = 0;
 };
 
 }  // namespace Voltrel::CashOut
