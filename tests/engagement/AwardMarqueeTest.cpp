@@ -32,6 +32,7 @@ protected:
         frames(1);
     }
     void watchVideo() {
+        advance(1.1);  // a used ad reloads within a second
         run("ads next reward");
         Voltrel::Ad::CAd::Ad().ShowRewardAd("test", "marquee", [] {}, [] {}, [] {});
         advance(0.5);
@@ -98,14 +99,18 @@ TEST_F(AwardMarquee, ThreeDaysOfTasksFromPlayUnlockTheRewardWhichPaysOnce) {
     EXPECT_FALSE(dialogOpen());
 }
 
-TEST_F(AwardMarquee, ALevelWonInTheTargetScoreModeCountsToo) {
+TEST_F(AwardMarquee, ALevelWonInEitherModeCounts) {
     winLevel();
     EXPECT_EQ(pref("CashOutAwardMarquee_Level0"), 1);
-    engine.prefs().setInt("SwitchScenes", 1);
-    engine.prefs().setInt("Victory", 1);
+    auto& prefs = engine.prefs();
+    prefs.setInt("SwitchScenes", 1);
+    prefs.setInt("Scene1index", 3);
     engine.loadScene(1);
     advance(1.6);
-    run("tap Canvas/VictoryPanel/Pause/NextSceneButton");
+    prefs.setInt("Scene1Victory", 1);
+    engine.find("Canvas/VictoryPanel")->setActive(true);
+    engine.find("Canvas/VictoryPanel/Pause")->setLocalScale({1, 1, 1});
+    ASSERT_EQ(run("tap Canvas/VictoryPanel/Pause/NextSceneButton")["hit"], "NextSceneButton");
     frames(2);
     EXPECT_EQ(pref("CashOutAwardMarquee_Level0"), 2);
 }

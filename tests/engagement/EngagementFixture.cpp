@@ -1,6 +1,7 @@
 // The engagement configuration and the receive dialog's collect as a player does it.
 #include "tests/engagement/EngagementFixture.h"
 
+#include "board/model/GameMode.h"
 #include "cashout/TimestampNetwork.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "services/storage/LocalDataModel.h"
@@ -45,15 +46,16 @@ void EngagementTest::collect() {
 
 void EngagementTest::winLevel() {
     auto& prefs = engine.prefs();
+    const board::GameMode mode = board::GameMode::of(true);
     prefs.setInt("SwitchScenes", 2);
     prefs.setInt("Noviclevel", 6);
     prefs.setInt("Continue", 1);
     prefs.setInt("FirstMoneyCount", 1);
-    prefs.deleteKey("Victory");
-    prefs.deleteKey("MapScore");
+    prefs.deleteKey(mode.wonKey);
+    prefs.deleteKey(mode.boardScoreKey);
     std::vector<std::vector<int>> grid(10, std::vector<int>(10, -1));
     grid[0][0] = grid[0][1] = 0;
-    ToolUtil::LocalDataModel::SetLocalDataByKey(ToolUtil::LocalDataKey::Map, grid, prefs);
+    ToolUtil::LocalDataModel::SetLocalDataByKey(mode.slot, grid, prefs);
     engine.loadScene(1);
     advance(1.6);
     run("tile 0 0");
