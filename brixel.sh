@@ -7,12 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libasound2-dev
-  libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev libtweeny-dev
+  libsqlite3-dev libpq-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl fonts-dejavu-core fonts-noto-cjk
   fonts-thai-tlwg ca-certificates)
 # The screenshot scripts (tools/screenshot.sh, tools/screens.sh) need a virtual X server.
 screenshot_packages=(xvfb xauth)
-test_packages=(clang libclang-rt-14-dev)
+# The reward server's PostgreSQL tests run a throwaway cluster; its console is tested in a headless browser.
+test_packages=(clang libclang-rt-14-dev postgresql chromium)
 
 missing_packages() {
   local pkg
@@ -62,6 +63,15 @@ case "${1:-}" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     # Bounded fuzzing of what the game reads from outside (clang's libFuzzer), before the unit tests.
     FUZZ_SECONDS=${FUZZ_SECONDS:-10} BRIXEL_FUZZ_BUILD=build/fuzz fuzz/run_fuzz.sh
+    # One throwaway PostgreSQL cluster for the reward server's tests, stopped however the tests end. When it
+    # cannot start, those tests try once more themselves and fail with the reason.
+    if BRIXEL_TEST_POSTGRES_DIR=$(tests/devserver/throwaway_postgres.sh start); then
+      export BRIXEL_TEST_POSTGRES_DIR
+      trap 'tests/devserver/throwaway_postgres.sh stop "$BRIXEL_TEST_POSTGRES_DIR"' EXIT
+    else
+      echo "PostgreSQL did not start; the reward server's PostgreSQL tests will fail" >&2
+      unset BRIXEL_TEST_POSTGRES_DIR
+    fi
     for dir in build/test build/test-clang; do
       echo "tests of $dir"
       ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300

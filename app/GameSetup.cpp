@@ -10,6 +10,7 @@
 #include "analytics/CData.h"
 #include "app/settings/Settings.h"
 #include "board/model/LevelFile.h"
+#include "cashout/CashOutLinks.h"
 #include "engine/resources/ImageSizes.h"
 #include "engine/resources/Resources.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -20,7 +21,6 @@
 #include "platform/device/DesktopDevice.h"
 #include "platform/services/LocalServices.h"
 #include "reward/sdk/QivRunConfig.h"
-#include "services/price/BtcPriceRequest.h"
 #include "scenes/SceneCatalog.h"
 #include "services/localization/LanguageManager.h"
 #include "services/ui/TipsView.h"
@@ -94,7 +94,8 @@ void prepareGame(engine::Engine& engine, const Settings& settings, FrontEnd fron
     prepareOutsideServices(engine, settings, frontEnd, saveFolder);
     auto& reward = engine.singleton<QivNS::QivRunConfig>();
     reward.settings = {settings.string("reward_host"), settings.string("reward_key")};
-    engine.singleton<price::BtcPriceSettings>().host = settings.string("price_host");
+    engine.singleton<Voltrel::CashOut::CashOutLinks>() = {settings.string("price_host"),
+                                                            settings.string("btc_signup_url")};
     reward.uploadLog = [](const std::string& name, const std::map<std::string, std::string>& parameters) {
         std::vector<platform::AnalyticsParameter> typed;
         for (const auto& [key, value] : parameters) typed.push_back({key, value});

@@ -23,6 +23,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "services/localization/LanguageManager.h"
+#include "services/localization/LanguageMgr.h"
+#include "services/messaging/MessageCenter.h"
 #include "services/storage/LocalDataModel.h"
 
 using board::GameMode;
@@ -83,6 +86,8 @@ void CreateStar::onCreate() {
         ScoreSlider->setMaxValue(TargetScore);
         ScoreSlider->setMinValue(static_cast<float>(prefs.getInt("Score")));
     }
+    Voltrel::MessageCenter::AddMsgListener(ToolUtil::LanguageManager::kChangedMessage,
+                                           Voltrel::DelMessageDelivery(*this, &CreateStar::OnLanguageChanged));
 }
 
 void CreateStar::onStart() {
@@ -96,7 +101,15 @@ void CreateStar::onStart() {
 }
 
 void CreateStar::onDestroy() {
+    Voltrel::MessageCenter::RemoveMsgListener(ToolUtil::LanguageManager::kChangedMessage,
+                                              Voltrel::DelMessageDelivery(*this, &CreateStar::OnLanguageChanged));
     if (instance.get() == this) instance.reset();
+}
+
+void CreateStar::OnLanguageChanged(const Voltrel::MessageEntity*) { showTarget(); }
+
+void CreateStar::showTarget() {
+    if (TargetText) TargetText->setText(ToolUtil::LanguageMgr::GetValueToKey("Target  ") + std::to_string(_shownTarget));
 }
 
 void CreateStar::buildPlanned(const board::BoardPlan& plan) {
@@ -204,7 +217,8 @@ void CreateStar::SetTargetScore(int) {
         target = mode.mode2 ? StartTargetScore : 100;
         prefs.setInt(mode.targetKey, target);
     }
-    if (TargetText) TargetText->setText("Target  " + std::to_string(target));
+    _shownTarget = target;
+    showTarget();
 }
 
 void CreateStar::ShowHandle() {

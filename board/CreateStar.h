@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "services/messaging/MessageEntity.h"
 #include "services/storage/LocalDataModel.h"
 
 class RewardScrppt;
@@ -148,7 +149,11 @@ private:
     bool restoreFileLayout();
     void gatherOneColour();
     void rewriteGridFromTiles();
+    // "Target  " in the current language, followed by the level's target; again on every language change.
+    void showTarget();
+    void OnLanguageChanged(const Voltrel::MessageEntity* entity);
 
+    int _shownTarget = 0;
     bool _restoredBoard = false;  // the board came back from storage as it was saved
     board::PopSequence _pops{*this};
     board::ScoreKeeper _score{*this};

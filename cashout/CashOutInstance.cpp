@@ -4,6 +4,7 @@
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
+#include "cashout/wallet/NewCurrencyTypeView.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 
@@ -40,6 +41,12 @@ void CashOutInstance::RecvieViewFinish(bool isSucce) {
 }
 
 void CashOutInstance::CurrencyIsUnlocking() {
+    if (CashOutManager* manager = CashOutMrg())
+        for (const auto& page : manager->_newCurrencyTypeView)
+            if (page) {
+                page->AddOrderAD();
+                page->CurrencyIsUnlocking();
+            }
     sendMessage(CashOutInfo::SetPrizeItemList);
     sendMessage(CashOutInfo::CashOutAwardMarqueeAddTarget, 1);
 }

@@ -9,6 +9,7 @@
 #include "cashout/PreferenceKey.h"
 #include "cashout/ReceiveView.h"
 #include "cashout/TimestampNetwork.h"
+#include "cashout/redeem/TimeleftView.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "reward/sdk/QivApi.h"
@@ -96,10 +97,15 @@ void CashOutManager::EnableCashOut() {
         if (_Iphone12View) _Iphone12View->setActive(CashOutBool);
         if (_onlineOften) _onlineOften->setActive(CashOutBool);
     }
+    // The banknote pays through the receive flow, so it drifts only while cash-out is on.
+    if (_flyCash) _flyCash->setActive(CashOutBool);
     // The network clock may have been asked before the module could answer.
     if (CashOutBool) CashOutGame::TimestampNetwork::instance().reqTime();
     sendMessage(CashOutInfo::IsCashOutBool, CashOutBool);
+    if (TimeleftView* waiting = timeleft()) waiting->SaveStamp(*this);
 }
+
+TimeleftView* CashOutManager::timeleft() const { return _timeleftView ? _timeleftView->component<TimeleftView>() : nullptr; }
 
 void CashOutManager::show(const engine::Ref<engine::SceneObject>& panel) const {
     if (CashOutBool && panel) panel->setActive(true);
@@ -119,7 +125,15 @@ void CashOutManager::OnReasureChestsAnim(const MessageEntity*) {
 
 void CashOutManager::OnOpenPaypalView(const MessageEntity*) {
     if (!CashOutBool) return;
-    const bool direct = engine().prefs().getInt(std::string(PreferenceKey::CashOutPaypalView)) != 0;
+    auto& prefs = engine().prefs();
+    bool direct = prefs.getInt(std::string(PreferenceKey::CashOutPaypalView)) != 0;
+    if (!direct)
+        if (TimeleftView* waiting = timeleft();
+            waiting && (waiting->GetIsEnable() || waiting->GetIsTime()) && prefs.hasKey(PreferenceKey::EMail("PayPal")) &&
+            prefs.hasKey(PreferenceKey::Account("PayPal"))) {
+            prefs.setInt(std::string(PreferenceKey::CashOutPaypalView), 1);
+            direct = true;
+        }
     show(direct ? _paypalView : _timeleftView);
     if (NewGuide) NewGuide->setActive(false);
     if (Mask) Mask->setActive(false);

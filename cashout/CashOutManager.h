@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
@@ -13,7 +14,9 @@
 
 namespace Voltrel::CashOut {
 
+class NewCurrencyTypeView;
 class ReceiveView;
+class TimeleftView;
 
 class CashOutManager : public engine::Component {
 public:
@@ -31,6 +34,8 @@ public:
     engine::Ref<engine::SceneObject> _cashOutView, _amazonView, _paypalView, _awardRainView, _Iphone12View,
         _signView, _onlineOften, _flyCash, _btcView, _timeleftView, _diamondView, _awardMarquee, _cash;
     engine::Ref<ReceiveView> _RecvieView;
+    // The currency pages' tier lists, which the paid-video hook reaches directly.
+    std::vector<engine::Ref<NewCurrencyTypeView>> _newCurrencyTypeView;
     engine::Ref<engine::SceneObject> Evaluation_Panel, NewGuide, Mask;
 
     bool _isNextLevel = false;
@@ -65,6 +70,7 @@ private:
     void OnOpenEvaluation(const MessageEntity*);
     void registerAll(bool add);
     void show(const engine::Ref<engine::SceneObject>& panel) const;
+    TimeleftView* timeleft() const;
 
     static inline engine::Ref<CashOutManager> _instance;
     bool _registered = false;

@@ -343,13 +343,14 @@ void ReceiveView::takeBonus() {
 }
 
 void ReceiveView::wobble() {
+    invoke(engine().random().range(2, 5), [this] { wobble(); });
+    if (!object().activeInHierarchy()) return;  // a hidden dialog keeps its rhythm without animating
     std::vector<engine::Ref<engine::Text>> texts(_money.begin(), _money.end());
     texts.insert(texts.end(), _allPPText.begin(), _allPPText.end());
     for (const auto& text : texts)
         if (text)
             if (engine::SceneObject* first = text->object().child(0))
                 engine::punchRotation(*first, -10, 0.8, {10, 1}).boundTo(*first);
-    invoke(engine().random().range(2, 5), [this] { wobble(); });
 }
 
 }  // namespace Voltrel::CashOut

@@ -24,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 // Set while a connection beyond the bound is handed to the server only to be refused.
 thread_local bool refusing = false;
+thread_local Clock::time_point requestStart;
 
 class BoundedQueue : public httplib::TaskQueue {
 public:
@@ -155,6 +156,10 @@ void LimitedHttpServer::WidenBacklog() {
     if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, SOMAXCONN);
 }
 
+double LimitedHttpServer::MillisecondsSinceRequestStart() {
+    return std::chrono::duration<double, std::milli>(Clock::now() - requestStart).count();
+}
+
 bool LimitedHttpServer::process_and_close_socket(socket_t sock) {
     if (refusing) {
         static constexpr char busy[] =
@@ -163,7 +168,8 @@ bool LimitedHttpServer::process_and_close_socket(socket_t sock) {
         closeSocket(sock);
         return false;
     }
-    DeadlineStream stream(sock, Clock::now() + _limits.requestDeadline, _limits.writeTimeout);
+    requestStart = Clock::now();
+    DeadlineStream stream(sock, requestStart + _limits.requestDeadline, _limits.writeTimeout);
     bool closed = false;
     const bool served = process_request(stream, true, closed, nullptr);
     closeSocket(sock);

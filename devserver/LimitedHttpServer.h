@@ -23,6 +23,9 @@ public:
     // (and answered 503 when over the bound) instead of waiting in SYN retries behind the library's backlog of 5.
     void WidenBacklog();
 
+    // Time since the current worker took up its connection; for the request log line.
+    static double MillisecondsSinceRequestStart();
+
 private:
     // Replaces the library's per-connection loop: one request per connection, read against the deadline.
     bool process_and_close_socket(socket_t sock) override;

@@ -1,13 +1,16 @@
-// Routes of the reference server. Logs name the request, never the key, e-mail or account.
+// Routes of the game-facing port. Logs name the request, never the key, e-mail, account or database password.
 #include "devserver/RewardServer.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "devserver/JsonLog.h"
+#include "devserver/Schema.h"
 #include "reward/store/QivNumberText.h"
 
 namespace rewardserver {
@@ -41,22 +44,35 @@ std::optional<double> numberOf(const json& object, const char* name) {
     return it->get<double>();
 }
 
-std::string masked(const std::string& text) { return text.empty() ? "" : text.substr(0, 1) + "***"; }
-
 long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
+std::unique_ptr<SqlDatabase> openMigrated(const std::string& where, long long& found) {
+    auto database = SqlDatabase::Open(where);
+    found = Schema::Migrate(*database);
+    return database;
+}
+
 RewardServer::Reply badRequest() { return {400, "text/plain", "bad request"}; }
+RewardServer::Reply unavailable() { return {503, "text/plain", "storage unavailable"}; }
 
 }  // namespace
 
 RewardServer::RewardServer(const ServerOptions& options)
     : _options(options),
       _cipher(cipherOf(options.key)),
-      _configText(readConfig(options.configFile)),
-      _reviews(options.dbFile) {
+      _database(openMigrated(options.dbFile, _schemaFound)),
+      _reviews(*_database, static_cast<long long>(std::ceil(options.expireDays * 86400)), nowSeconds, options.holdLedgerMs),
+      _configs(*_database, nowSeconds),
+      _summary(*_database, nowSeconds) {
+    const std::string document = readConfig(options.configFile);
+    _configs.Adopt(document, "from " + options.configFile, options.configGiven);
+    JsonLog::Write("storage", {{"kind", _database->kind()},
+                               {"schemaFound", _schemaFound},
+                               {"schema", Schema::currentVersion},
+                               {"configVersion", _configs.Current().version}});
     routes();
 }
 
@@ -74,8 +90,12 @@ void RewardServer::Stop() { _server.stop(); }
 
 void RewardServer::routes() {
     _server.set_payload_max_length(maxBodyBytes);
-    _server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        _log.line(request.remote_addr, " ", request.method, " ", request.path, " -> ", response.status);
+    _server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+        JsonLog::Write("request", {{"port", "game"},
+                                   {"method", request.method},
+                                   {"path", request.path},
+                                   {"status", response.status},
+                                   {"ms", LimitedHttpServer::MillisecondsSinceRequestStart()}});
     });
     for (const char* path : {"/mulitConfigV2_1", "/submitV2_1", "/settleV2_1"}) {
         _server.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
@@ -97,13 +117,35 @@ void RewardServer::routes() {
                              {"priceUsd", QivNS::FormatDouble(_options.btcPriceUsd)}};
         response.set_content(json{{"data", json::array({market})}}.dump(), "application/json");
     });
+    // For load balancers and monitors: answers 200 only after a round trip to the database.
+    _server.Get("/health", [this](const httplib::Request&, httplib::Response& response) {
+        try {
+            long long schema = 0;
+            _database->transact([&](SqlSession& session) { schema = Schema::VersionOf(session); });
+            response.set_content(json{{"status", "ok"},
+                                      {"storage", _database->kind()},
+                                      {"schema", schema},
+                                      {"configVersion", _configs.Current().version}}
+                                     .dump(),
+                                 "application/json");
+        } catch (const std::exception& failure) {
+            JsonLog::Write("health_failed", {{"error", failure.what()}});
+            response.status = 503;
+            response.set_content(json{{"status", "unavailable"}}.dump(), "application/json");
+        }
+    });
 }
 
 RewardServer::Reply RewardServer::HandlePost(const std::string& path, const std::string& body) {
     if (body.size() > maxBodyBytes) return {413, "text/plain", "request too large"};
-    if (path == "/mulitConfigV2_1") return answerConfig(body);
-    if (path == "/submitV2_1") return answerSubmit(body);
-    if (path == "/settleV2_1") return answerSettle(body);
+    try {
+        if (path == "/mulitConfigV2_1") return answerConfig(body);
+        if (path == "/submitV2_1") return answerSubmit(body);
+        if (path == "/settleV2_1") return answerSettle(body);
+    } catch (const SqlError& failure) {
+        JsonLog::Write("storage_failed", {{"path", path}, {"error", failure.what()}});
+        return unavailable();
+    }
     return {404, "text/plain", "not found"};
 }
 
@@ -115,12 +157,12 @@ RewardServer::Reply RewardServer::answerConfig(const std::string& request) {
     const auto text = _cipher.Decrypt(request);
     const json body = text ? json::parse(*text, nullptr, false) : json();
     if (!body.is_object()) {
-        _log.line("configuration request that does not decode with our key");
+        JsonLog::Write("undecodable", {{"path", "/mulitConfigV2_1"}});
         return badRequest();
     }
-    _log.line("configuration for game ", stringOr(body, "gameId"), " channel ", stringOr(body, "channel"));
+    _summary.CountFetch();
     if (_options.errorPage) return {200, "text/html", "<html><body><h1>502 Bad Gateway</h1></body></html>"};
-    return encrypted(_configText);
+    return encrypted(_configs.Current().document);
 }
 
 RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
@@ -128,7 +170,7 @@ RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
     const json body = text ? json::parse(*text, nullptr, false) : json();
     const auto cashInfo = body.is_object() ? body.find("cashInfo") : body.end();
     if (!body.is_object() || cashInfo == body.end() || !cashInfo->is_object()) {
-        _log.line("redeem request that does not decode with our key");
+        JsonLog::Write("undecodable", {{"path", "/submitV2_1"}});
         return badRequest();
     }
     ReviewStore::Request redeem;
@@ -139,7 +181,10 @@ RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
     redeem.email = stringOr(*cashInfo, "email");
     redeem.account = stringOr(*cashInfo, "paypalAccount");
     const auto achievement = body.find("achievement");
-    if (achievement != body.end() && achievement->is_object()) redeem.reviewIds = stringOr(*achievement, "QIV_review_ids");
+    if (achievement != body.end() && achievement->is_object()) {
+        redeem.reviewIds = stringOr(*achievement, "QIV_review_ids");
+        redeem.achievement = achievement->dump(-1, ' ', false, json::error_handler_t::replace);
+    }
     const auto itemValue = numberOf(*cashInfo, "itemValue");
     const auto amount = numberOf(*cashInfo, "amount");
 
@@ -151,9 +196,16 @@ RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
         redeem.amount = *amount;
         decision = _reviews.Submit(redeem);
     }
-    _log.line("redeem ", redeem.currency, " \"", redeem.itemName, "\" value ", redeem.itemValue, " balance ",
-              redeem.amount, " email ", masked(redeem.email), " account ", masked(redeem.account), ": ",
-              decision.accepted ? "accepted " + decision.reviewId : "refused, " + decision.reason);
+    JsonLog::Write("redeem", {{"device", JsonLog::Masked(redeem.deviceId)},
+                              {"currency", redeem.currency},
+                              {"item", redeem.itemName},
+                              {"value", redeem.itemValue},
+                              {"balance", redeem.amount},
+                              {"email", JsonLog::Masked(redeem.email)},
+                              {"account", JsonLog::Masked(redeem.account)},
+                              {"accepted", decision.accepted},
+                              {"reviewId", decision.reviewId},
+                              {"reason", decision.reason}});
     if (!decision.accepted) return encrypted(json{{"isSuccess", false}, {"msg", decision.reason}}.dump());
     if (_options.holdSubmitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdSubmitMs));
     return encrypted(
@@ -165,7 +217,7 @@ RewardServer::Reply RewardServer::answerSettle(const std::string& request) {
     const json body = text ? json::parse(*text, nullptr, false) : json();
     const std::string deviceId = body.is_object() ? stringOr(body, "deviceId") : "";
     if (deviceId.empty()) {
-        _log.line("settle request without a device that decodes with our key");
+        JsonLog::Write("undecodable", {{"path", "/settleV2_1"}});
         return badRequest();
     }
     json requests = json::array();
@@ -175,7 +227,7 @@ RewardServer::Reply RewardServer::answerSettle(const std::string& request) {
                             {"itemCurrency", listed.currency},
                             {"itemValue", listed.itemValue},
                             {"state", listed.state}});
-    _log.line("settle for device ", masked(deviceId), ": ", requests.size(), " requests");
+    JsonLog::Write("settle", {{"device", JsonLog::Masked(deviceId)}, {"requests", requests.size()}});
     return encrypted(json{{"isSuccess", true}, {"data", {{"requests", std::move(requests)}}}}
                          .dump(-1, ' ', false, json::error_handler_t::replace));
 }

@@ -1,12 +1,16 @@
-// The reference reward server: configuration, redeem submission, settle, server time and a bitcoin price.
+// The reward server's game-facing port: configuration, redeem submission, settle, server time, a bitcoin price
+// and a health path; it owns the storage the operator console works on.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "devserver/ActivitySummary.h"
+#include "devserver/ConfigHistory.h"
 #include "devserver/LimitedHttpServer.h"
 #include "devserver/ReviewStore.h"
 #include "devserver/ServerOptions.h"
-#include "engine/core/Log.h"
+#include "devserver/SqlDatabase.h"
 #include "reward/transport/QivCipher.h"
 
 namespace rewardserver {
@@ -22,17 +26,22 @@ public:
         std::string body;
     };
 
-    // Throws std::runtime_error when the configuration file or database cannot be used.
+    // Opens and migrates the database and adopts the configuration file. Throws std::runtime_error when the
+    // configuration file or database cannot be used.
     explicit RewardServer(const ServerOptions& options);
 
     // Binds; returns the port, or -1 when the address cannot be bound.
     int Bind();
-    // Serves until Stop().
+    // Serves until Stop(); requests already taken up are finished first.
     bool Listen();
     void Stop();
 
     // The encrypted POST paths, as the HTTP routes hand them their body.
     Reply HandlePost(const std::string& path, const std::string& body);
+
+    ReviewStore& reviews() { return _reviews; }
+    ConfigHistory& configs() { return _configs; }
+    ActivitySummary& summary() { return _summary; }
 
 private:
     void routes();
@@ -43,10 +52,12 @@ private:
 
     ServerOptions _options;
     QivNS::QivCipher _cipher;
-    std::string _configText;
+    long long _schemaFound = 0;  // set while _database is opened, so declared before it
+    std::unique_ptr<SqlDatabase> _database;
     ReviewStore _reviews;
+    ConfigHistory _configs;
+    ActivitySummary _summary;
     LimitedHttpServer _server{LimitedHttpServer::Limits{}};
-    engine::Logger _log{"RewardServer"};
 };
 
 }  // namespace rewardserver

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "devserver/JsonLog.h"
 #include "devserver/RewardServer.h"
 #include "engine/core/Log.h"
 
@@ -13,6 +14,7 @@ namespace {
 rewardserver::RewardServer& server() {
     static rewardserver::RewardServer instance{[] {
         engine::Log::setQuiet(true);
+        rewardserver::JsonLog::SetQuiet(true);
         rewardserver::ServerOptions options;
         options.key = "Brixel-Fuzz-Key!";
         options.configFile = BRIXEL_REWARD_DEFAULT_CONFIG;

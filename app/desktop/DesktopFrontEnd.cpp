@@ -25,6 +25,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FrameDemand.h"
+#include "engine/ui/InputField.h"
 
 namespace app {
 namespace {
@@ -103,8 +104,26 @@ std::optional<engine::Key> keyOf(SDL_Keycode code) {
         case SDLK_KP_2: return engine::Key::Digit2;
         case SDLK_3:
         case SDLK_KP_3: return engine::Key::Digit3;
+        case SDLK_DELETE: return engine::Key::Delete;
+        case SDLK_HOME: return engine::Key::Home;
+        case SDLK_END: return engine::Key::End;
         default: return std::nullopt;
     }
+}
+
+// Ctrl+A and Ctrl+V (Cmd on a Mac keyboard) are the text fields' select-all and paste.
+std::optional<engine::Key> shortcutOf(const SDL_Keysym& key) {
+    if (!(key.mod & (KMOD_CTRL | KMOD_GUI))) return std::nullopt;
+    if (key.sym == SDLK_a) return engine::Key::SelectAll;
+    if (key.sym == SDLK_v) return engine::Key::Paste;
+    return std::nullopt;
+}
+
+std::string clipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string copied = text ? text : "";
+    SDL_free(text);
+    return copied;
 }
 
 class EventPump {
@@ -115,6 +134,7 @@ public:
 
     // False once the window was closed.
     bool pump() {
+        syncTextInput();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_MOVED) _lastInput = SDL_GetTicks64();
@@ -131,7 +151,12 @@ public:
                     else hover(event.motion.x, event.motion.y);
                     break;
                 case SDL_KEYDOWN:
-                    if (!event.key.repeat) key(event.key.keysym.sym);
+                    // A held key repeats only inside a text field (backspace, arrows).
+                    if (!event.key.repeat || engine::InputField::focused()) key(event.key.keysym);
+                    break;
+                case SDL_TEXTINPUT: _engine.keyboard().text(event.text.text); break;
+                case SDL_TEXTEDITING:
+                    _engine.keyboard().composition(event.edit.text, static_cast<size_t>(std::max(0, event.edit.start)));
                     break;
                 case SDL_WINDOWEVENT: window(event.window); break;
                 default: break;
@@ -143,9 +168,34 @@ public:
     double secondsSinceInput() const { return static_cast<double>(SDL_GetTicks64() - _lastInput) / 1000; }
 
 private:
-    void key(SDL_Keycode code) {
+    void key(const SDL_Keysym& pressed) {
+        const SDL_Keycode code = pressed.sym;
         if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) _engine.backKey();
-        if (const auto key = keyOf(code)) _engine.keyboard().press(*key);
+        if (const auto shortcut = shortcutOf(pressed)) _engine.keyboard().press(*shortcut);
+        else if (const auto key = keyOf(code)) _engine.keyboard().press(*key);
+    }
+
+    // The system's text input (and its input method window) is on exactly while a field is focused, placed
+    // under that field.
+    void syncTextInput() {
+        engine::InputField* field = engine::InputField::focused();
+        if (field == _textInputFor.get() && (field != nullptr) == static_cast<bool>(SDL_IsTextInputActive())) return;
+        _textInputFor = field;
+        if (!field) {
+            SDL_StopTextInput();
+            return;
+        }
+        const engine::Vec2 low = _engine.screen().worldToScreen(field->object().worldMin());
+        const engine::Vec2 high = _engine.screen().worldToScreen(field->object().worldMax());
+        const engine::Vec2 output = outputSize(_renderer);
+        int windowWidth = 1, windowHeight = 1;
+        SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+        const float sx = static_cast<float>(windowWidth) / std::max(1.0f, output.x);
+        const float sy = static_cast<float>(windowHeight) / std::max(1.0f, output.y);
+        SDL_Rect rect{static_cast<int>(std::min(low.x, high.x) * sx), static_cast<int>(std::min(low.y, high.y) * sy),
+                      static_cast<int>(std::abs(high.x - low.x) * sx), static_cast<int>(std::abs(high.y - low.y) * sy)};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
     }
 
     // Mouse positions come in window coordinates; drawing happens in output pixels, which differ on high-DPI screens.
@@ -176,6 +226,7 @@ private:
     bool _ownPointer;
     bool _paused = false;
     Uint64 _lastInput = SDL_GetTicks64();
+    engine::Ref<engine::InputField> _textInputFor;
 };
 
 double displayRefresh(SDL_Window* window) {
@@ -223,6 +274,7 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
         FontSet fonts;
         SdlRenderer drawer(renderer.get(), engine.screen(), engine.resourcesDir(), fonts);
         EventPump events(engine, window.get(), renderer.get(), options.screenshotFile.empty());
+        engine::InputField::SetClipboardReader(clipboardText);
         const FramePacer pacer(displayRefresh(window.get()));
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         const auto secondsSince = [ticksPerSecond](Uint64 then) {
@@ -255,6 +307,7 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
             // Any event ends the wait early; it stays queued for the next pump.
             if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(waited * 1000));
         }
+        engine::InputField::SetClipboardReader({});
     }
     if (!engine.quit()) {
         kLog.line("progress could not be saved: ", engine.prefs().problem());

@@ -1,9 +1,10 @@
-// `cash CURRENCY`, `cashout` and `clock network`.
+// `cash CURRENCY`, `cashout`, `receive CURRENCY EVENT` and `clock network`.
 #include "app/headless/CashOutCommands.h"
 
 #include "app/headless/HeadlessDriver.h"
+#include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
-#include "cashout/CashOutWallet.h"
+#include "cashout/wallet/CashOutView.h"
 #include "cashout/ReceiveView.h"
 #include "cashout/TimestampNetwork.h"
 #include "engine/ui/RichText.h"
@@ -41,10 +42,15 @@ void addCashOutCommands(HeadlessDriver& driver) {
         const std::string& currency = args[0];
         return json{{"currency", currency},
                     {"balance", QivNS::QivApi::GetCash(currency)},
-                    {"text", engine::RichText::plain(Voltrel::CashOut::CashOutWallet::BalanceText(currency))}};
+                    {"text", engine::RichText::plain(Voltrel::CashOut::CashOutView::BalanceText(currency))}};
     });
     driver.addCommand("cashout", [](const HeadlessDriver::Args& args) {
         if (!args.empty()) throw CommandError("usage: cashout");
+        return cashState();
+    });
+    driver.addCommand("receive", [](const HeadlessDriver::Args& args) {
+        if (args.size() != 2) throw CommandError("usage: receive CURRENCY EVENT");
+        Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView(args[0], args[1]);
         return cashState();
     });
     driver.addCommand("clock", [device = driver.command("clock")](const HeadlessDriver::Args& args) {

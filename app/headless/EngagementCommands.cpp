@@ -1,68 +1,86 @@
-// `engagement` and `fill PATH TEXT`.
+// `wheel`, `phone` and `phone form EMAIL ACCOUNT`.
 #include "app/headless/EngagementCommands.h"
 
 #include "app/headless/HeadlessDriver.h"
-#include "cashout/CashOutManager.h"
-#include "engagement/common/EngagementKeys.h"
-#include "engagement/diamond/CashOutDiamondView.h"
-#include "engagement/marquee/CashOutAwardMarquee.h"
-#include "engagement/rain/CashOutAwardRainView.h"
+#include "cashout/CashOutCurrency.h"
+#include "cashout/PreferenceKey.h"
+#include "cashout/redeem/CurrencyCashView.h"
+#include "engagement/phone/Iphone12Panel.h"
+#include "engagement/phone/Iphone12View.h"
+#include "engagement/phone/PhoneOrder.h"
+#include "engagement/wheel/PieceClaim.h"
+#include "engagement/wheel/PrizeWheel.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/InputField.h"
+#include "reward/sdk/QivApi.h"
 
 namespace app {
 
 namespace {
 
 using json = nlohmann::json;
-using namespace Voltrel::CashOut;
+using namespace Voltrel::Engagement;
 
-template <class T>
-T* onPanel(const engine::Ref<engine::SceneObject>& panel) {
-    return panel ? panel->component<T>() : nullptr;
+Iphone12Panel& panel() {
+    Iphone12Panel* found = Iphone12Panel::Instance();
+    if (!found) throw CommandError("the phone prize panel has not been shown yet");
+    return *found;
 }
 
-json engagementState(engine::Engine& engine) {
-    const CashOutManager* manager = CashOutManager::instance();
-    const engine::PreferenceStore& prefs = engine.prefs();
-    json marquee{{"day", nullptr}, {"over", prefs.getInt(std::string(EngagementKeys::CashOutAwardMarqueeFinish)) == 1},
-                 {"withdrawable", false}};
-    json rain{{"raining", false}, {"coinsDropped", 0}};
-    json diamonds = json::array();
-    if (manager) {
-        if (auto* panel = onPanel<CashOutAwardMarquee>(manager->_awardMarquee); panel && panel->_isInit) {
-            marquee["day"] = panel->_index;
-            marquee["withdrawable"] = panel->_isWithdrawBtn;
-        }
-        if (auto* view = onPanel<CashOutAwardRainView>(manager->_awardRainView))
-            rain = {{"raining", view->raining()}, {"coinsDropped", view->coinsDropped()}};
-        if (auto* view = onPanel<CashOutDiamondView>(manager->_diamondView))
-            for (int i = 0; i < view->_allCount; ++i)
-                diamonds.push_back({{"stage", view->stage(i)},
-                                    {"count", view->count(i)},
-                                    {"target", view->_targetDiamondCount[static_cast<size_t>(i)]},
-                                    {"windowEnd", prefs.getString(EngagementKeys::DiamondViewTime(i))}});
+json wheelState() {
+    const PrizeWheel* wheel = panel()._wheel.get();
+    if (!wheel) throw CommandError("the phone prize panel has no wheel");
+    json answer{{"spinning", wheel->Spinning()}, {"freeSpins", wheel->SpinCount()}, {"steps", nullptr},
+                {"sector", nullptr}, {"event", nullptr}};
+    if (wheel->Steps() > 0) {
+        const int sector = PrizeWheel::SectorAfter(wheel->Steps());
+        answer["steps"] = wheel->Steps();
+        answer["sector"] = sector;
+        answer["event"] = PrizeWheel::EventOf(sector);
     }
-    return json{{"chestCount", prefs.getInt(std::string(EngagementKeys::CashOutChestCount))},
-                {"marquee", marquee},
-                {"rain", rain},
-                {"diamonds", diamonds}};
+    return answer;
+}
+
+json phoneState(engine::PreferenceStore& prefs) {
+    using Voltrel::CashOut::PreferenceKey;
+    const auto item = PhoneOrder::PrizeItem();
+    json claim{{"open", false}, {"event", nullptr}, {"pick", nullptr}, {"value", nullptr}};
+    if (const Iphone12Panel* shown = Iphone12Panel::Instance())
+        if (const PieceClaim* pop = shown->_claim.get(); pop && pop->IsOpen()) {
+            claim["open"] = true;
+            claim["event"] = pop->State();
+            claim["pick"] = static_cast<int>(pop->Offer().pickCondition);
+            claim["value"] = pop->Offer().value;
+        }
+    return json{{"available", Iphone12Panel::PrizeAvailable()},
+                {"pieces", QivNS::QivApi::GetCash(std::string(Voltrel::CashOut::CashOutCurrency::Currency_iPhone12))},
+                {"needed", item ? item->value : 0},
+                {"videoTarget", PhoneOrder::VideoTarget()},
+                {"ordered", prefs.hasKey(PreferenceKey::OrderDeliveryTime)},
+                {"videos", prefs.getInt(PreferenceKey::OrderDeliveryShowAD)},
+                {"delivered", prefs.getInt(PreferenceKey::IPhone12PrizeItem) != 0},
+                {"claim", claim}};
 }
 
 }  // namespace
 
 void addEngagementCommands(HeadlessDriver& driver) {
-    driver.addCommand("engagement", [&driver](const HeadlessDriver::Args& args) {
-        if (!args.empty()) throw CommandError("usage: engagement");
-        return engagementState(driver.engine());
+    driver.addCommand("wheel", [](const HeadlessDriver::Args& args) {
+        if (!args.empty()) throw CommandError("usage: wheel");
+        return wheelState();
     });
-    driver.addCommand("fill", [&driver](const HeadlessDriver::Args& args) {
-        if (args.size() != 2) throw CommandError("usage: fill PATH TEXT");
-        auto* field = driver.resolve(args[0], true).component<engine::InputField>();
-        if (!field) throw CommandError("not an input field: " + args[0]);
-        field->setText(args[1]);
-        return json{{"ok", true}, {"text", field->text()}};
+    driver.addCommand("phone", [&driver](const HeadlessDriver::Args& args) {
+        if (args.empty()) return phoneState(driver.engine().prefs());
+        if (args.size() != 3 || args[0] != "form") throw CommandError("usage: phone [form EMAIL ACCOUNT]");
+        engine::SceneObject* view = panel().object().parent();
+        const Iphone12View* entry = view ? view->component<Iphone12View>() : nullptr;
+        Voltrel::CashOut::CurrencyCashView* form = entry ? entry->_shoppingView.get() : nullptr;
+        if (!form || !form->object().activeInHierarchy()) throw CommandError("the phone's order form is not shown");
+        if (!form->_accountEMail1 || !form->_accountEMail2) throw CommandError("the order form has no fields");
+        form->_accountEMail1->setText(args[1]);
+        form->_accountEMail2->setText(args[2]);
+        return json{{"ok", true}};
     });
 }
 

@@ -1,4 +1,4 @@
-// Protocol commands for the engagement features: their state at a glance and text entry into form fields.
+// Protocol commands for the engagement features: the prize wheel and the phone prize.
 #pragma once
 
 namespace app {

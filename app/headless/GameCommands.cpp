@@ -5,9 +5,11 @@
 #include "app/headless/BoardCommands.h"
 #include "app/headless/CashOutCommands.h"
 #include "app/headless/EngagementCommands.h"
+#include "app/headless/FeatureCommands.h"
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/KeyCommands.h"
 #include "app/headless/PointerCommands.h"
+#include "app/headless/TextCommands.h"
 
 namespace app {
 
@@ -16,8 +18,10 @@ void addGameCommands(HeadlessDriver& driver) {
     addAdsCommands(driver);
     addKeyCommands(driver);
     addPointerCommands(driver);
+    addTextCommands(driver);
     addCashOutCommands(driver);
     addEngagementCommands(driver);
+    addFeatureCommands(driver);
 }
 
 }  // namespace app

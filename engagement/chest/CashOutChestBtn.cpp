@@ -16,6 +16,8 @@
 
 namespace Voltrel::CashOut {
 
+using Engagement::EngagementKeys;
+
 namespace {
 
 struct GiftReward {

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "cashout/CashOutInstance.h"
+#include "cashout/PreferenceKey.h"
+#include "cashout/redeem/CurrencyCashView.h"
 #include "cashout/TimestampNetwork.h"
 #include "engagement/common/EngagementKeys.h"
-#include "engagement/diamond/DiamondRedeemForm.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -15,6 +16,8 @@
 #include "services/ui/TipsView.h"
 
 namespace Voltrel::CashOut {
+
+using Engagement::EngagementKeys;
 
 namespace {
 
@@ -170,14 +173,35 @@ void CashOutDiamondView::Redeem(int offer) {
         return;
     }
     _succeedIndex = offer;
-    const size_t at = static_cast<size_t>(offer);
-    if (!_currencyCashView || at >= _prizeItemList.size()) {
-        _log.line("no prize item or form for offer ", offer);
-        return;
-    }
-    _currencyCashView->Open(_prizeItemList[at], [self = engine::Ref<CashOutDiamondView>(this), offer] {
-        if (self) self->CloseOffer(offer);
-    });
+    if (!_currencyCashView) return;
+    _currencyCashView->GetPrizeItem(_currencyType, offer);
+    _currencyCashView->SendOwnRedeem = [self = engine::Ref<CashOutDiamondView>(this)] {
+        if (self) self->SendRedeem();
+    };
+    _currencyCashView->object().setActive(true);
+}
+
+void CashOutDiamondView::SendRedeem() {
+    const auto& item = _currencyCashView ? _currencyCashView->_prizeItem : std::nullopt;
+    if (_sending || !item) return;
+    _sending = true;
+    const int offer = _succeedIndex;
+    const engine::PreferenceStore& prefs = engine().prefs();
+    const engine::Ref<CashOutDiamondView> self(this);
+    QivNS::QivApi::SendReviewByItem(
+        prefs.getString(PreferenceKey::EMail(_currencyType)), prefs.getString(PreferenceKey::Account(_currencyType)), *item,
+        [self, offer](const std::string& reviewId, std::int64_t) {
+            if (!self) return;
+            self->_sending = false;
+            self->_log.line("redeem of offer ", offer, " accepted, review ", reviewId);
+            self->CloseOffer(offer);
+        },
+        [self, offer](long code, const std::string& message) {
+            if (!self) return;
+            self->_sending = false;
+            self->_log.line("redeem of offer ", offer, " refused, code ", code, ": ", message);
+            ToolUtil::TipsView::OpenTipsView("Redeem failed, please try again later.");
+        });
 }
 
 void CashOutDiamondView::CloseOffer(int offer) {

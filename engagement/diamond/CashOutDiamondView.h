@@ -17,14 +17,14 @@
 
 namespace Voltrel::CashOut {
 
-class DiamondRedeemForm;
+class CurrencyCashView;
 
 class CashOutDiamondView : public ToolUtil::UITemplate {
 public:
     static constexpr int kSecondTarget = 200;
     enum Stage { FirstTarget = 0, SecondTarget = 1, Redeemable = 2, Redeemed = 3 };
 
-    engine::Ref<DiamondRedeemForm> _currencyCashView;
+    engine::Ref<CurrencyCashView> _currencyCashView;
     std::string _currencyType = "Diamond";
     std::vector<QivNS::QivItem> _prizeItemList;
     int _allCount = 2;
@@ -53,10 +53,12 @@ private:
     void RefreshText();
     void Tick();
     void Redeem(int offer);
+    void SendRedeem();
     void CloseOffer(int offer);
     void bar(int offer, float to);
     engine::LocalTime now() const;
 
+    bool _sending = false;  // a redeem request is on its way: Save sends no second one
     engine::Logger _log{"<Voltrel>  CashOutDiamondView"};
 };
 

@@ -7,6 +7,7 @@
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
+#include "cashout/CashOutLinks.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/CashOutSmallView.h"
 #include "cashout/MessageArgs.h"
@@ -23,6 +24,8 @@
 #include "services/ui/TipsView.h"
 
 namespace Voltrel::CashOut {
+
+using Engagement::EngagementKeys;
 
 namespace {
 
@@ -181,7 +184,7 @@ void CashOutAwardMarquee::onDisable() {
 void CashOutAwardMarquee::RequestUsd() {
     const int showing = _shown;
     const engine::Ref<CashOutAwardMarquee> self(this);
-    price::RequestBtcPrice(engine(), [self, showing](const price::BtcPriceAnswer& answer) {
+    price::RequestBtcPrice(engine(), engine().singleton<CashOutLinks>().priceHost, [self, showing](const price::BtcPriceAnswer& answer) {
         if (!self || self->_shown != showing || !self->object().activeInHierarchy()) return;
         switch (answer.kind) {
             case price::BtcPriceAnswer::Kind::Price:

@@ -14,6 +14,8 @@
 
 namespace Voltrel::CashOut {
 
+using Engagement::EngagementKeys;
+
 void CashOutAwardMarqueeBtn::IsCashOutBool(const MessageEntity*) {
     const bool over = engine().prefs().getInt(std::string(EngagementKeys::CashOutAwardMarqueeFinish)) == 1;
     object().setActive(!over && CashOutManager::CashOutBool);

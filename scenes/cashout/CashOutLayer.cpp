@@ -9,19 +9,22 @@
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/CashOutSmallView.h"
-#include "cashout/CashOutWallet.h"
+#include "cashout/CurrencyFlyCash.h"
+#include "cashout/CurrencyLight.h"
 #include "cashout/ReceiveView.h"
 #include "cashout/RecvieBar.h"
+#include "cashout/wallet/CashOutView.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "scenes/cashout/EngagementPanels.h"
+#include "scenes/cashout/WalletPages.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/engagement/EngagementPanels.h"
+#include "scenes/engagement/FeaturePanels.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
-#include "services/messaging/MessageCenter.h"
 
 namespace scenes {
 
@@ -37,23 +40,23 @@ std::string coin(int card) { return ToolUtil::LanguageMgr::GetImg("P" + std::to_
 
 void noTaps(engine::Image& image) { image.setCatchesTaps(false); }
 
-std::function<void()> send(std::string_view message) {
-    return [message] { Voltrel::MessageCenter::DispatchMessage(message); };
-}
 
 void buildWallet(engine::SceneObject& layer, CashOutManager& manager, CashOutInstance& facade) {
     engine::SceneObject& view = layer.createChild("CashOutView");
     view.setLocalPosition({0, kWalletY, 0});
-    auto& wallet = view.addComponent<CashOutWallet>();
-    const std::array<std::string_view, 3> opens{CashOutInfo::OpenPaypalView, CashOutInfo::OpenAmazonView,
-                                                CashOutInfo::OpenBTCView};
-    for (int i = 0; i < 3; ++i) {
-        engine::Button& icon = addButton(view, "Icons" + std::to_string(i), "Sprites/Hud_Pill", "", {320, 76},
-                                         {static_cast<float>(-340 + 340 * i), 0, 0}, send(opens[static_cast<size_t>(i)]));
-        noTaps(addImage(icon.object(), "Coin", coin(i), {66, 66}, {-115, 0, 0}));
-        wallet.BalanceTexts[static_cast<size_t>(i)] = &addLabel(icon.object(), "Text", "0", 40, {230, 60}, {30, 0, 0});
-        facade.Icons[static_cast<size_t>(i)] = &icon.object();
+    auto& wallet = view.addComponent<CashOutView>();
+    const std::array<engine::Ref<engine::Button>*, 3> buttons{&wallet._paypalBtn, &wallet._amazonBtn, &wallet._btcBtn};
+    const std::array<engine::Ref<engine::Text>*, 3> texts{&wallet._usdText, &wallet._amazonText, &wallet._btcText};
+    for (size_t i = 0; i < 3; ++i) {
+        engine::Button& icon = addButton(view, "Icons" + std::to_string(i), "Sprites/Hud_Pill", "", {300, 76},
+                                         {-380 + 300 * static_cast<float>(i), 0, 0}, {});
+        noTaps(addImage(icon.object(), "Coin", coin(static_cast<int>(i)), {66, 66}, {-105, 0, 0}));
+        *texts[i] = &addLabel(icon.object(), "Text", "0", 40, {210, 60}, {30, 0, 0});
+        *buttons[i] = &icon;
+        facade.Icons[i] = &icon.object();
     }
+    wallet._signBtn = &addButton(view, "_signBtn", "Sprites/Button_Round_Orange", "", {90, 90}, {440, 0, 0}, {});
+    noTaps(addImage(wallet._signBtn->object(), "Icon", "Sprites/GiftBox_Closed", {60, 60}));
     view.setActive(false);  // shown once cash-out is on
     manager._cashOutView = &view;
 }
@@ -128,12 +131,21 @@ void buildReceiveView(engine::SceneObject& layer, CashOutManager& manager, CashO
     noTaps(light);
     light.setColor({1, 1, 1, 0.6f});
     view._light = &light.object();
+    light.object().addComponent<CurrencyLight>()._isScale = true;
     for (int card = 0; card < 3; ++card) buildCard(dialog, view, card);
     buildBonusCard(dialog, view);
     for (size_t i = 0; i < 3; ++i) view.MovePos[i] = facade.Icons[i];
     for (int i = 0; i < 5; ++i) view.Ribbons.push_back("Sprites/Confetti_" + std::to_string(i));
     dialog.setActive(false);
     manager._RecvieView = &view;
+}
+
+void buildFlyCash(engine::SceneObject& layer, CashOutManager& manager) {
+    engine::Button& note = addButton(layer, "CurrencyFlyCash", "Sprites/Coin", "", {150, 150}, {-400, 760, 0}, {});
+    auto& fly = note.object().addComponent<CurrencyFlyCash>();
+    fly._flyCashBtn = &note;
+    note.object().setActive(false);  // shown once cash-out is on
+    manager._flyCash = &note.object();
 }
 
 void buildGuide(engine::SceneObject& layer, CashOutManager& manager) {
@@ -154,10 +166,13 @@ void buildCashOutLayer(engine::SceneObject& root) {
     auto& facade = layer.addComponent<CashOutInstance>();
     auto& manager = layer.addComponent<CashOutManager>();
     buildWallet(layer, manager, facade);
+    buildEngagementPanels(layer, manager);
+    buildFeaturePanels(layer, manager);
     engine::SceneObject& chips = layer.createChild("CashOutSmallView");
     chips.stretchToParent();
     chips.addComponent<CashOutSmallView>();
-    buildEngagementPanels(layer, manager);
+    buildFlyCash(layer, manager);
+    buildWalletPages(layer, manager);
     buildReceiveView(layer, manager, facade);
     buildGuide(layer, manager);
 }

@@ -22,9 +22,11 @@
 #include "engine/ui/Text.h"
 #include "ads/BannerView.h"
 #include "scenes/cashout/CashOutLayer.h"
-#include "scenes/cashout/EngagementPanels.h"
 #include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/engagement/FeaturePanels.h"
+#include "scenes/engagement/EngagementPanels.h"
+#include "services/localization/LanguageMgr.h"
 #include "services/localization/LanguageTool.h"
 #include "scenes/game/GameTemplates.h"
 #include "scenes/game/HudPanels.h"
@@ -238,7 +240,13 @@ void buildGameScene(engine::SceneObject& root) {
     buildBuyPanel(canvas, hud);
     buildPausePanel(canvas, hud);
     buildGiftPanels(canvas, hud, rewards);
+    engine::SceneObject& wallet = canvas.createChild("TheWallet");
+    wallet.setLocalPosition({0, 520, 0});
+    rewards.TheWallet = &wallet;
+    rewards.Rewards = {coinTemplate("PP", ToolUtil::LanguageMgr::GetImg("P1/Coin")),
+                       coinTemplate("Diamond", ToolUtil::LanguageMgr::GetImg("P2/Coin"))};
     buildRatingPanel(canvas);
+    buildDailyTaskBoard(canvas);
     canvas.addComponent<engine::BackKeyHandler>().NothingOpen().add([pause = engine::Ref<engine::Button>(&pauseButton)] {
         if (pause && pause->object().activeInHierarchy()) pause->onTap();
     });

@@ -127,12 +127,16 @@ engine::Template keyTemplate() {
 engine::Template noticeTemplate() {
     return {"NormalTips", [](engine::SceneObject& root) {
                 root.setSize({700, 110});
-                root.addComponent<engine::Image>("Sprites/Panel_Small").setCatchesTaps(false);
+                // Transparent until the toast layer fades it in.
+                auto& image = root.addComponent<engine::Image>("Sprites/Panel_Small");
+                image.setColor({1, 1, 1, 0});
+                image.setCatchesTaps(false);
                 engine::SceneObject& label = root.createChild("Text");
                 label.stretchToParent();
                 auto& text = label.addComponent<engine::Text>();
                 text.setFontSize(42);
-                text.setColor({0.24f, 0.2f, 0.35f, 1});
+                text.setBestFit(true, 24);
+                text.setColor({0.24f, 0.2f, 0.35f, 0});
                 text.setCatchesTaps(false);
             }};
 }
@@ -140,6 +144,14 @@ engine::Template noticeTemplate() {
 engine::Template rewardMarkerTemplate(const char* name, const char* sprite) {
     return {name, [sprite = std::string(sprite)](engine::SceneObject& root) {
                 root.setSize({44, 44});
+                root.addComponent<engine::Image>(sprite).setCatchesTaps(false);
+            }};
+}
+
+engine::Template coinTemplate(const char* tag, std::string sprite) {
+    return {std::string("Coin") + tag, [tag = std::string(tag), sprite = std::move(sprite)](engine::SceneObject& root) {
+                root.setSize({56, 56});
+                root.setTag(tag);
                 root.addComponent<engine::Image>(sprite).setCatchesTaps(false);
             }};
 }

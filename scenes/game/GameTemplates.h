@@ -1,6 +1,8 @@
 // Templates the game scene creates at run time: tiles of the five colours, bursts, labels, banners, fireworks.
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Template.h"
 
 namespace scenes {
@@ -18,6 +20,8 @@ engine::Template groupOutlineTemplate();
 engine::Template hammerTemplate();
 // A reward marker on a tile of a large group; the marker of 5-7-tile groups must be named "PP".
 engine::Template rewardMarkerTemplate(const char* name, const char* sprite);
+// A coin on a tile, tagged with what it pays ("PP" or "Diamond").
+engine::Template coinTemplate(const char* tag, std::string sprite);
 // HUD pieces: a key icon and the short notice (an image with its text as child 0).
 engine::Template keyTemplate();
 engine::Template noticeTemplate();

@@ -6,8 +6,7 @@
 
 namespace price {
 
-bool RequestBtcPrice(engine::Engine& engine, std::function<void(const BtcPriceAnswer&)> done) {
-    const std::string& host = engine.singleton<BtcPriceSettings>().host;
+bool RequestBtcPrice(engine::Engine& engine, const std::string& host, std::function<void(const BtcPriceAnswer&)> done) {
     if (host.empty()) return false;
     engine::WebRequest request;
     request.url = host + kBtcMarketsPath;

@@ -1,4 +1,4 @@
-// Asks the price service for the bitcoin price through the engine's web client; the host is a setting.
+// Asks the price service for the bitcoin price through the engine's web client.
 #pragma once
 
 #include <functional>
@@ -12,16 +12,11 @@ class Engine;
 
 namespace price {
 
-// The run's price service, "scheme://authority"; empty means the game sends no price request.
-struct BtcPriceSettings {
-    std::string host;
-};
-
 constexpr const char* kBtcMarketsPath = "/v2/assets/bitcoin/markets";
 constexpr double kBtcPriceTimeoutSeconds = 5;
 
-// Starts one GET; `done` gets the read answer on the main thread (an HTTP or network error is a Failure).
-// Returns false, and never calls `done`, when no host is set.
-bool RequestBtcPrice(engine::Engine& engine, std::function<void(const BtcPriceAnswer&)> done);
+// Starts one GET to `host` ("scheme://authority"); `done` gets the read answer on the main thread (an HTTP or
+// network error is a Failure). Returns false, and never calls `done`, when `host` is empty.
+bool RequestBtcPrice(engine::Engine& engine, const std::string& host, std::function<void(const BtcPriceAnswer&)> done);
 
 }  // namespace price

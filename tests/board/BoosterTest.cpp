@@ -92,7 +92,7 @@ TEST_F(BoosterTest, BuyingNeedsThePriceAndAtMostSixHeldAndShortOfDiamondsWinsOve
             run(std::string("tap Canvas/BuyPanel/Pause/") + booster.buy);
             advance(0.7);
             if (c.notice) {
-                EXPECT_EQ(run("find Canvas/BuyPanel/Pause/NormalTips/Text")["text"], c.notice);
+                EXPECT_EQ(run("find //NormalTips/Text")["text"], c.notice);
                 EXPECT_EQ(pref(booster.key), c.held);
                 EXPECT_EQ(pref("MoneyCount"), diamonds);
                 EXPECT_TRUE(active("Canvas/BuyPanel"));

@@ -1,8 +1,12 @@
 // Cash chips, the BTC slider and the tutorial's on-board rewards through the real game scene.
 #include "cashout/BtcSlider.h"
 #include "cashout/CashOutSmallView.h"
+#include "cashout/CurrencyFlyCash.h"
+#include "cashout/TempEmail.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "services/storage/LocalDataModel.h"
+
+#include <regex>
 #include "tests/cashout/CashOutFixture.h"
 
 namespace cashouttest {
@@ -80,6 +84,36 @@ TEST_F(CashChip, TheSliderMarksTheThirdLevelAndClaimsOnlyOnceCollected) {
     EXPECT_EQ(engine.prefs().getInt("BT3"), 2);
     EXPECT_NEAR(cash("BTC"), 0.00002, 1e-12);
     EXPECT_EQ(run("find //Reward_Btn")["interactable"], false);
+}
+
+TEST_F(CashChip, TheBanknoteDriftsAfterAMinuteAndATapWithAVideoOpensFlyPP) {
+    auto* note = engine.find("//CurrencyFlyCash")->component<Voltrel::CashOut::CurrencyFlyCash>();
+    const engine::Vec3 start = note->object().localPosition();
+    advance(59);
+    EXPECT_FALSE(note->isMoving());
+    advance(2);
+    EXPECT_TRUE(note->isMoving());
+    EXPECT_LT(note->object().localPosition().y, start.y);
+    run("ads next skip");
+    EXPECT_TRUE(tap("//CurrencyFlyCash")["ok"]);
+    advance(0.5);
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_FALSE(note->isMoving());
+    EXPECT_EQ(note->object().localPosition().y, start.y);
+    advance(63);
+    run("ads next reward");
+    EXPECT_TRUE(tap("//CurrencyFlyCash")["ok"]);
+    advance(0.5);
+    EXPECT_EQ(run("cashout")["receive"]["event"], "FlyPP");
+}
+
+TEST(TempEmail, FakeIdsAreTwoCharactersFourStarsOneCharacterAWebmailSuffixAndASpace) {
+    const std::regex shape("[0-9a-z]{2}\\*{4}[0-9a-z]@[a-z]+\\.com ");
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        engine::Random random(seed);
+        const std::string id = Voltrel::CashOut::TempEmail(random).UserID;
+        EXPECT_TRUE(std::regex_match(id, shape)) << id;
+    }
 }
 
 // Level index 0 of mode 2 from a fresh start, against the shipped configuration.

@@ -31,20 +31,22 @@ nlohmann::json currency(const char* name, const char* band, nlohmann::json items
     return {{"currency", name},
             {"is_float", "1"},
             {"item_configs", std::move(items)},
-            {"cash_rule", {{"name", "cost_total"}, {"params", {band}}}},
+            {"cash_rule", {{"name", "cost_total"}, {"params", nlohmann::json::array({band})}}},
             {"pop_rules", std::move(rules)}};
 }
 
 std::string testConfig() {
-    const nlohmann::json paypalTier = {{{"item_name", "PayPal $5"}, {"value", "5"}, {"item_conditions", nlohmann::json::array()}}};
+    const nlohmann::json paypalTier = nlohmann::json::array(
+        {{{"item_name", "PayPal $5"}, {"value", "5"}, {"item_conditions", nlohmann::json::array()}}});
     const nlohmann::json paypal = currency(
         "PayPal", "0,0.5,0.5", paypalTier,
-        {rule("Video", "ad"), rule("Direct", "direct"), rule("Doubled", "double"), rule("NoPop", "nopop"),
-         rule("Never", "direct", "0"), rule("DoubleAM", "direct", "0"), rule("FreePP", "ad"), rule("FlyPP", "direct")});
+        nlohmann::json::array({rule("Video", "ad"), rule("Direct", "direct"), rule("Doubled", "double"), rule("NoPop", "nopop"),
+         rule("Never", "direct", "0"), rule("DoubleAM", "direct", "0"), rule("FreePP", "ad"), rule("FlyPP", "direct"), rule("MergePP", "direct"), rule("LevelPP", "direct")}));
     const nlohmann::json amazon = currency("Amazon", "0,0.25,0.25", nlohmann::json::array(),
-                                           {rule("Direct", "direct"), rule("DoubleAM", "double"), rule("FreeAM", "ad")});
-    const nlohmann::json btc = currency("BTC", "0,0.00002,0.00002", nlohmann::json::array(), {rule("ProgressBT", "direct")});
-    return nlohmann::json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", {paypal, amazon, btc}}}}}
+                                           nlohmann::json::array({rule("Direct", "direct"), rule("DoubleAM", "double"), rule("FreeAM", "ad"),
+                                                                  rule("LevelAM", "direct")}));
+    const nlohmann::json btc = currency("BTC", "0,0.00002,0.00002", nlohmann::json::array(), nlohmann::json::array({rule("ProgressBT", "direct")}));
+    return nlohmann::json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", nlohmann::json::array({paypal, amazon, btc})}}}}
         .dump();
 }
 

@@ -23,7 +23,7 @@ nlohmann::json currency(const char* name, const char* band, nlohmann::json items
 
 // A configuration with one PayPal band paying exactly 0.5 and Amazon 0.25, BTC 0.00002; events by pick:
 // "Video" (video required), "Direct", "Doubled", "NoPop", "Never" (rate 0), "DoubleAM" (Amazon bonus, doubled; the PayPal bonus is refused),
-// "ProgressBT" (BTC, direct). PayPal's first tier is 5, Amazon has none.
+// "ProgressBT" (BTC, direct), and the board's "FreePP" (video), "FlyPP", "MergePP", "LevelPP" and "LevelAM" (direct). PayPal's first tier is 5, Amazon has none.
 std::string testConfig();
 
 // The device's save folder, unique per test, so the module's configuration copy never leaks into other tests.

@@ -46,10 +46,10 @@ TEST_F(ReceiveView, EachPickConditionShowsItsButtonsAndCreditsOnceWhenTheCoinsAr
 }
 
 TEST_F(ReceiveView, ANoPopUpOfferIsCreditedWithoutAPress) {
-    open("PayPal", "NoPop");
+    EXPECT_EQ(run("receive PayPal NoPop")["receive"]["open"], false);  // never waits for a press
     advance(kCoinFlight);
     EXPECT_NEAR(cash("PayPal"), 0.5, 1e-9);
-    EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(finishes, 1);
 }
 
 TEST_F(ReceiveView, SkippedMissingAndRefusedCreditNothingAndEndTheFlow) {

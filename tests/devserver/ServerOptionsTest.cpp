@@ -11,15 +11,25 @@ namespace {
 TEST(ServerOptions, ReadsEveryOption) {
     ::unsetenv("BRIXEL_REWARD_KEY");
     std::string error;
+    ::setenv("BRIXEL_ADMIN_TOKEN", "operator-token-0123456789-abcdefghij", 1);
     const auto options = ServerOptions::Parse({"--port", "8080", "--key", "0123456789abcdef", "--config", "c.json",
-                                               "--db", "r.db", "--btc-price", "42000.5", "--fixed-time", "1600000000123",
-                                               "--hold-submit", "2500"},
+                                               "--db", "postgresql://reward@db.internal/brixel", "--btc-price",
+                                               "42000.5", "--fixed-time", "1600000000123", "--hold-submit", "2500",
+                                               "--expire-days", "14", "--admin-port", "8081", "--flag-awards-per-day",
+                                               "50", "--hold-ledger", "20"},
                                               error);
+    ::unsetenv("BRIXEL_ADMIN_TOKEN");
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->host, "127.0.0.1");
     EXPECT_EQ(options->port, 8080);
     EXPECT_EQ(options->configFile, "c.json");
-    EXPECT_EQ(options->dbFile, "r.db");
+    EXPECT_EQ(options->dbFile, "postgresql://reward@db.internal/brixel");
+    EXPECT_TRUE(options->configGiven);
+    EXPECT_EQ(options->expireDays, 14);
+    EXPECT_EQ(options->adminPort, 8081);
+    EXPECT_EQ(options->adminToken, "operator-token-0123456789-abcdefghij");
+    EXPECT_EQ(options->awardsPerDay, 50);
+    EXPECT_EQ(options->holdLedgerMs, 20);
     EXPECT_EQ(options->btcPriceUsd, 42000.5);
     EXPECT_EQ(options->fixedTimeMs, 1600000000123LL);
     EXPECT_EQ(options->holdSubmitMs, 2500);
@@ -32,6 +42,19 @@ TEST(ServerOptions, SetStateNeedsOnlyTheDatabase) {
     const auto options = ServerOptions::Parse({"--db", "r.db", "--set-state", "R1", "rejected"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->setState, (std::pair<std::string, std::string>{"R1", "rejected"}));
+}
+
+TEST(ServerOptions, TheConsoleNeedsALongTokenOrStaysOff) {
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    std::string error;
+    ::unsetenv("BRIXEL_ADMIN_TOKEN");
+    const auto off = ServerOptions::Parse({"--port", "0", "--key", "0123456789abcdef", "--admin-port", "0"}, error);
+    ASSERT_TRUE(off) << error;  // served without a console
+    EXPECT_TRUE(off->adminToken.empty());
+    ::setenv("BRIXEL_ADMIN_TOKEN", std::string(31, 'x').c_str(), 1);
+    EXPECT_FALSE(ServerOptions::Parse({"--port", "0", "--key", "0123456789abcdef", "--admin-port", "0"}, error));
+    EXPECT_EQ(error, "BRIXEL_ADMIN_TOKEN must be at least 32 characters");
+    ::unsetenv("BRIXEL_ADMIN_TOKEN");
 }
 
 TEST(ServerOptions, TakesTheKeyFromTheEnvironment) {
@@ -60,6 +83,9 @@ TEST(ServerOptions, RefusesBadCommandLines) {
         {{"--port", "0", "--key", "0123456789abcdef", "--hold-submit", "-5"}, "--hold-submit needs milliseconds from 0 to 60000"},
         {{"--db", "r.db", "--set-state", "R1"}, "--set-state needs a review id and a state"},
         {{"--set-state", "R1", "rejected"}, "--set-state needs the --db file of the server"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--expire-days", "-1"},
+         "--expire-days needs a number of days from 0 to 3650"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--admin-port", "http"}, "--admin-port needs a number from 0 to 65535"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -9,10 +9,10 @@
 #include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "services/price/BtcPriceRequest.h"
-#include "tests/engagement/EngagementFixture.h"
+#include "cashout/CashOutLinks.h"
+#include "tests/engagement/FeatureFixture.h"
 
-namespace engagementtest {
+namespace featuretest {
 namespace {
 
 using Voltrel::CashOut::CashOutInfo;
@@ -21,7 +21,7 @@ constexpr const char* kPanel = "//CashOutAwardMarquee";
 constexpr const char* kButton = "//CashOutAwardMarqueeBtn";
 constexpr int kDay = 86400;
 
-class AwardMarquee : public EngagementTest {
+class AwardMarquee : public FeatureTest {
 protected:
     std::string row(int i) { return "//CashOutAwardMarquee/_all/Tasks/_tasks" + std::to_string(i); }
     void progress(int kind, int times) {
@@ -173,7 +173,7 @@ TEST_F(AwardMarquee, TheDollarValueComesFromThePriceServiceAndFailuresAreRetried
     advance(0.5);
 
     PriceService service;
-    engine.singleton<price::BtcPriceSettings>().host = service.host();
+    engine.singleton<Voltrel::CashOut::CashOutLinks>().priceHost = service.host();
     const struct {
         int status;
         const char* body;
@@ -204,4 +204,4 @@ TEST_F(AwardMarquee, TheDollarValueComesFromThePriceServiceAndFailuresAreRetried
 }
 
 }  // namespace
-}  // namespace engagementtest
+}  // namespace featuretest

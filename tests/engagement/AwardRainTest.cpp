@@ -2,9 +2,9 @@
 // frame rate, and the final reward.
 #include "cashout/CashOutManager.h"
 #include "engagement/rain/CashOutAwardRainView.h"
-#include "tests/engagement/EngagementFixture.h"
+#include "tests/engagement/FeatureFixture.h"
 
-namespace engagementtest {
+namespace featuretest {
 namespace {
 
 using Voltrel::CashOut::CashOutAwardRainView;
@@ -12,7 +12,7 @@ using Voltrel::CashOut::CashOutManager;
 constexpr const char* kButton = "//CashOutAwardRainBtn";
 constexpr const char* kView = "//CashOutAwardRainView";
 
-class AwardRain : public EngagementTest {
+class AwardRain : public FeatureTest {
 protected:
     CashOutAwardRainView& view() {
         return *CashOutManager::instance()->_awardRainView->component<CashOutAwardRainView>();
@@ -97,4 +97,4 @@ TEST_F(AwardRain, CoinsStillFallingWhenTheViewGoesPayNothing) {
 }
 
 }  // namespace
-}  // namespace engagementtest
+}  // namespace featuretest

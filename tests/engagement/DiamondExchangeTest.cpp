@@ -2,19 +2,19 @@
 // the reward server, and a window that runs out starting its offer over.
 #include "cashout/CashOutInstance.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "tests/engagement/EngagementFixture.h"
+#include "tests/engagement/FeatureFixture.h"
 
-namespace engagementtest {
+namespace featuretest {
 namespace {
 
 using Voltrel::CashOut::CashOutInstance;
 constexpr const char* kPanel = "//CashOutDiamondView";
-constexpr const char* kForm = "//DiamondRedeemForm";
+constexpr const char* kForm = "//DiamondCashView";
 constexpr int kDay = 86400;
 
-class DiamondExchange : public EngagementTest {
+class DiamondExchange : public FeatureTest {
 protected:
-    nlohmann::json offer(int i) { return run("engagement")["diamonds"][static_cast<size_t>(i)]; }
+    nlohmann::json offer(int i) { return run("features")["diamonds"][static_cast<size_t>(i)]; }
     std::string redeem(int i) { return "//CashOutDiamondView/_all/Offer" + std::to_string(i) + "/_redeemBtn" + std::to_string(i); }
     void win(int diamonds) { CashOutInstance::Instance().AddDamondCount(diamonds); }
     void openPanel() {
@@ -22,11 +22,12 @@ protected:
         frames(1);
         ASSERT_TRUE(shown(kPanel));
     }
-    void fillAndSave() {
-        run(std::string("fill ") + kForm + "/Card/_email player@example.com");
-        run(std::string("fill ") + kForm + "/Card/_account player-account");
-        tap(std::string(kForm) + "/Card/_saveBtn");
-        waitFor([&] { return !shown(kForm); });
+    // Enters the account details and saves; the reward server's answer comes back over loopback.
+    void fillAndSave(int i) {
+        run(std::string("type ") + kForm + "/_all/_accountEMail1 player@example.com");
+        run(std::string("type ") + kForm + "/_all/_accountEMail2 player-account");
+        tap(std::string(kForm) + "/_all/_redeemBtn");
+        waitFor([&] { return offer(i)["stage"] == 3; });
     }
 };
 
@@ -59,13 +60,13 @@ TEST_F(DiamondExchange, BothOffersReachTheirStagesWithinTheirWindowsAndAreRedeem
     ASSERT_TRUE(shown(kForm));
     EXPECT_EQ(run("cashout")["formCount"], 1);
     EXPECT_EQ(offer(0)["stage"], 2);  // nothing closes before the server answers
-    fillAndSave();
+    fillAndSave(0);
     EXPECT_EQ(offer(0)["stage"], 3);
     EXPECT_FALSE(run("find " + redeem(0))["interactable"].get<bool>());
     EXPECT_EQ(offer(1)["stage"], 2);
 
     tap(redeem(1));
-    fillAndSave();
+    fillAndSave(1);
     EXPECT_EQ(offer(1)["stage"], 3);
     win(10);  // redeemed offers count no more
     EXPECT_EQ(offer(1)["count"], 200);
@@ -86,4 +87,4 @@ TEST_F(DiamondExchange, AWindowThatRunsOutStartsItsOfferOverAndAClockSetBackGran
 }
 
 }  // namespace
-}  // namespace engagementtest
+}  // namespace featuretest

@@ -1,67 +1,72 @@
-// The engagement configuration and the receive dialog's collect as a player does it.
+// The engagement fixture's configuration and panel helpers.
 #include "tests/engagement/EngagementFixture.h"
 
-#include "board/model/GameMode.h"
+#include "ads/CAd.h"
 #include "cashout/TimestampNetwork.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "services/storage/LocalDataModel.h"
 
 namespace engagementtest {
 
-using cashouttest::currency;
-using cashouttest::rule;
+namespace {
+
+using json = nlohmann::json;
+
+json rule(const std::string& event, const char* pick = "direct", const char* rate = "100") {
+    return {{"name", "event_with_rate"}, {"pick_condition", pick}, {"param", rate}, {"event", event},
+            {"coin_rule_name", "rand_coin"}};
+}
+
+json currency(const char* name, const char* band, json items, json rules) {
+    return {{"currency", name},
+            {"is_float", "1"},
+            {"item_configs", std::move(items)},
+            {"cash_rule", {{"name", "cost_total"}, {"params", {band}}}},
+            {"pop_rules", std::move(rules)}};
+}
+
+}  // namespace
 
 std::string engagementConfig() {
-    const nlohmann::json paypal =
-        currency("PayPal", "0,0.5,0.5", nlohmann::json::array(), {rule("GiftPP", "direct"), rule("BoxPP", "direct")});
-    const nlohmann::json amazon = currency("Amazon", "0,0.25,0.25", nlohmann::json::array(),
-                                           {rule("GiftAM", "direct"), rule("BoxAM", "direct"),
-                                            rule("FixRainBT", "direct"), rule("RainBT", "direct")});
-    const nlohmann::json btc = currency("BTC", "0,0.00002,0.00002", nlohmann::json::array(),
-                                        {rule("GiftBTC", "direct"), rule("FixBTC3", "direct")});
-    const auto offer = [](const char* name, const char* target) {
-        return nlohmann::json{{"item_name", name},
-                              {"value", "1"},
-                              {"item_conditions", {{{"name", "show_ad_number"}, {"param", target}, {"op", ">="}}}}};
-    };
-    const nlohmann::json diamond =
-        currency("Diamond", "0,1,1", {offer("Day prize", "30"), offer("Week prize", "5")}, nlohmann::json::array());
-    return nlohmann::json{{"isSuccess", true},
-                          {"data", {{"returnType", "pass"}, {"mulit_currency", {paypal, amazon, btc, diamond}}}}}
-        .dump();
+    json paypal = json::array({rule("SignPP"), rule("MergePP"), rule("Puzzle1", "direct", "0")});
+    for (int i = 1; i <= 5; ++i) paypal.push_back(rule("TaskPP" + std::to_string(i)));
+    for (int i = 2; i <= 4; ++i) paypal.push_back(rule("Puzzle" + std::to_string(i)));
+    const json amazon = json::array({rule("OnlineAM"), rule("MergeAM")});
+    json phone = json::array({rule("PuzzleiP1", "ad"), rule("PuzzleiP2", "double"), rule("PuzzleiP3"),
+                              rule("PuzzleiP4", "nopop"), rule("iPhone12Rv")});
+    for (int i = 1; i <= 7; ++i) phone.push_back(rule("iP" + std::to_string(i)));
+    for (int i = 1; i <= 5; ++i) phone.push_back(rule("TaskiP" + std::to_string(i)));
+    const json prize = {{{"item_name", "iPhone12"},
+                         {"value", "3"},
+                         {"item_conditions", {{{"name", "show_ad_number"}, {"param", "2"}, {"op", ">="}}}}}};
+    const json currencies = {currency("PayPal", "0,0.5,0.5", json::array(), paypal),
+                             currency("Amazon", "0,0.25,0.25", json::array(), amazon),
+                             currency("iPhone12", "0,1,1", prize, phone)};
+    return json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", currencies}}}}.dump();
 }
 
-EngagementTest::EngagementTest() : CashOutTest(engagementConfig()) {
-    EXPECT_TRUE(waitFor([] { return Voltrel::CashOutGame::TimestampNetwork::instance().getTimestampNetwork() > 1; }));
-    advance(0.2);
+EngagementTest::EngagementTest(int scene)
+    : CashOutTest(engagementConfig(), scene, {"--fixed-time", "1773478800000"}) {  // 2026-03-14 09:00:00
+    EXPECT_TRUE(waitFor([] { return Voltrel::CashOutGame::TimestampNetwork::instance().hasServerTime(); }));
 }
 
-void EngagementTest::collect() {
-    const std::string currency = run("cashout")["receive"]["currency"].get<std::string>();
-    const char* card = currency == "PayPal" ? "_payPalReceive" : currency == "Amazon" ? "_AmazonReceive" : "_btcReceive";
-    const int button = currency == "PayPal" ? 0 : currency == "Amazon" ? 1 : 4;
-    tap("//ReceiveView/" + std::string(card) + "/_redeemBtn" + std::to_string(button));
+void EngagementTest::collect(const std::string& card) {
+    tap("//ReceiveView/" + card + "/_redeemBtn" + std::string(card == "_payPalReceive" ? "0" : "1"));
     advance(3);
 }
 
-void EngagementTest::winLevel() {
-    auto& prefs = engine.prefs();
-    const board::GameMode mode = board::GameMode::of(true);
-    prefs.setInt("SwitchScenes", 2);
-    prefs.setInt("Noviclevel", 6);
-    prefs.setInt("Continue", 1);
-    prefs.setInt("FirstMoneyCount", 1);
-    prefs.deleteKey(mode.wonKey);
-    prefs.deleteKey(mode.boardScoreKey);
-    std::vector<std::vector<int>> grid(10, std::vector<int>(10, -1));
-    grid[0][0] = grid[0][1] = 0;
-    ToolUtil::LocalDataModel::SetLocalDataByKey(mode.slot, grid, prefs);
-    engine.loadScene(1);
-    advance(1.6);
-    run("tile 0 0");
-    advance(2.5);
-    ASSERT_EQ(run("tap Canvas/VictoryPanel/Pause/NextSceneButton")["hit"], "NextSceneButton");
-    frames(2);
+void EngagementTest::openPhone() {
+    tap("//_iphoneBtn");
+    advance(0.5);
+}
+
+void EngagementTest::closePhone() {
+    tap("//Iphone12Panel/Box/Content/backBtn");
+    advance(0.1);
+}
+
+void EngagementTest::watchVideo() {
+    run("ads next reward");
+    Voltrel::Ad::CAd::Ad().ShowRewardAd("Test", "Video", [] {}, [] {}, [] {});
+    advance(1);
 }
 
 }  // namespace engagementtest

@@ -2,9 +2,9 @@
 // reward each collected chest pays.
 #include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
-#include "tests/engagement/EngagementFixture.h"
+#include "tests/engagement/FeatureFixture.h"
 
-namespace engagementtest {
+namespace featuretest {
 namespace {
 
 using Voltrel::CashOut::CashOutInfo;
@@ -12,7 +12,7 @@ using Voltrel::CashOut::sendMessage;
 constexpr const char* kChest = "//CashOutChestBtn";
 constexpr const char* kCountDown = "//CashOutChestBtn/_countDownText";
 
-class GiftChest : public EngagementTest {};
+class GiftChest : public FeatureTest {};
 
 TEST_F(GiftChest, IsOfferedAfterThirtySecondsForTwentyCountedSecondsThenWaitsAgain) {
     advance(29.5);
@@ -78,4 +78,4 @@ TEST_F(GiftChest, TheFirstChestIsFreeAndLaterOnesPayInTurnAfterAVideo) {
 }
 
 }  // namespace
-}  // namespace engagementtest
+}  // namespace featuretest

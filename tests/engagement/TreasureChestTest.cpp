@@ -1,14 +1,14 @@
 // The treasure chests, reached from their feature button: the game's animation, a pick paid after a video, a
 // skipped video, and the button's return after the panel closes.
-#include "tests/engagement/EngagementFixture.h"
+#include "tests/engagement/FeatureFixture.h"
 
-namespace engagementtest {
+namespace featuretest {
 namespace {
 
 constexpr const char* kButton = "//CashOutReasureChestBtn";
 constexpr const char* kPanel = "//ReasureChestMrg";
 
-class TreasureChests : public EngagementTest {
+class TreasureChests : public FeatureTest {
 protected:
     std::string chest(int i) { return std::string(kPanel) + "/_reasureChests" + std::to_string(i); }
     bool pickable(int i) { return run("find " + chest(i))["interactable"].get<bool>(); }
@@ -66,4 +66,4 @@ TEST_F(TreasureChests, ASkippedVideoPaysNothingAndClosingBringsTheButtonBackAMin
 }
 
 }  // namespace
-}  // namespace engagementtest
+}  // namespace featuretest

@@ -1,0 +1,60 @@
+// The one storage interface of the reward server: transactions over SQLite or PostgreSQL, values bound, never spliced.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace rewardserver {
+
+// Failures of the database itself (connection lost, disk full, a statement the back end refuses).
+struct SqlError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using SqlValue = std::variant<std::string, double, long long>;
+using SqlParams = std::vector<SqlValue>;
+
+// Text of each column; NULL reads as the empty text.
+struct SqlRow {
+    std::vector<std::string> columns;
+    const std::string& text(size_t column) const { return columns.at(column); }
+    double number(size_t column) const;
+    long long integer(size_t column) const;
+};
+using SqlRows = std::vector<SqlRow>;
+
+// One transaction's statements. Parameters are written ?1, ?2 … in every back end.
+class SqlSession {
+public:
+    virtual ~SqlSession() = default;
+    virtual SqlRows query(const std::string& sql, const SqlParams& params = {}) = 0;
+    // Returns the number of rows changed.
+    virtual long long execute(const std::string& sql, const SqlParams& params = {}) = 0;
+    // Holds `table` against other writers until the transaction ends (a no-op where every write transaction
+    // already excludes the others).
+    virtual void lockTable(const std::string& table) = 0;
+    // What takes the rows a SELECT reads for this transaction: " FOR UPDATE", or nothing.
+    virtual const char* forUpdate() const = 0;
+};
+
+class SqlDatabase {
+public:
+    virtual ~SqlDatabase() = default;
+
+    // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the exception goes
+    // on). A transaction that lost a serialization race is run again, a few times.
+    virtual void transact(const std::function<void(SqlSession&)>& work) = 0;
+    // "sqlite" or "postgresql", for health answers and logs (never the connection text).
+    virtual const char* kind() const = 0;
+
+    // "postgresql://…" or "postgres://…" opens PostgreSQL, anything else is an SQLite file (":memory:" too).
+    // Throws SqlError when it cannot be opened.
+    static std::unique_ptr<SqlDatabase> Open(const std::string& where);
+    static bool IsPostgres(const std::string& where);
+};
+
+}  // namespace rewardserver
