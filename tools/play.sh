@@ -32,4 +32,5 @@ if [[ -z $host ]]; then
 fi
 cat <&3 >/dev/null &
 echo "reward server at $host"
-BRIXEL_REWARD_HOST=$host "$game" "$@"
+# The reference server also answers the bitcoin price path.
+BRIXEL_REWARD_HOST=$host BRIXEL_PRICE_HOST=${BRIXEL_PRICE_HOST:-$host} "$game" "$@"

@@ -56,7 +56,6 @@ public:
     // Both details already stored: fills the fields and hides the form at once, sending nothing.
     void OnClickRedeemBtn3();
     void OnClickCloseBtn();
-    void OnClickRedeemBtn2() {}
 
     // Local part, "@", a dotted domain, no spaces.
     static bool IsEMail(std::string_view text);

@@ -49,14 +49,14 @@ bool RedeemRequests::SendTier(const std::string& c, int i, const QivNS::QivItem&
 }
 
 bool RedeemRequests::SendAll(const std::string& c, Done done) {
-    const int i = PreferenceKey::AllBalanceTier;
-    if (!_waiting.insert({c, i}).second) return false;
+    constexpr int all = PreferenceKey::AllBalanceTier;
+    if (!_waiting.insert({c, all}).second) return false;
     _log.line("redeem-all request of ", c, " sent");
     QivNS::QivApi::SendReviewWithAllAmount(
         storedEMail(c), storedAccount(c), c,
-        guarded(_alive, [this, c, i, done](const std::string&, std::int64_t) { onTierAnswer(c, i, true, "", done); }),
-        guarded(_alive, [this, c, i, done](long code, const std::string& message) {
-            onTierAnswer(c, i, false, std::to_string(code) + " " + message, done);
+        guarded(_alive, [this, c, done](const std::string&, std::int64_t) { onTierAnswer(c, all, true, "", done); }),
+        guarded(_alive, [this, c, done](long code, const std::string& message) {
+            onTierAnswer(c, all, false, std::to_string(code) + " " + message, done);
         }));
     return true;
 }

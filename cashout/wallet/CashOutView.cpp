@@ -7,6 +7,7 @@
 #include "cashout/MessageArgs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "reward/sdk/QivApi.h"
 #include "services/audio/MusicUtil.h"
@@ -34,6 +35,8 @@ std::string CashOutView::BalanceText(const std::string& currency) {
 }
 
 void CashOutView::onCreate() {
+    const engine::Vec2 window = engine().screen().windowSize();
+    _log.line("screen ", window.x, " x ", window.y);
     MessageCenter::AddMsgListener(CashOutInfo::RefreshCash, DelMessageDelivery(*this, &CashOutView::Refresh));
     MessageCenter::AddMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &CashOutView::Refresh));
     wire(_paypalBtn, CashOutInfo::OpenPaypalView);

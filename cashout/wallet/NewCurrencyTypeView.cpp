@@ -11,6 +11,8 @@
 #include "cashout/redeem/TierState.h"
 #include "cashout/wallet/CurrencyBtn.h"
 #include "cashout/wallet/CurrencyView.h"
+#include "cashout/wallet/RedeemBTCBtn.h"
+#include "cashout/wallet/TierChecks.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -35,8 +37,7 @@ std::vector<QivNS::QivItem> NewCurrencyTypeView::listedItems(const std::string& 
 }
 
 CurrencyView* NewCurrencyTypeView::page() {
-    if (!_currencyView)
-        if (engine::SceneObject* parent = object().parent()) _currencyView = parent->component<CurrencyView>();
+    if (!_currencyView) _currencyView = object().componentInParent<CurrencyView>();
     return _currencyView.get();
 }
 
@@ -171,7 +172,15 @@ void NewCurrencyTypeView::build(const std::string& c) {
             if (stamp) button->UpdateContent();
         }
     }
-    if (c == kBTC && _redeemBTC) add(_redeemBTC, _redeemBTC.name);
+    if (c == kBTC && _redeemBTC) {
+        engine::SceneObject& block = add(_redeemBTC, _redeemBTC.name);
+        // An exchange needs its PayPal tier: without one the block is not offered at all.
+        if (auto* exchange = block.component<RedeemBTCBtn>(); exchange && !exchange->PayPalTier()) {
+            _log.line("warning: ", QivNS::QivApi::GetAllItems(kPayPal).value_or(std::vector<QivNS::QivItem>{}).size(),
+                      " PayPal tiers, exchange ", exchange->Index, " needs ", exchange->Index + 4, "; not shown");
+            block.setActive(false);
+        }
+    }
     stack();
     CurrencyIsUnlocking();
 }
@@ -198,23 +207,11 @@ void NewCurrencyTypeView::OnSendReviewByItem(const MessageEntity*) {
     std::vector<int> indices;
     for (size_t i = 0; i < listedItems(_currencyType).size(); ++i) indices.push_back(static_cast<int>(i));
     indices.push_back(PreferenceKey::AllBalanceTier);
-    const engine::LocalTime now = TierState::now();
-    for (int index : indices) {
-        TierState tier(engine().prefs(), _currencyType, index);
-        if (tier.stampIs(TierState::kRedeemed)) tier.setReviewTime(now);
-    }
+    TierChecks::StampCompletions(engine().prefs(), _currencyType, indices);
 }
 
 void NewCurrencyTypeView::OnIsTimeType(const MessageEntity*) {
-    if (!_currencyCountDown) return;
-    const auto items = QivNS::QivApi::GetAllItems(_currencyType).value_or(std::vector<QivNS::QivItem>{});
-    for (size_t i = 0; i < items.size(); ++i) {
-        TierState tier(engine().prefs(), _currencyType, static_cast<int>(i));
-        if (tier.hasDateStamp() && _currencyCountDown->SetTime(tier)) {
-            tier.deleteRequest();
-            tier.deleteStamp();
-        }
-    }
+    if (_currencyCountDown) TierChecks::ExpirePhaseOne(engine().prefs(), _currencyType, *_currencyCountDown);
 }
 
 }  // namespace Voltrel::CashOut

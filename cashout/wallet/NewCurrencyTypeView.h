@@ -36,7 +36,7 @@ public:
     std::vector<QivNS::QivItem> _prizeItemList;  // the listed tiers
     std::string _currencyType;
     engine::Ref<CashOutManager> _CashOutManager;
-    engine::Ref<CurrencyView> _currencyView;
+    engine::Ref<CurrencyView> _currencyView;  // found among the parents when not set
     engine::Ref<CurrencyCountDown> _currencyCountDown;  // only its presence is tested
     // Tiers are stacked downwards from Content's origin, `_spacing` apart; a taller list is shrunk to `_maxHeight`.
     float _spacing = 20;

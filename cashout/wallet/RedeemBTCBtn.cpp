@@ -37,12 +37,8 @@ void RedeemBTCBtn::onStart() {
     _offer = QivNS::QivApi::ShowCollectWithEvent(_currencyType, std::string(CashOutCurrency::Currency_BTC_ExBT) +
                                                                     std::to_string(Index));
     if (_BTCText) _BTCText->setText(CashText::ShowCashText(_offer.value, 2, 2));
-    if (const auto tier = PayPalTier()) {
+    if (const auto tier = PayPalTier())
         if (_redeemText) _redeemText->setText(CashText::ShowCashText(tier->value, 0, 1));
-    } else {
-        _log.line("warning: ", QivNS::QivApi::GetAllItems(kPayPal).value_or(std::vector<QivNS::QivItem>{}).size(),
-                  " PayPal tiers, exchange ", Index, " needs ", Index + 4);
-    }
 }
 
 void RedeemBTCBtn::onUpdate(double) {

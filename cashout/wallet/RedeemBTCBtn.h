@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "reward/rules/CanShowResult.h"
@@ -38,7 +37,6 @@ protected:
 
 private:
     QivNS::CanShowResult _offer;
-    engine::Logger _log{TAG};
 };
 
 }  // namespace Voltrel::CashOut

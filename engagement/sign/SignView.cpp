@@ -13,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "services/audio/MusicUtil.h"
+#include "services/localization/LanguageMgr.h"
 #include "services/ui/TipsView.h"
 
 namespace Voltrel::Engagement {
@@ -49,7 +50,13 @@ void SignView::onEnable() {
     if (_claimADBtn) _claimADBtn->object().setActive(true);
     UITemplate::onEnable();
     for (int i = 0; i < kDays; ++i) {
-        if (_signBtns[static_cast<size_t>(i)]) _signBtns[static_cast<size_t>(i)]->setInteractable(false);
+        if (auto& button = _signBtns[static_cast<size_t>(i)]) {
+            button->setInteractable(false);
+            // The day's label in the current language, which may have changed since the last showing.
+            if (engine::SceneObject* label = button->object().findChild("Text"))
+                if (auto* text = label->component<engine::Text>())
+                    text->setText(ToolUtil::LanguageMgr::GetValueToKey("Day *", std::to_string(i + 1)));
+        }
         if (_locks[static_cast<size_t>(i)]) _locks[static_cast<size_t>(i)]->setActive(false);
     }
     const int index = std::clamp(prefs.getInt(EngagementKeys::SignViewDayIndex), 0, kDays);

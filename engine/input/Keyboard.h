@@ -19,16 +19,22 @@ struct KeyInput {
     Key key = Key::Escape;
     std::string text;
     size_t cursor = 0;  // composition: caret inside `text`, in characters
+
+    static KeyInput Press(Key key) { return {Kind::Press, key, {}, 0}; }
+    static KeyInput Typed(std::string committed) { return {Kind::Text, Key::Escape, std::move(committed), 0}; }
+    static KeyInput Composing(std::string composing, size_t cursor) {
+        return {Kind::Composition, Key::Escape, std::move(composing), cursor};
+    }
 };
 
 class Keyboard {
 public:
     // Seen by the next frame.
-    void press(Key key) { _pending.push_back({KeyInput::Kind::Press, key, {}, 0}); }
-    void text(std::string committed) { _pending.push_back({KeyInput::Kind::Text, Key::Escape, std::move(committed), 0}); }
+    void press(Key key) { _pending.push_back(KeyInput::Press(key)); }
+    void text(std::string committed) { _pending.push_back(KeyInput::Typed(std::move(committed))); }
     // An empty composition ends the one in progress.
     void composition(std::string composing, size_t cursor) {
-        _pending.push_back({KeyInput::Kind::Composition, Key::Escape, std::move(composing), cursor});
+        _pending.push_back(KeyInput::Composing(std::move(composing), cursor));
     }
     bool pressedThisFrame(Key key) const;
     const std::vector<KeyInput>& inputsThisFrame() const { return _thisFrame; }

@@ -188,9 +188,10 @@ engine::InputField& addField(engine::SceneObject& parent, std::string name, cons
     engine::Text& text = addLabel(image.object(), "Text", "", 38, {700, 80}, {}, kInk);
     text.setAlignment(engine::TextStyle::Align::Left);
     field.setTextDisplay(&text);
-    engine::Text& hint = addCaption(image.object(), "Placeholder", placeholder, 38, {700, 80}, {}, {0.5f, 0.5f, 0.55f, 1});
+    engine::Text& hint = addLabel(image.object(), "Placeholder", "", 38, {700, 80}, {}, {0.5f, 0.5f, 0.55f, 1});
     hint.setAlignment(engine::TextStyle::Align::Left);
     field.setPlaceholderDisplay(&hint);
+    field.setPlaceholder(ToolUtil::LanguageMgr::GetValueToKey(placeholder));
     return field;
 }
 
@@ -257,6 +258,7 @@ engine::SceneObject& buildPage(engine::SceneObject& layer, CashOutManager& manag
     tiers._closeBtn = &addButton(box, "_closeBtn", "Sprites/Icon_Close", "", {100, 100}, {410, 560, 0}, {});
     closeWithBack(cover, tiers._closeBtn.get());
     page._currency1 = &tiers;
+    tiers._currencyView = &page;
 
     CurrencyConditionView& condition = buildConditionView(cover);
     page._currency2 = &condition;

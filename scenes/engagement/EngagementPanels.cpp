@@ -39,8 +39,11 @@ using namespace Voltrel::Engagement;
 constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kGold{1, 0.85f, 0.2f, 1};
-// The feature buttons' row, between the restart and back buttons at the bottom.
-constexpr float kRowY = -840;
+// The feature buttons stand in the bottom corners, above the restart and back buttons and clear of the board.
+constexpr engine::Vec3 kSignEntry{-420, -690, 0};
+constexpr engine::Vec3 kPhoneEntry{420, -690, 0};
+// The daily task entry sits right of the game's score bar.
+constexpr engine::Vec3 kDailyEntry{480, 630, 0};
 
 std::string coin(int currency) { return ToolUtil::LanguageMgr::GetImg("P" + std::to_string(currency + 1) + "/Coin"); }
 
@@ -58,10 +61,10 @@ engine::SceneObject& leftBar(engine::SceneObject& parent, std::string name, floa
     return bar.object();
 }
 
-engine::Button& roundButton(engine::SceneObject& parent, std::string name, const char* sprite, std::string icon, float x,
-                            std::function<void()> onClick) {
-    engine::Button& button = addButton(parent, std::move(name), sprite, "", {130, 130}, {x, 0, 0}, std::move(onClick));
-    picture(button.object(), "Icon", std::move(icon), {84, 84});
+engine::Button& roundButton(engine::SceneObject& parent, std::string name, const char* sprite, std::string icon,
+                            engine::Vec3 at, float size, std::function<void()> onClick) {
+    engine::Button& button = addButton(parent, std::move(name), sprite, "", {size, size}, at, std::move(onClick));
+    picture(button.object(), "Icon", std::move(icon), {size * 0.65f, size * 0.65f});
     return button;
 }
 
@@ -98,14 +101,14 @@ void buildSignDays(engine::SceneObject& box, SignView& view) {
 }
 
 void buildOnlineTrack(engine::SceneObject& box, SignView& view) {
-    addCaption(box, "OnlineTitle", "Online Reward", 56, {800, 80}, {0, -90, 0}, kInk).setBold(true);
+    addCaption(box, "OnlineTitle", "Online Reward", 56, {800, 80}, {0, -80, 0}, kInk).setBold(true);
     engine::Image& track = picture(box, "Track", "Sprites/ScoreBar_Bg", {760, 44}, {0, -200, 0});
     engine::Image& fill = picture(track.object(), "_barImg", "Sprites/ScoreBar_Fill", {740, 30});
     fill.setFillAmount(0);
     view._barImg = &fill;
     for (int k = 0; k < SignView::kOnlineRewards; ++k) {
-        engine::Image& icon = picture(track.object(), "_amImg" + std::to_string(k), coin(1), {80, 80},
-                                      {-370.f + 185.f * static_cast<float>(k + 1), 60, 0});
+        engine::Image& icon = picture(track.object(), "_amImg" + std::to_string(k), coin(1), {70, 70},
+                                      {-370.f + 185.f * static_cast<float>(k + 1), 0, 0});
         icon.setColor({0.4f, 0.4f, 0.4f, 1});
         view._amImg[static_cast<size_t>(k)] = &icon.object();
     }
@@ -158,22 +161,22 @@ void buildDelivery(engine::SceneObject& content, Iphone12Panel& panel) {
 
 void buildWheel(engine::SceneObject& content, PrizeWheel& wheel) {
     engine::SceneObject& holder = content.createChild("SpinWheel");
-    holder.setLocalPosition({0, 110, 0});
-    addCaption(holder, "Title", "Lucky Wheel", 48, {600, 70}, {0, 300, 0}, kInk).setBold(true);
-    engine::SceneObject& disc = picture(holder, "Wheel", "Sprites/Board_Bg", {500, 500}).object();
+    holder.setLocalPosition({0, 80, 0});
+    addCaption(holder, "Title", "Lucky Wheel", 40, {260, 60}, {-350, 250, 0}, kInk).setBold(true);
+    engine::SceneObject& disc = picture(holder, "Wheel", "Sprites/Button_Round_Grey", {470, 470}).object();
     wheel.Wheel = &disc;
     // Sector of light step s sits at 90° − 45°·s, so turning the disc 45° per step brings it under the pointer.
     for (int s = 0; s < PrizeWheel::kSectors; ++s) {
         const int sector = PrizeWheel::kStepSector[static_cast<size_t>(s)];
         const float angle = (90.f - PrizeWheel::kStepDegrees * static_cast<float>(s)) * 3.14159265f / 180.f;
-        engine::Image& item = picture(disc, "spinItems" + std::to_string(sector), "Sprites/Button_Round_Grey", {130, 130},
-                                      {185 * std::cos(angle), 185 * std::sin(angle), 0});
+        engine::Image& item = picture(disc, "spinItems" + std::to_string(sector), "Sprites/Panel_Inset", {110, 110},
+                                      {170 * std::cos(angle), 170 * std::sin(angle), 0});
         item.object().setLocalRotation(90.f - PrizeWheel::kStepDegrees * static_cast<float>(s) - 90.f);
         picture(item.object(), "Icon", sector < 4 ? coin(0) : "Sprites/Star", {80, 80});
         wheel.spinItems[static_cast<size_t>(sector)] = &item;
     }
-    picture(holder, "Pointer", "Sprites/Hand", {70, 86}, {0, 285, 0}).object().setLocalRotation(180);
-    engine::Button& spin = addButton(holder, "spinBtn", "Sprites/Button_Round_Orange", "", {170, 170}, {}, {});
+    picture(holder, "Pointer", "Sprites/Hand", {60, 74}, {0, 262, 0}).object().setLocalRotation(180);
+    engine::Button& spin = addButton(holder, "spinBtn", "Sprites/Button_Round_Orange", "", {160, 160}, {}, {});
     wheel.spinBtn = &spin;
     engine::Text& free = addCaption(spin.object(), "spinTextObj", "Free Spin", 34, {150, 90}, {}, {1, 1, 1, 1});
     free.setBold(true);
@@ -245,10 +248,11 @@ void buildClaimPopUp(engine::SceneObject& panelObject, engine::SceneObject& view
     claim.FlyFrom = &view;
 }
 
-void buildIphone12View(engine::SceneObject& layer, engine::SceneObject& row, Voltrel::CashOut::CashOutManager& manager) {
+void buildIphone12View(engine::SceneObject& layer, Voltrel::CashOut::CashOutManager& manager) {
     engine::SceneObject& view = layer.createChild("Iphone12View");
     view.stretchToParent();
     auto& entry = view.addComponent<Iphone12View>();
+    entry._iphoneBtn = &roundButton(view, "_iphoneBtn", "Sprites/Button_Round_Blue", "Sprites/Star", kPhoneEntry, 110, {});
     engine::SceneObject& panelObject = addScreenCover(view, "Iphone12Panel", kDim, true);
     auto& panel = panelObject.addComponent<Iphone12Panel>();
     auto& wheel = panelObject.addComponent<PrizeWheel>();
@@ -277,9 +281,6 @@ void buildIphone12View(engine::SceneObject& layer, engine::SceneObject& row, Vol
     panelObject.setActive(false);
 
     // The floating entry sits in the feature row but belongs to the view, which the manager shows with cash-out.
-    engine::Button& icon = roundButton(view, "_iphoneBtn", "Sprites/Button_Round_Blue", "Sprites/Star", 0, {});
-    icon.object().setLocalPosition({row.localPosition().x - 85, kRowY, 0});
-    entry._iphoneBtn = &icon;
     entry._iphoneView = &panelObject;
     entry._shoppingView = &buildCashView(view);
     view.setActive(false);
@@ -300,8 +301,8 @@ engine::Template milestoneRow() {
             }};
 }
 
-engine::SceneObject& buildMilestones(engine::SceneObject& layer) {
-    engine::SceneObject& panel = addScreenCover(layer, "CashoutTaskView", kDim, true);
+engine::SceneObject& buildMilestones(engine::SceneObject& canvas) {
+    engine::SceneObject& panel = addScreenCover(canvas, "CashoutTaskView", kDim, true);
     auto& board = panel.addComponent<CashoutTaskView>();
     engine::SceneObject& box = addImage(panel, "Box", "Sprites/Panel_Large", {980, 1200}).object();
     addCaption(box, "Title", "Cash Out", 60, {800, 90}, {0, 520, 0}, kInk).setBold(true);
@@ -321,7 +322,6 @@ engine::SceneObject& buildMilestones(engine::SceneObject& layer) {
 
 void buildEngagementPanels(engine::SceneObject& layer, Voltrel::CashOut::CashOutManager& manager) {
     engine::SceneObject& row = layer.createChild("EngagementButtons");
-    row.setLocalPosition({0, kRowY, 0});
     layer.addComponent<CashOutSwitch>().Targets.push_back(&row);
 
     engine::SceneObject& tracker = layer.createChild("OnlineOften");
@@ -329,25 +329,21 @@ void buildEngagementPanels(engine::SceneObject& layer, Voltrel::CashOut::CashOut
     tracker.setActive(false);  // shown once cash-out is on
     manager._onlineOften = &tracker;
 
+    buildIphone12View(layer, manager);  // before the sign-in panel, which then covers the phone icon too
     engine::SceneObject& sign = buildSignView(layer, manager, online);
-    engine::Button& signBtn = roundButton(row, "OpenSignView", "Sprites/Button_Round_Green", "Sprites/GiftBox_Closed", -255,
-                                          send(Voltrel::CashOut::CashOutInfo::OpenSignView));
+    engine::Button& signBtn = roundButton(row, "OpenSignView", "Sprites/Button_Round_Green", "Sprites/GiftBox_Closed",
+                                          kSignEntry, 110, send(Voltrel::CashOut::CashOutInfo::OpenSignView));
     engine::Image& tips = picture(signBtn.object(), "_signTips", "Sprites/Marker_Bonus", {40, 40}, {50, 50, 0});
     tips.object().setActive(false);
     online._signTips = &tips.object();
     sign.component<SignView>()->_signBtn = &signBtn.object();
-
-    engine::SceneObject& milestones = buildMilestones(layer);
-    roundButton(row, "OpenCashoutTaskView", "Sprites/Button_Round_Orange", "Sprites/Star", 85, show(milestones));
-    buildIphone12View(layer, row, manager);
 }
 
 void buildDailyTaskBoard(engine::SceneObject& canvas) {
     engine::SceneObject& holder = canvas.createChild("Dailytask");
     auto& board = holder.addComponent<Dailytask>();
 
-    engine::Button& entry = roundButton(canvas, "Day_btn", "Sprites/Button_Round_Blue", "Sprites/Key", 255, {});
-    entry.object().setLocalPosition({255, kRowY, 0});
+    engine::Button& entry = roundButton(canvas, "Day_btn", "Sprites/Button_Round_Blue", "Sprites/Key", kDailyEntry, 96, {});
     engine::Image& marker = picture(entry.object(), "Marker", "Sprites/Marker_Bonus", {40, 40}, {50, 50, 0});
     marker.object().setSiblingIndex(0);  // the attention marker is the button's first child
     marker.object().setActive(false);
@@ -379,6 +375,9 @@ void buildDailyTaskBoard(engine::SceneObject& canvas) {
         addButton(task, "Button", "Sprites/Button_Green", "Claim", {200, 80}, {300, -30, 0}, {}).setInteractable(false);
     }
     board.Times = &times;
+    // The level milestones open from here, above the board.
+    engine::SceneObject& milestones = buildMilestones(canvas);
+    addButton(content, "OpenCashoutTaskView", "Sprites/Button_Orange", "Cash Out", {360, 110}, {0, -590, 0}, show(milestones));
     panel.setActive(false);
     board.Day_Panel = &panel;
 }

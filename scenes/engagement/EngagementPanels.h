@@ -1,5 +1,5 @@
-// Layout of the engagement features: the sign-in panel, the phone-prize panel with its wheel, the milestone
-// board, their entry buttons, and the game scene's daily task board.
+// Layout of the engagement features: the sign-in panel, the phone-prize panel with its wheel and their entry
+// buttons in the cash-out layer; the daily task board and the milestone board in the game scene.
 #pragma once
 
 namespace engine {
@@ -14,7 +14,7 @@ namespace scenes {
 
 // Inside the run-long cash-out layer: panels the manager opens and the row of feature buttons.
 void buildEngagementPanels(engine::SceneObject& layer, Voltrel::CashOut::CashOutManager& manager);
-// The daily task board and its entry button on the game scene's canvas.
+// The daily task board with its entry button, and the milestone board it opens, on the game scene's canvas.
 void buildDailyTaskBoard(engine::SceneObject& canvas);
 
 }  // namespace scenes

@@ -89,6 +89,7 @@ TEST_F(BoardSceneTest, NextLevelRaisesTheTargetByTwoThousandUpToIndexFiveThenByT
         // One per won level, whatever the level number, and none for mode 1's own counter.
         EXPECT_EQ(pref("PassScene2"), static_cast<int>(&c - cases) + 1);
         EXPECT_EQ(pref("PassScene1"), 0);
+        EXPECT_EQ(pref("PlumbrookLevel"), static_cast<int>(&c - cases) + 1);
         EXPECT_EQ(pref("TargetScore"), 6000 + c.raise);
         EXPECT_EQ(pref("Score"), c.score);
         EXPECT_EQ(pref("ResetScore"), c.score);

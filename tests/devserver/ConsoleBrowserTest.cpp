@@ -1,6 +1,11 @@
 // The console in a real browser: sign in through the form, review a request, approve it, and keep a screenshot of
-// each page under docs/.
+// each page (under docs/ when BRIXEL_CONSOLE_SCREENS=docs, else in a scratch folder, so a test run leaves the
+// checkout as it was).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "HeadlessChromium.h"
 #include "InProcessServer.h"
@@ -21,7 +26,10 @@ TEST(ConsoleBrowser, AnOperatorSignsInAndApprovesARequest) {
     HeadlessChromium browser;
     ASSERT_TRUE(browser.running()) << "the browser test needs chromium: " << browser.error();
     const std::string console = "http://127.0.0.1:" + std::to_string(server.consolePort);
-    const auto docs = std::filesystem::path(BRIXEL_SOURCE_DIR) / "docs";
+    const char* screens = std::getenv("BRIXEL_CONSOLE_SCREENS");
+    const auto docs = screens ? std::filesystem::path(BRIXEL_SOURCE_DIR) / screens
+                              : std::filesystem::path(testing::TempDir()) / ("console-screens-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(docs);
 
     ASSERT_TRUE(browser.Navigate(console + "/login", "/login")) << browser.error();
     EXPECT_TRUE(browser.Screenshot(docs / "console-sign-in.png"));

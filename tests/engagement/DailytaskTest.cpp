@@ -85,7 +85,8 @@ TEST_F(DailyTasks, ProgressBelongsToOneNetworkDate) {
 
 TEST_F(DailyTasks, MilestonesOfLevelsWonAreClaimedOnceEach) {
     run("pref set int PlumbrookLevel 12");
-    tap("//OpenCashoutTaskView");
+    openBoard();
+    tap("//Day_Panel/Content/OpenCashoutTaskView");
     advance(0.1);
     const std::string rows = "//CashoutTaskView/Box/Content/";
     EXPECT_TRUE(interactable(rows + "Task1/RedeemBtn"));

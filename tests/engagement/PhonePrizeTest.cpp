@@ -102,5 +102,13 @@ TEST_F(PhonePrize, DeliveredAfterTheVideosBeforeTheCountDownEnds) { orderAndDeli
 
 TEST_F(PhonePrize, VideosKeepCountingAfterTheCountDownEnds) { orderAndDeliver(true); }
 
+// The shared cash-out configuration has no phone prize item: the prize stays out of sight.
+class NoPhonePrize : public cashouttest::CashOutTest {};
+
+TEST_F(NoPhonePrize, WithoutAPrizeItemThePhonePrizeIsHidden) {
+    EXPECT_FALSE(run("find //Iphone12View")["activeInHierarchy"].get<bool>());
+    EXPECT_FALSE(run("phone")["available"].get<bool>());
+}
+
 }  // namespace
 }  // namespace engagementtest

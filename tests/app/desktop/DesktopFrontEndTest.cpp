@@ -10,6 +10,7 @@
 
 #include "app/desktop/DesktopFrontEnd.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 
@@ -46,6 +47,87 @@ TEST_F(DesktopFrontEndTest, ScreenshotShowsTheSceneInsideTheLetterbox) {
     SDL_FreeSurface(pixels);
     SDL_FreeSurface(shot);
     std::filesystem::remove(file);
+}
+
+// Pushes SDL's own keyboard events while the desktop loop runs, one step per frame, and notes what the field showed.
+class TypingScript : public engine::Component {
+public:
+    engine::InputField* field = nullptr;
+    engine::Text* shown = nullptr;
+    std::vector<std::string> seen;
+
+protected:
+    void onUpdate(double) override {
+        switch (_frame++) {
+            case 0:
+                field->beginEdit();
+                text(SDL_TEXTINPUT, "ab");
+                key(SDLK_BACKSPACE, KMOD_NONE);
+                text(SDL_TEXTEDITING, "にほ", 2);
+                break;
+            case 2:
+                seen.push_back(shown->text());
+                text(SDL_TEXTINPUT, "日本語");
+                text(SDL_TEXTEDITING, "", 0);
+                key(SDLK_HOME, KMOD_NONE);
+                text(SDL_TEXTINPUT, "x");
+                break;
+            case 4:
+                seen.push_back(shown->text());
+                key(SDLK_a, KMOD_LCTRL);
+                text(SDL_TEXTINPUT, "日本");
+                key(SDLK_RETURN, KMOD_NONE);
+                break;
+            default: break;
+        }
+    }
+
+private:
+    static void text(Uint32 type, const char* utf8, int start = 0) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_TEXTINPUT) {
+            SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
+        } else {
+            SDL_strlcpy(event.edit.text, utf8, sizeof(event.edit.text));
+            event.edit.start = start;
+        }
+        SDL_PushEvent(&event);
+    }
+    static void key(SDL_Keycode code, Uint16 mod) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+    int _frame = 0;
+};
+
+TEST_F(DesktopFrontEndTest, SdlTextAndCompositionEventsTypeIntoTheFocusedField) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::SceneObject& object = engine.createObject("Field");
+    object.setSize({600, 100});
+    auto& field = object.addComponent<engine::InputField>();
+    auto& shown = object.createChild("Text").addComponent<engine::Text>();
+    field.setTextDisplay(&shown);
+    auto& script = engine.createObject("Script").addComponent<TypingScript>();
+    script.field = &field;
+    script.shown = &shown;
+
+    const auto file = std::filesystem::temp_directory_path() / ("brixel-typing-" + std::to_string(::getpid()) + ".png");
+    app::DesktopOptions options;
+    options.windowWidth = 200;
+    options.windowHeight = 300;
+    options.screenshotFile = file;
+    options.screenshotFrames = 7;
+    ASSERT_EQ(app::runDesktop(engine, options), 0);
+    std::filesystem::remove(file);
+
+    EXPECT_EQ(script.seen, (std::vector<std::string>{"aにほ|", "x|a日本語"}));
+    EXPECT_EQ(field.text(), "日本") << "Ctrl+A then typing replaces everything";
+    EXPECT_FALSE(field.isEditing()) << "Enter confirms";
 }
 
 }  // namespace
