@@ -192,8 +192,8 @@ void buildDiamonds(engine::SceneObject& layer, CashOutManager& manager, CashOutE
 
 template <class Feature>
 Feature& featureButton(engine::SceneObject& canvas, std::string name, std::string sprite, engine::Vec3 at) {
-    engine::Button& button = addButton(canvas, std::move(name), "Sprites/Button_Round_Orange", "", {84, 84}, at, {});
-    picture(button.object(), "Icon", std::move(sprite), {58, 58});
+    engine::Button& button = addButton(canvas, std::move(name), "Sprites/Button_Round_Orange", "", {64, 64}, at, {});
+    picture(button.object(), "Icon", std::move(sprite), {44, 44});
     return button.object().addComponent<Feature>();
 }
 
@@ -209,17 +209,17 @@ void buildFeaturePanels(engine::SceneObject& layer, CashOutManager& manager) {
 }
 
 void buildFeatureButtons(engine::SceneObject& canvas) {
-    constexpr float y = -664;
-    auto& chest = featureButton<CashOutChestBtn>(canvas, "CashOutChestBtn", "Sprites/GiftBox_Closed", {-450, y, 0});
+    // Between the board's lower edge and the booster badges, clear of the sign-in and phone entries in the corners.
+    constexpr float y = -652;
+    auto& chest = featureButton<CashOutChestBtn>(canvas, "CashOutChestBtn", "Sprites/GiftBox_Closed", {-300, y, 0});
     chest._chest = chest.object().findChild("Icon");
     engine::SceneObject& time = chest.object();
-    engine::Image& ring = picture(time, "_filled", "Sprites/ScoreBar_Fill", {84, 10}, {0, -48, 0});
-    chest._filled = &ring;
-    chest._countDownText = &addLabel(time, "_countDownText", "20s", 26, {84, 32}, {0, 52, 0});
-    featureButton<CashOutReasureChestBtn>(canvas, "CashOutReasureChestBtn", "Sprites/GoldBox", {-345, y, 0});
+    chest._filled = &picture(time, "_filled", "Sprites/ScoreBar_Fill", {60, 8}, {0, 28, 0});
+    chest._countDownText = &addLabel(time, "_countDownText", "20s", 22, {64, 26}, {0, -20, 0});
+    featureButton<CashOutReasureChestBtn>(canvas, "CashOutReasureChestBtn", "Sprites/GoldBox", {-150, y, 0});
     featureButton<CashOutAwardRainBtn>(canvas, "CashOutAwardRainBtn", coin(1), {0, y, 0});
-    featureButton<CashOutDiamondBtn>(canvas, "CashOutDiamondBtn", "Sprites/Diamond", {345, y, 0});
-    featureButton<CashOutAwardMarqueeBtn>(canvas, "CashOutAwardMarqueeBtn", coin(2), {450, y, 0});
+    featureButton<CashOutDiamondBtn>(canvas, "CashOutDiamondBtn", "Sprites/Diamond", {150, y, 0});
+    featureButton<CashOutAwardMarqueeBtn>(canvas, "CashOutAwardMarqueeBtn", coin(2), {300, y, 0});
 }
 
 }  // namespace scenes
