@@ -1,6 +1,8 @@
 // Board controller: scene-entry build, the tap routine, falls and slides, and the end of a move or level.
 #include "board/CreateStar.h"
 
+#include "cashout/CashOutInstance.h"
+
 #include "board/ComboScript.h"
 #include "board/NoviceScript.h"
 #include "board/PopRewards.h"
@@ -15,6 +17,7 @@
 #include "services/audio/MusicUtil.h"
 #include "board/GroupLabels.h"
 #include "board/RewardScrppt.h"
+#include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -404,6 +407,7 @@ engine::Routine CreateStar::ShowVictoryPanel() {
         credited += diamonds;
         if (prize) prize->setText("+" + std::to_string(credited));
         if (hud) hud->AddDiamonds(diamonds);
+        Voltrel::CashOut::CashOutInstance::Instance().AddDamondCount(diamonds);
     };
     award(Score < prefs.getInt("TargetScore") ? 10 : 30);
 

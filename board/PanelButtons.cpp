@@ -379,7 +379,9 @@ void PanelButtons::closePrizePanel() {
 
 void PanelButtons::flyDiamonds(int diamonds) {
     const auto credit = [self = engine::Ref<PanelButtons>(this), diamonds] {
-        if (self) self->AddDiamonds(diamonds);
+        if (!self) return;
+        self->AddDiamonds(diamonds);
+        Voltrel::CashOut::CashOutInstance::Instance().AddDamondCount(diamonds);
     };
     if (GiftMoneyFather && DiamondImage) ToolUtil::CATool::CreatorGoldEffect(*GiftMoneyFather, MoneySprite, credit, *DiamondImage);
     else credit();
@@ -436,6 +438,12 @@ void PanelButtons::leaveMode1Level() {
     addKey();
 }
 
+// A level won in either mode counts for the award marquee's level task.
+void PanelButtons::countLevelPassed() {
+    const Voltrel::MessageEntity levelPassed{std::nullopt, {std::any(0)}};
+    Voltrel::MessageCenter::DispatchMessage("CashOutAwardMarqueeAddTarget", &levelPassed);
+}
+
 void PanelButtons::NextSceneButton() {
     if (_leaving) return;
     auto& prefs = engine().prefs();
@@ -451,8 +459,7 @@ void PanelButtons::NextSceneButton() {
         prefs.deleteKey(mode.wonKey);
         leave(board::kGameScene);
         addKey();
-        const Voltrel::MessageEntity levelPassed{std::nullopt, {std::any(0)}};
-        Voltrel::MessageCenter::DispatchMessage("CashOutAwardMarqueeAddTarget", &levelPassed);
+        countLevelPassed();
         return;
     }
     if (prefs.getInt(mode.wonKey) == 1) {
@@ -462,6 +469,7 @@ void PanelButtons::NextSceneButton() {
         prefs.setInt(mode.targetKey, 100);
         prefs.setInt(mode.scoreKey, 0);
         prefs.setFloat(mode.sliderKey, 0);
+        countLevelPassed();
         leaveMode1Level();
         return;
     }

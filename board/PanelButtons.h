@@ -121,6 +121,7 @@ private:
     void leaveMode1Level();
     // Requests the scene load that leaves this level; the level-changing buttons act no more until it happens.
     void leave(int scene);
+    void countLevelPassed();
 
     bool _leaving = false;
 };

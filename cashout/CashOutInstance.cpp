@@ -51,6 +51,10 @@ void CashOutInstance::CurrencyIsUnlocking() {
     sendMessage(CashOutInfo::CashOutAwardMarqueeAddTarget, 1);
 }
 
+void CashOutInstance::AddDamondCount(int diamonds) {
+    for (int i = 0; i < diamonds && _diamondCounter; ++i) _diamondCounter();
+}
+
 CashOutManager* CashOutInstance::CashOutMrg() { return CashOutManager::instance(); }
 
 void CashOutInstance::SetNextLevel() {

@@ -41,6 +41,10 @@ public:
     // The manager's own facade becomes the one every caller reaches, before any scene copy is looked up.
     static void Adopt(CashOutInstance* facade) { instance = facade; }
 
+    // Counts `diamonds` won towards the diamond exchange, through the counter its view installs.
+    void AddDamondCount(int diamonds = 1);
+    void SetDiamondCounter(Action counter) { _diamondCounter = std::move(counter); }
+
     CashOutManager* CashOutMrg();
     void SetNextLevel();
     void SetIcon(float y);
@@ -49,6 +53,7 @@ public:
 private:
     Action _succeCall;
     Action _noAdCall;
+    Action _diamondCounter;
     bool _isRecvieView = false;
 };
 

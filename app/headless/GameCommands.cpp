@@ -5,6 +5,7 @@
 #include "app/headless/BoardCommands.h"
 #include "app/headless/CashOutCommands.h"
 #include "app/headless/EngagementCommands.h"
+#include "app/headless/FeatureCommands.h"
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/KeyCommands.h"
 #include "app/headless/PointerCommands.h"
@@ -20,6 +21,7 @@ void addGameCommands(HeadlessDriver& driver) {
     addTextCommands(driver);
     addCashOutCommands(driver);
     addEngagementCommands(driver);
+    addFeatureCommands(driver);
 }
 
 }  // namespace app

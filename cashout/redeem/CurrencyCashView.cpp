@@ -135,6 +135,8 @@ void CurrencyCashView::OnClickRedeemBtn() {
 void CurrencyCashView::finish() {
     if (_isIPhone12) {
         if (StartOrderDelivery) StartOrderDelivery();
+    } else if (SendOwnRedeem) {
+        SendOwnRedeem();
     } else {
         sendMessage(CashOutInfo::OpenCurrencyConditionView);
     }

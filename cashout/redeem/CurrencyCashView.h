@@ -43,6 +43,9 @@ public:
     bool _isIPhone12 = false;
     // The phone prize's order delivery (its panel lives in a higher layer): run when the phone details are saved.
     std::function<void()> StartOrderDelivery;
+    // A redeem its feature sends itself (the diamond exchange): run instead of the condition page once the
+    // details are saved.
+    std::function<void()> SendOwnRedeem;
 
     // Prepares the form for tier `index` of `currency`; the caller then shows the form's object.
     void GetPrizeItem(const std::string& currency, int index);

@@ -22,6 +22,7 @@
 #include "scenes/cashout/WalletPages.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/engagement/EngagementPanels.h"
+#include "scenes/engagement/FeaturePanels.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
 
@@ -166,6 +167,7 @@ void buildCashOutLayer(engine::SceneObject& root) {
     auto& manager = layer.addComponent<CashOutManager>();
     buildWallet(layer, manager, facade);
     buildEngagementPanels(layer, manager);
+    buildFeaturePanels(layer, manager);
     engine::SceneObject& chips = layer.createChild("CashOutSmallView");
     chips.stretchToParent();
     chips.addComponent<CashOutSmallView>();

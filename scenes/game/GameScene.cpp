@@ -24,6 +24,7 @@
 #include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/engagement/FeaturePanels.h"
 #include "scenes/engagement/EngagementPanels.h"
 #include "services/localization/LanguageMgr.h"
 #include "services/localization/LanguageTool.h"
@@ -233,6 +234,7 @@ void buildGameScene(engine::SceneObject& root) {
     engine::SceneObject& blocker = addScreenCover(canvas, "MaskPanel1", {0, 0, 0, 0.2f}, true);
     blocker.setActive(false);
     board.MaskPanel1 = &blocker;
+    buildFeatureButtons(canvas);
     buildLossPanel(canvas, board, hud);
     buildVictoryPanel(canvas, board, hud);
     buildBuyPanel(canvas, hud);

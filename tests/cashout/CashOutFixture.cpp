@@ -22,9 +22,7 @@
 
 namespace cashouttest {
 
-namespace {
-
-nlohmann::json rule(const char* event, const char* pick, const char* rate = "100") {
+nlohmann::json rule(const char* event, const char* pick, const char* rate) {
     return {{"name", "event_with_rate"}, {"pick_condition", pick}, {"param", rate}, {"event", event},
             {"coin_rule_name", "rand_coin"}};
 }
@@ -36,8 +34,6 @@ nlohmann::json currency(const char* name, const char* band, nlohmann::json items
             {"cash_rule", {{"name", "cost_total"}, {"params", nlohmann::json::array({band})}}},
             {"pop_rules", std::move(rules)}};
 }
-
-}  // namespace
 
 std::string testConfig() {
     const nlohmann::json paypalTier = nlohmann::json::array(

@@ -16,6 +16,11 @@
 
 namespace cashouttest {
 
+// One pop rule of a configuration: `pick` "ad", "direct", "double" or "nopop", `rate` in percent.
+nlohmann::json rule(const char* event, const char* pick, const char* rate = "100");
+// One currency of a configuration: `band` "from,min,max" of its one cash rule, its tiers and pop rules.
+nlohmann::json currency(const char* name, const char* band, nlohmann::json items, nlohmann::json rules);
+
 // A configuration with one PayPal band paying exactly 0.5 and Amazon 0.25, BTC 0.00002; events by pick:
 // "Video" (video required), "Direct", "Doubled", "NoPop", "Never" (rate 0), "DoubleAM" (Amazon bonus, doubled; the PayPal bonus is refused),
 // "ProgressBT" (BTC, direct), and the board's "FreePP" (video), "FlyPP", "MergePP", "LevelPP" and "LevelAM" (direct). PayPal's first tier is 5, Amazon has none.

@@ -1,0 +1,42 @@
+// The gift chest: offered for 20 counted seconds, hidden for 30, and so on; pays PayPal, BTC, Amazon in turn
+// through the receive flow, the very first one without a video.
+#pragma once
+
+#include "engagement/common/CashOutBtn.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Voltrel::CashOut {
+
+class CashOutChestBtn : public CashOutBtn {
+public:
+    float _awaitTime = 30;
+    float _sustainTime = 20;
+    float _time = 0;  // seconds left of the current offer
+    float _scale = 1;
+    engine::Ref<engine::Text> _countDownText;
+    engine::Ref<engine::Image> _filled;
+    engine::Ref<engine::SceneObject> _chest;
+
+    void IsCashOutBool(const MessageEntity* entity) override;
+    void OnClick() override;
+    void GiftChest();
+    void CountDown();
+    void SetAnim();
+    void Finish();
+
+protected:
+    void OnStarted() override;
+
+private:
+    void wait();
+    void stopCountDown();
+
+    engine::TimerId _countDown = 0;
+    engine::TimerId _next = 0;
+};
+
+}  // namespace Voltrel::CashOut

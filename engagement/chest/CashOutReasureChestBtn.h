@@ -1,0 +1,17 @@
+// The treasure chests' feature button: shows a minute after cash-out is on, opens the chest game and comes back
+// a minute after the game's panel closed.
+#pragma once
+
+#include "cashout/CashOutInfo.h"
+#include "engagement/common/CashOutReturningBtn.h"
+#include "engagement/common/EngagementMessages.h"
+
+namespace Voltrel::CashOut {
+
+class CashOutReasureChestBtn : public CashOutReturningBtn {
+public:
+    CashOutReasureChestBtn()
+        : CashOutReturningBtn(CashOutInfo::ReasureChestsAnim, EngagementMessages::ReasureChestSetStartTime) {}
+};
+
+}  // namespace Voltrel::CashOut

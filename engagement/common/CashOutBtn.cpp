@@ -1,0 +1,35 @@
+// The feature buttons' shared start, flag handling and sound.
+#include "engagement/common/CashOutBtn.h"
+
+#include "cashout/CashOutInfo.h"
+#include "cashout/CashOutManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "services/audio/MusicUtil.h"
+#include "services/messaging/MessageCenter.h"
+
+namespace Voltrel::CashOut {
+
+void CashOutBtn::onStart() {
+    if (auto* button = object().component<engine::Button>())
+        button->clicked().add([self = engine::Ref<CashOutBtn>(this)] {
+            if (self) self->OnClick();
+        });
+    MessageCenter::AddMsgListener(CashOutInfo::IsCashOutBool, DelMessageDelivery(*this, &CashOutBtn::IsCashOutBool));
+    _listening = true;
+    object().setActive(false);
+    OnStarted();
+    IsCashOutBool(nullptr);
+}
+
+void CashOutBtn::onDestroy() {
+    if (_listening)
+        MessageCenter::RemoveMsgListener(CashOutInfo::IsCashOutBool,
+                                         DelMessageDelivery(*this, &CashOutBtn::IsCashOutBool));
+}
+
+void CashOutBtn::IsCashOutBool(const MessageEntity*) { object().setActive(CashOutManager::CashOutBool); }
+
+void CashOutBtn::OnClick() { ToolUtil::MusicUtil::Instance().PlayEffectMusic("DL_Btn"); }
+
+}  // namespace Voltrel::CashOut

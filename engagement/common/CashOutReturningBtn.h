@@ -1,0 +1,42 @@
+// A feature button that shows a while after cash-out is on, opens its panel with one message when tapped and
+// comes back the same while after the panel's closing message.
+#pragma once
+
+#include <string_view>
+
+#include "engagement/common/CashOutBtn.h"
+#include "engine/core/Scheduler.h"
+
+namespace Voltrel::CashOut {
+
+class CashOutReturningBtn : public CashOutBtn {
+public:
+    float _scale = 1;  // resting scale x, read when started
+    int _time = 60;    // seconds before the button shows
+
+    void IsCashOutBool(const MessageEntity* entity) override;
+    void OnClick() override;
+    // Shows the button while cash-out is on and wobbles it every 5 s while it stays shown.
+    void SetAwardRain();
+    bool waiting() const { return _pending != 0; }
+
+protected:
+    CashOutReturningBtn(std::string_view openMessage, std::string_view closedMessage)
+        : _openMessage(openMessage), _closedMessage(closedMessage) {}
+    void OnStarted() override;
+    void onDestroy() override;
+
+private:
+    void OnClosed(const MessageEntity* entity);
+    void schedule();
+    void cancel();
+
+    std::string_view _openMessage;
+    std::string_view _closedMessage;
+    engine::TimerId _pending = 0;
+    engine::TimerId _again = 0;
+    bool _panelOpen = false;
+    bool _listening = false;
+};
+
+}  // namespace Voltrel::CashOut

@@ -1,0 +1,90 @@
+// The diamond exchange: both offers' stages counted from diamonds won, their redeem through the account form and
+// the reward server, and a window that runs out starting its offer over.
+#include "cashout/CashOutInstance.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/engagement/FeatureFixture.h"
+
+namespace featuretest {
+namespace {
+
+using Voltrel::CashOut::CashOutInstance;
+constexpr const char* kPanel = "//CashOutDiamondView";
+constexpr const char* kForm = "//DiamondCashView";
+constexpr int kDay = 86400;
+
+class DiamondExchange : public FeatureTest {
+protected:
+    nlohmann::json offer(int i) { return run("features")["diamonds"][static_cast<size_t>(i)]; }
+    std::string redeem(int i) { return "//CashOutDiamondView/_all/Offer" + std::to_string(i) + "/_redeemBtn" + std::to_string(i); }
+    void win(int diamonds) { CashOutInstance::Instance().AddDamondCount(diamonds); }
+    void openPanel() {
+        tap("//CashOutDiamondBtn");
+        frames(1);
+        ASSERT_TRUE(shown(kPanel));
+    }
+    // Enters the account details and saves; the reward server's answer comes back over loopback.
+    void fillAndSave(int i) {
+        run(std::string("type ") + kForm + "/_all/_accountEMail1 player@example.com");
+        run(std::string("type ") + kForm + "/_all/_accountEMail2 player-account");
+        tap(std::string(kForm) + "/_all/_redeemBtn");
+        waitFor([&] { return offer(i)["stage"] == 3; });
+    }
+};
+
+TEST_F(DiamondExchange, BothOffersReachTheirStagesWithinTheirWindowsAndAreRedeemedOnceTheServerAccepts) {
+    EXPECT_EQ(offer(0)["target"], 30);
+    EXPECT_EQ(offer(1)["target"], 5);
+    // A victory pays its diamonds on the level-end panel; each counts for both offers.
+    const int wallet = engine.prefs().getInt("MoneyCount");
+    winLevel();
+    const int won = engine.prefs().getInt("MoneyCount") - wallet;
+    ASSERT_GT(won, 30);
+    EXPECT_EQ(offer(0)["count"], won);
+    win(45 - won);
+    EXPECT_EQ(offer(0)["stage"], 1);
+    EXPECT_EQ(offer(0)["count"], 45);  // the count carries into the second stage
+    EXPECT_EQ(offer(0)["target"], 200);
+    openPanel();
+    EXPECT_EQ(text("//CashOutDiamondView/_all/Offer0/_targetText0"), "45/200");
+    tap(redeem(0));
+    EXPECT_FALSE(shown(kForm));  // "Have not reach the goal yet."
+
+    win(155);
+    EXPECT_EQ(offer(0)["stage"], 2);
+    EXPECT_EQ(offer(1)["stage"], 2);
+    run("clock advance " + std::to_string(2 * kDay));  // a redeemable offer keeps its button past its window
+    advance(1.1);
+    EXPECT_EQ(offer(0)["stage"], 2);
+
+    tap(redeem(0));
+    ASSERT_TRUE(shown(kForm));
+    EXPECT_EQ(run("cashout")["formCount"], 1);
+    EXPECT_EQ(offer(0)["stage"], 2);  // nothing closes before the server answers
+    fillAndSave(0);
+    EXPECT_EQ(offer(0)["stage"], 3);
+    EXPECT_FALSE(run("find " + redeem(0))["interactable"].get<bool>());
+    EXPECT_EQ(offer(1)["stage"], 2);
+
+    tap(redeem(1));
+    fillAndSave(1);
+    EXPECT_EQ(offer(1)["stage"], 3);
+    win(10);  // redeemed offers count no more
+    EXPECT_EQ(offer(1)["count"], 200);
+}
+
+TEST_F(DiamondExchange, AWindowThatRunsOutStartsItsOfferOverAndAClockSetBackGrantsNothing) {
+    win(150);
+    EXPECT_EQ(offer(0)["count"], 150);
+    run("clock advance " + std::to_string(-3 * kDay));
+    advance(1.1);
+    EXPECT_EQ(offer(0)["count"], 150);  // the window end still lies ahead: nothing is reset or granted
+    run("clock advance " + std::to_string(4 * kDay + 60));
+    advance(1.1);
+    EXPECT_EQ(offer(0)["stage"], 0);
+    EXPECT_EQ(offer(0)["count"], 0);
+    EXPECT_EQ(offer(0)["target"], 30);
+    EXPECT_EQ(offer(1)["count"], 150);  // the week's window is still open
+}
+
+}  // namespace
+}  // namespace featuretest

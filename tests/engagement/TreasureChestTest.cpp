@@ -1,0 +1,69 @@
+// The treasure chests, reached from their feature button: the game's animation, a pick paid after a video, a
+// skipped video, and the button's return after the panel closes.
+#include "tests/engagement/FeatureFixture.h"
+
+namespace featuretest {
+namespace {
+
+constexpr const char* kButton = "//CashOutReasureChestBtn";
+constexpr const char* kPanel = "//ReasureChestMrg";
+
+class TreasureChests : public FeatureTest {
+protected:
+    std::string chest(int i) { return std::string(kPanel) + "/_reasureChests" + std::to_string(i); }
+    bool pickable(int i) { return run("find " + chest(i))["interactable"].get<bool>(); }
+    void openGame() {
+        advance(60.1);
+        ASSERT_TRUE(shown(kButton));
+        tap(kButton);
+        ASSERT_TRUE(shown(kPanel));
+        EXPECT_FALSE(shown(kButton));
+    }
+};
+
+TEST_F(TreasureChests, AChestShowsItsAmountThenTurnsAndPaysOnceAfterAPaidVideo) {
+    openGame();
+    EXPECT_EQ(text(chest(0) + "/_moneyText"), "0.50");
+    EXPECT_EQ(text(chest(1) + "/_moneyText"), "0.25");
+    EXPECT_FALSE(pickable(0));  // not before they are face down and shuffled
+    advance(5.6);
+    EXPECT_TRUE(shown(chest(0) + "/_reasureChestImg"));
+    EXPECT_FALSE(shown(chest(0) + "/_moneyText"));
+    EXPECT_TRUE(pickable(0));
+    EXPECT_FALSE(shown(std::string(kPanel) + "/_closeBtn"));
+
+    run("ads next reward");
+    tap(chest(0));
+    advance(0.5);
+    EXPECT_TRUE(shown(chest(0) + "/_moneyText"));
+    EXPECT_FALSE(pickable(0));
+    EXPECT_TRUE(shown(std::string(kPanel) + "/_closeBtn"));
+    EXPECT_DOUBLE_EQ(cash("PayPal"), 0);  // paid when the coins land
+    advance(5);
+    EXPECT_NEAR(cash("PayPal"), 0.5, 1e-9);
+    run("ads next reward");
+    tap(chest(0));
+    advance(5);
+    EXPECT_NEAR(cash("PayPal"), 0.5, 1e-9);
+}
+
+TEST_F(TreasureChests, ASkippedVideoPaysNothingAndClosingBringsTheButtonBackAMinuteLater) {
+    openGame();
+    advance(5.6);
+    run("ads next skip");
+    tap(chest(1));
+    advance(5);
+    EXPECT_DOUBLE_EQ(cash("Amazon"), 0);
+    EXPECT_TRUE(shown(std::string(kPanel) + "/_closeBtn"));
+    EXPECT_TRUE(pickable(1));  // a skip does not use the pick up
+
+    tap(std::string(kPanel) + "/_closeBtn");
+    EXPECT_FALSE(shown(kPanel));
+    advance(59);
+    EXPECT_FALSE(shown(kButton));
+    advance(1.1);
+    EXPECT_TRUE(shown(kButton));
+}
+
+}  // namespace
+}  // namespace featuretest
