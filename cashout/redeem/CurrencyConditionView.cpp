@@ -177,22 +177,26 @@ void CurrencyConditionView::onAccepted(const std::string& c, int i) {
     if (met) redeemed(tier);
 }
 
+bool CurrencyConditionView::recheckDone(TierState& tier) {
+    if (tier.stampIs(TierState::kQueue)) return true;
+    if (tier.hasDateStamp() && _currencyCountDown && _currencyCountDown->SetTime(tier)) {
+        tier.deleteRequest();
+        return true;
+    }
+    if (tier.stampIs(TierState::kQueueComplete)) {
+        completeQueue(tier);
+        return true;
+    }
+    return !tier.hasDateStamp();
+}
+
 void CurrencyConditionView::SetCurrencyMoney2(const std::string& c, int i) {
     if (i == PreferenceKey::AllBalanceTier) {
         TemporaryCurrencyMoney2(c, i);
         return;
     }
     TierState tier(engine().prefs(), c, i);
-    if (tier.stampIs(TierState::kQueue)) return;
-    if (tier.hasDateStamp() && _currencyCountDown && _currencyCountDown->SetTime(tier)) {
-        tier.deleteRequest();
-        return;
-    }
-    if (tier.stampIs(TierState::kQueueComplete)) {
-        completeQueue(tier);
-        return;
-    }
-    if (!tier.hasDateStamp()) return;
+    if (recheckDone(tier)) return;
     const auto item = i >= 0 ? QivNS::QivApi::GetQivItemByIndex(c, static_cast<size_t>(i)) : std::nullopt;
     if (!item || !_currencyCountDown) return;
     const std::string stamp = _currencyCountDown->InitStamp(tier);
@@ -229,16 +233,7 @@ bool CurrencyConditionView::TemporaryCurrencyMoney(const std::string& c, int i) 
 
 void CurrencyConditionView::TemporaryCurrencyMoney2(const std::string& c, int i) {
     TierState tier(engine().prefs(), c, i);
-    if (tier.stampIs(TierState::kQueue)) return;
-    if (tier.hasDateStamp() && _currencyCountDown && _currencyCountDown->SetTime(tier)) {
-        tier.deleteRequest();
-        return;
-    }
-    if (tier.stampIs(TierState::kQueueComplete)) {
-        completeQueue(tier);
-        return;
-    }
-    if (!tier.hasDateStamp() || !_currencyCountDown) return;
+    if (recheckDone(tier) || !_currencyCountDown) return;
     if (TierState::videos(_currencyCountDown->InitStamp(tier)) < kAllBalanceVideos) return;
     tier.setStamp(TierState::kQueue);
     if (_orderRequest) _orderRequest->Init(c, i);

@@ -71,6 +71,9 @@ private:
     void redeemed(TierState& tier);
     // Queue complete ("9"): redeemed, and the tier buttons lock a moment later.
     void completeQueue(TierState& tier);
+    // The re-check steps both tier kinds share (queue running, phase one expired, queue complete, no stamp):
+    // true when the tier needs nothing more now.
+    bool recheckDone(TierState& tier);
     // The server accepted the request the tap sent: the tap's check runs again, now that R is 2.
     void onAccepted(const std::string& c, int i);
     void showBalance(const std::string& c);
