@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "scenes/cashout/WalletPages.h"
+#include "scenes/common/Palette.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/engagement/EngagementPanels.h"
 #include "scenes/engagement/FeaturePanels.h"
@@ -32,8 +33,6 @@ namespace {
 
 using namespace Voltrel::CashOut;
 
-constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
-constexpr engine::Color kGold{1, 0.85f, 0.2f, 1};
 constexpr float kWalletY = 520;
 
 std::string coin(int card) { return ToolUtil::LanguageMgr::GetImg("P" + std::to_string(card + 1) + "/Coin"); }

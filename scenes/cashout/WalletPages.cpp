@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "scenes/common/Palette.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
@@ -31,9 +32,6 @@ namespace {
 
 using namespace Voltrel::CashOut;
 
-constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
-constexpr engine::Color kGold{1, 0.85f, 0.2f, 1};
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
 
 void noTaps(engine::Image& image) { image.setCatchesTaps(false); }
 

@@ -25,6 +25,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "scenes/cashout/WalletPages.h"
+#include "scenes/common/Palette.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
@@ -36,9 +37,6 @@ namespace {
 
 using namespace Voltrel::Engagement;
 
-constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
-constexpr engine::Color kGold{1, 0.85f, 0.2f, 1};
 // The feature buttons stand in the bottom corners, above the restart and back buttons and clear of the board.
 constexpr engine::Vec3 kSignEntry{-420, -690, 0};
 constexpr engine::Vec3 kPhoneEntry{420, -690, 0};

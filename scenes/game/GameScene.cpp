@@ -23,6 +23,7 @@
 #include "ads/BannerView.h"
 #include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/RunServices.h"
+#include "scenes/common/Palette.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/engagement/FeaturePanels.h"
 #include "scenes/engagement/EngagementPanels.h"
@@ -35,8 +36,6 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
-constexpr engine::Color kDim{0, 0, 0, 0.55f};
 // The tutorial hand's parent sits this far above the canvas centre, so the hand's places point at the guided tiles.
 constexpr engine::Vec3 kGuideOrigin{0, 180, 0};
 // The board's bottom-left tile centre once it has slid in, from the canvas centre; it enters from above.
@@ -129,7 +128,7 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
 }
 
 void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
-    engine::SceneObject& panel = addScreenCover(canvas, "Loss_Panel", kDim, true);
+    engine::SceneObject& panel = addScreenCover(canvas, "Loss_Panel", kPanelDim, true);
     engine::SceneObject& box = addImage(panel, "Pause", "Sprites/Panel_Medium", {916, 816}).object();
     addCaption(box, "Title", "No more moves!", 72, {800, 100}, {0, 280, 0}, kInk);
     addEndButton(box, hud, "NextSceneButton", "Sprites/Button_Green", "Next (video)", {-200, 90, 0}, &PanelButtons::NextSceneButton);
@@ -143,7 +142,7 @@ void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons
 }
 
 void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
-    engine::SceneObject& panel = addScreenCover(canvas, "VictoryPanel", kDim, true);
+    engine::SceneObject& panel = addScreenCover(canvas, "VictoryPanel", kPanelDim, true);
     engine::SceneObject& sky = panel.createChild("FireWorks");
     auto& fireworks = sky.addComponent<FireWorks>();
     for (int color = 0; color < 5; ++color) fireworks.FireWork[static_cast<size_t>(color)] = fireworkTemplate(color);
@@ -164,7 +163,7 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
 }
 
 void buildRatingPanel(engine::SceneObject& canvas) {
-    engine::SceneObject& panel = addScreenCover(canvas, "EvaluationPanel", kDim, true);
+    engine::SceneObject& panel = addScreenCover(canvas, "EvaluationPanel", kPanelDim, true);
     auto& rating = panel.addComponent<EvaluationScript>();
     engine::SceneObject& box = addImage(panel, "Box", "Sprites/Panel_Small", {776, 496}).object();
     addCaption(box, "Title", "Do you like this game?", 56, {700, 80}, {0, 160, 0}, kInk);

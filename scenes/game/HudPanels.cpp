@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/common/Palette.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/game/GameTemplates.h"
 #include "services/audio/MinScenceMusic_btn.h"
@@ -21,8 +22,6 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
-constexpr engine::Color kDim{0, 0, 0, 0.55f};
 constexpr int kGiftBoxes = 9;
 constexpr float kSwitchY = 250;  // the pause panel's sound switches, from its box's centre
 
@@ -39,7 +38,7 @@ void addIcon(engine::SceneObject& parent, const char* name, std::string sprite, 
 
 // A panel hidden until opened, whose box "Pause" grows in from nothing.
 engine::SceneObject& addPopup(engine::SceneObject& canvas, const char* name, const char* sprite, engine::Vec2 size) {
-    engine::SceneObject& panel = addScreenCover(canvas, name, kDim, true);
+    engine::SceneObject& panel = addScreenCover(canvas, name, kPanelDim, true);
     engine::SceneObject& box = addImage(panel, "Pause", sprite, size).object();
     box.setLocalScale({0, 0, 0});
     panel.setActive(false);
@@ -211,7 +210,7 @@ void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrpp
     rewards.GiftView = &view;
     hud.GitPanel = &panel;
 
-    engine::SceneObject& prize = addScreenCover(canvas, "ADPanel", kDim, true);
+    engine::SceneObject& prize = addScreenCover(canvas, "ADPanel", kPanelDim, true);
     engine::SceneObject& inner = addImage(prize, "GamObj", "Sprites/Panel_Medium", {916, 816}).object();
     inner.setLocalScale({0, 0, 0});
     addCaption(inner, "Title", "Gold Box", 72, {700, 100}, {0, 290, 0}, kInk).setBold(true);

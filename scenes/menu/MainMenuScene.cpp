@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/RunServices.h"
+#include "scenes/common/Palette.h"
 #include "scenes/common/Widgets.h"
 #include "services/localization/LanguageTool.h"
 
@@ -19,7 +20,6 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Color kInk{0.24f, 0.2f, 0.35f, 1};
 
 // Asked when the back key is pressed on the bare menu.
 engine::SceneObject& buildQuitPanel(engine::SceneObject& canvas) {
