@@ -17,11 +17,10 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/web/WebClient.h"
 #include "reward/sdk/QivApi.h"
 #include "services/localization/LanguageMgr.h"
 #include "services/messaging/MessageCenter.h"
-#include "services/price/BtcPriceAnswer.h"
+#include "services/price/BtcPriceRequest.h"
 
 namespace Voltrel::CashOut {
 
@@ -97,32 +96,26 @@ void CurrencyView::UsConversion() {
     if (_priceAsked || _priceRetry) return;
     const std::string host = url.empty() ? engine().singleton<CashOutLinks>().priceHost : url;
     if (host.empty()) return;
-    _priceAsked = true;
-    engine::WebRequest request;
-    request.url = host + kPricePath;
-    request.timeoutSeconds = kPriceTimeout;
-    engine().web().send(std::move(request), [self = engine::Ref<CurrencyView>(this)](const engine::WebResponse& answer) {
-        if (self) self->onPrice(answer.ok, answer.status, answer.body, answer.error);
+    _priceAsked = price::RequestBtcPrice(engine(), host, [self = engine::Ref<CurrencyView>(this)](const price::BtcPriceAnswer& answer) {
+        if (self) self->onPrice(answer);
     });
 }
 
-void CurrencyView::onPrice(bool ok, long status, const std::string& body, const std::string& error) {
+void CurrencyView::onPrice(const price::BtcPriceAnswer& answer) {
     _priceAsked = false;
-    if (!ok) {
-        _log.line("price request failed: ", status, " ", error);
-        if (_usdText) _usdText->setText(" ≈ 0 USD");
-        retryPrice();
-        return;
-    }
-    const price::BtcPriceAnswer answer = price::BtcPriceAnswer::Parse(body);
     switch (answer.kind) {
         case price::BtcPriceAnswer::Kind::Price:
             if (_usdText) _usdText->setText("≈" + CashText::ShowCashText(_myCash * answer.priceUsd, 2, 1) + "USD");
             return;
         case price::BtcPriceAnswer::Kind::NoPrice: return;
         case price::BtcPriceAnswer::Kind::Failure:
-            // The last text stays: a broken answer says nothing about the price.
-            _log.line("price answer unusable: ", answer.error);
+            if (!answer.reached) {
+                _log.line("price request failed: ", answer.error);
+                if (_usdText) _usdText->setText(" ≈ 0 USD");
+            } else {
+                // The last text stays: a broken answer says nothing about the price.
+                _log.line("price answer unusable: ", answer.error);
+            }
             retryPrice();
             return;
     }

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/price/BtcPriceAnswer.h"
 
 namespace engine {
 class Button;
@@ -25,8 +26,6 @@ class NewCurrencyTypeView;
 class CurrencyView : public engine::Component {
 public:
     static constexpr const char* TAG = "<Voltrel>  CurrencyView";
-    static constexpr const char* kPricePath = "/v2/assets/bitcoin/markets";
-    static constexpr double kPriceTimeout = 5;
     static constexpr double kPriceRetry = 4;
 
     enum class CashOutCurrency { Currency_USD = 0, Currency_Amazon = 1, Currency_BTC = 2 };
@@ -58,7 +57,7 @@ protected:
 private:
     void registerAll(bool add);
     void tapTier(int index);
-    void onPrice(bool ok, long status, const std::string& body, const std::string& error);
+    void onPrice(const price::BtcPriceAnswer& answer);
     void retryPrice();
     void OnClickCurrencyBtn(const MessageEntity*);
     void OnClickRedeemBtn(const MessageEntity*);

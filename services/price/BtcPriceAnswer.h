@@ -16,6 +16,7 @@ struct BtcPriceAnswer {
     Kind kind = Kind::Failure;
     double priceUsd = 0;
     std::string error;
+    bool reached = true;  // false when the request itself failed (network or HTTP error), so there is no body
 
     // The body must be a JSON object whose "data" member is an array; the first element that has "priceUsd" gives
     // the price, as a number or as text holding one, and it must be a finite positive number.

@@ -14,6 +14,7 @@ bool RequestBtcPrice(engine::Engine& engine, const std::string& host, std::funct
     engine.web().send(std::move(request), [done = std::move(done)](const engine::WebResponse& response) {
         if (!response.ok) {
             BtcPriceAnswer failed;
+            failed.reached = false;
             failed.error = response.error.empty() ? "HTTP status " + std::to_string(response.status) : response.error;
             done(failed);
             return;
