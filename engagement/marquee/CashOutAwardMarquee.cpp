@@ -13,7 +13,7 @@
 #include "cashout/MessageArgs.h"
 #include "cashout/TimestampNetwork.h"
 #include "engagement/common/EngagementKeys.h"
-#include "engagement/marquee/TempEmail.h"
+#include "cashout/TempEmail.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -216,7 +216,7 @@ void CashOutAwardMarquee::MakeNotice() {
     engine::Image* image = notice.component<engine::Image>();
     engine::Text* text = notice.componentInChildren<engine::Text>();
     if (text)
-        text->setText(TempEmail::MaskedUserName(random) + ToolUtil::LanguageMgr::GetValueToKey("Withdrew 0.1BTC in ") +
+        text->setText(TempEmail(random).UserID + ToolUtil::LanguageMgr::GetValueToKey("Withdrew 0.1BTC in ") +
                       engine::formatDateTime(when));
     if (image) {
         image->setAlpha(0);
