@@ -140,7 +140,8 @@ void buildReceiveView(engine::SceneObject& layer, CashOutManager& manager, CashO
 }
 
 void buildFlyCash(engine::SceneObject& layer, CashOutManager& manager) {
-    engine::Button& note = addButton(layer, "CurrencyFlyCash", "Sprites/Coin", "", {150, 150}, {-400, 760, 0}, {});
+    // It rests just above the top edge, clear of the HUD's buttons, and drifts down into view.
+    engine::Button& note = addButton(layer, "CurrencyFlyCash", "Sprites/Coin", "", {150, 150}, {-400, 1060, 0}, {});
     auto& fly = note.object().addComponent<CurrencyFlyCash>();
     fly._flyCashBtn = &note;
     note.object().setActive(false);  // shown once cash-out is on
