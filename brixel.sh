@@ -2,6 +2,7 @@
 # Sets up a Debian 12 machine for Brixel, builds it, and plays it or runs the whole test suite.
 #   ./brixel.sh play [game options]   build a release and start the game (with a local reward server)
 #   ./brixel.sh test                  build with AddressSanitizer + UBSan (GCC and clang), fuzz, run every test
+#   ./brixel.sh screens               build a release and remake docs/screens under a virtual X server
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,7 +10,7 @@ build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev lib
   libsqlite3-dev libpq-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl fonts-dejavu-core fonts-noto-cjk
   fonts-thai-tlwg ca-certificates)
-# The screenshot script (tools/screenshot.sh, tools/screens.sh) needs a virtual X server.
+# The screenshot scripts (tools/screenshot.sh, tools/screens.sh) need a virtual X server.
 screenshot_packages=(xvfb xauth)
 # The reward server's PostgreSQL tests run a throwaway cluster; its console is tested in a headless browser.
 test_packages=(clang libclang-rt-14-dev postgresql chromium)
@@ -76,8 +77,13 @@ case "${1:-}" in
       ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
     done
     ;;
+  screens)
+    install_packages "${build_packages[@]}" "${screenshot_packages[@]}"
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXEL_TESTS=OFF -DBRIXEL_BENCH=OFF
+    BRIXEL_BIN=build/release/app/brixel exec tools/screens.sh
+    ;;
   *)
-    sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

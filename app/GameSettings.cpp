@@ -8,6 +8,8 @@ std::vector<SettingDefinition> allSettings() {
     all.push_back({"reward_host", "", "reward server, scheme and authority (http://127.0.0.1:8765)"});
     all.push_back({"reward_key", "", "16-character key shared with the reward server", true});
     all.push_back({"price_host", "", "cryptocurrency price service, scheme and authority"});
+    all.push_back({"btc_signup_url", "https://www.coinbase.com/signup",
+                   "exchange sign-up page opened when bitcoin details are entered"});
     all.push_back({"ad_video_seconds", "6", "length of a simulated rewarded video, in seconds"});
     all.push_back({"ad_fill_rewarded", "1", "chance (0..1) that the ad network finds a rewarded video"});
     all.push_back({"ad_fill_interstitial", "1", "chance (0..1) that the ad network finds an interstitial"});

@@ -10,6 +10,7 @@
 #include "analytics/CData.h"
 #include "app/settings/Settings.h"
 #include "board/model/LevelFile.h"
+#include "cashout/CashOutLinks.h"
 #include "engine/resources/ImageSizes.h"
 #include "engine/resources/Resources.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -93,6 +94,8 @@ void prepareGame(engine::Engine& engine, const Settings& settings, FrontEnd fron
     prepareOutsideServices(engine, settings, frontEnd, saveFolder);
     auto& reward = engine.singleton<QivNS::QivRunConfig>();
     reward.settings = {settings.string("reward_host"), settings.string("reward_key")};
+    engine.singleton<Voltrel::CashOut::CashOutLinks>() = {settings.string("price_host"),
+                                                            settings.string("btc_signup_url")};
     reward.uploadLog = [](const std::string& name, const std::map<std::string, std::string>& parameters) {
         std::vector<platform::AnalyticsParameter> typed;
         for (const auto& [key, value] : parameters) typed.push_back({key, value});

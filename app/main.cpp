@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "ads/AdPlatform.h"
 #include "app/GameSettings.h"
 #include "app/GameSetup.h"
+#include "app/headless/GameCommands.h"
+#include "app/headless/HeadlessDriver.h"
 #include "app/headless/HeadlessSession.h"
 #include "app/settings/CommandLine.h"
 #include "app/settings/Settings.h"
@@ -45,6 +48,7 @@ app::CommandLine commandLine() {
         {"--screenshot", "FILE", "desktop: save the window as PNG after --frames frames, then quit", ""},
         {"--frames", "N", "frames before the screenshot, from 1 (default 30)", ""},
         {"--trace-startup", "", "print how long each start-up step took, up to the first frame or answer", ""},
+        {"--run", "FILE", "desktop: protocol commands (docs/HEADLESS.md), one a line, run before the first frame", ""},
         {"--reward-host", "URL", "reward server host", "reward_host"},
         {"--reward-key", "KEY", "reward server key (prefer BRIXEL_REWARD_KEY: other users can read a command line)",
          "reward_key"},
@@ -59,6 +63,27 @@ std::optional<Number> parseNumber(const std::optional<std::string>& text) {
     if (error != std::errc{} || end != text->data() + text->size()) return std::nullopt;
     return value;
 }
+
+#ifdef BRIXEL_HAS_DESKTOP
+// Sets a screen up before the window shows it (the screenshot script opens panels this way).
+bool runScript(engine::Engine& engine, const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "brixel: cannot read %s\n", file.c_str());
+        return false;
+    }
+    app::HeadlessDriver driver(engine, 1.0 / 60.0);
+    app::addGameCommands(driver);
+    driver.advance(2.0 / 60.0);  // the scene loads and its components start
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '#') continue;
+        const auto answer = driver.execute(line);
+        if (answer.contains("error")) log().line("--run: ", line, ": ", answer["error"].get<std::string>());
+    }
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -142,6 +167,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine.loadScene(*start);
+    if (auto script = parsed.value("--run")) {
+        if (!runScript(engine, *script)) return 2;
+    }
     app::DesktopOptions desktop = app::DesktopOptions::fromSettings(settings);
     if (auto file = parsed.value("--screenshot")) desktop.screenshotFile = *file;
     if (screenshotFrames) desktop.screenshotFrames = *screenshotFrames;

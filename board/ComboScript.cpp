@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "board/pending/PendingServices.h"
+#include "board/progress/LevelWins.h"
 #include "services/audio/MusicUtil.h"
 #include "board/RewardScrppt.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -52,5 +52,5 @@ void ComboScript::SetCount(std::string_view word) {
     const std::string key(word);
     const int reached = prefs.getInt(key) + 1;
     prefs.setInt(key, reached);
-    if (reached >= prefs.getInt("Max" + key)) board::PendingServices::PlayDailyTaskAnim();
+    if (reached >= prefs.getInt("Max" + key)) board::DailyTaskMarker::Reached();
 }

@@ -11,14 +11,18 @@
 #include "board/model/LevelFile.h"
 #include "board/model/RandomBoard.h"
 #include "ads/CAd.h"
-#include "board/pending/PendingCashOut.h"
 #include "board/model/ShuffleOrder.h"
 #include "services/audio/MusicUtil.h"
+#include "board/GroupLabels.h"
 #include "board/RewardScrppt.h"
+#include "cashout/CashOutManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "services/localization/LanguageManager.h"
+#include "services/localization/LanguageMgr.h"
+#include "services/messaging/MessageCenter.h"
 #include "services/storage/LocalDataModel.h"
 
 using board::GameMode;
@@ -50,7 +54,7 @@ void CreateStar::onCreate() {
     if (mode.mode2 && index <= 4 && ReStart_btn) ReStart_btn->setInteractable(false);
 
     const board::BoardPlan plan = board::BoardPlan::choose(prefs);
-    if (plan.askReview && board::PendingCashOut::CashOutBool()) Voltrel::Ad::CAd::instance().AskForReviewNow();
+    if (plan.askReview && Voltrel::CashOut::CashOutManager::CashOutBool) Voltrel::Ad::CAd::instance().AskForReviewNow();
     else if (plan.askReview) Voltrel::Ad::CAd::instance().AskForReviewNowDeful();
     if (plan.label && LevelText) LevelText->setText(std::to_string(*plan.label));
     buildPlanned(plan);
@@ -79,6 +83,8 @@ void CreateStar::onCreate() {
         ScoreSlider->setMaxValue(TargetScore);
         ScoreSlider->setMinValue(static_cast<float>(prefs.getInt("Score")));
     }
+    Voltrel::MessageCenter::AddMsgListener(ToolUtil::LanguageManager::kChangedMessage,
+                                           Voltrel::DelMessageDelivery(*this, &CreateStar::OnLanguageChanged));
 }
 
 void CreateStar::onStart() {
@@ -92,7 +98,15 @@ void CreateStar::onStart() {
 }
 
 void CreateStar::onDestroy() {
+    Voltrel::MessageCenter::RemoveMsgListener(ToolUtil::LanguageManager::kChangedMessage,
+                                              Voltrel::DelMessageDelivery(*this, &CreateStar::OnLanguageChanged));
     if (instance.get() == this) instance.reset();
+}
+
+void CreateStar::OnLanguageChanged(const Voltrel::MessageEntity*) { showTarget(); }
+
+void CreateStar::showTarget() {
+    if (TargetText) TargetText->setText(ToolUtil::LanguageMgr::GetValueToKey("Target  ") + std::to_string(_shownTarget));
 }
 
 void CreateStar::buildPlanned(const board::BoardPlan& plan) {
@@ -200,7 +214,8 @@ void CreateStar::SetTargetScore(int) {
         target = mode.mode2 ? StartTargetScore : 100;
         prefs.setInt(mode.targetKey, target);
     }
-    if (TargetText) TargetText->setText("Target  " + std::to_string(target));
+    _shownTarget = target;
+    showTarget();
 }
 
 void CreateStar::ShowHandle() {
@@ -588,4 +603,37 @@ void CreateStar::rewriteGridFromTiles() {
     for (int r = 0; r < board::kRows; ++r)
         for (int c = 0; c < board::kCols; ++c) grid.set(r, c, -1);
     for (const auto& tile : StarList) grid.set(tile->Row, tile->Colum, static_cast<int>(tile->starColor));
+}
+
+void CreateStar::RewardGift() {
+    MaxPreStarArea.clear();
+    for (auto& pulse : HintPulses) pulse.stop();
+    HintPulses.clear();
+    IsPlay = true;
+    board::GroupLabels::removeMarkers(StarList);
+    ShowMaxStarArea();
+}
+
+void CreateStar::ShowMaxStarArea() {
+    const board::GameMode mode = board::GameMode::current(engine().prefs());
+    const bool markers = engine().prefs().getInt("index") > 4 && mode.mode2 && Voltrel::CashOut::CashOutManager::CashOutBool;
+    MaxPreStarArea = board::GroupLabels::refresh(StarList, markers ? &Reward : nullptr);
+    PlayShakeAnimation();
+}
+
+void CreateStar::PlayShakeAnimation() {
+    if (!IsPlay) return;
+    invoke(0.5, [this] {
+        // A tap meanwhile cancels the pulse of this refresh.
+        if (!IsPlay) return;
+        for (const auto& tile : MaxPreStarArea) {
+            if (!tile) continue;
+            engine::SceneObject& object = tile->object();
+            object.setLocalScale({1, 1, 1});
+            engine::SequenceHandle beat = engine::makeSequence(engine().tweens());
+            beat.then(engine::scaleTo(object, 1.08f, 0.5)).then(engine::scaleTo(object, 1.0f, 0.5));
+            beat.repeatForever().boundTo(object);
+            HintPulses.push_back(beat);
+        }
+    });
 }

@@ -16,10 +16,12 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/tween/Easing.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "services/messaging/MessageEntity.h"
 #include "services/storage/LocalDataModel.h"
 
 class RewardScrppt;
@@ -49,6 +51,9 @@ public:
     engine::Ref<engine::SceneObject> Handle;
     engine::Ref<engine::Button> ReStart_btn;
     engine::Template martelo;  // hammer graphic
+    std::array<engine::Template, 2> Reward;  // markers: [0] "PP" on groups of 5-7, [1] on groups of 8-10
+    std::vector<engine::Ref<Brixel_Cell>> MaxPreStarArea;  // the first largest group: the hint
+    std::vector<engine::TweenHandle> HintPulses;           // stopped at the next refresh, so pulses never pile up
     int difficulty = 18;
     int StartTargetScore = 2000;
 
@@ -90,8 +95,10 @@ public:
     void Level5();
     void SetTargetScore(int index);
     void ShowHandle();
-    void RewardGift() {}       // filled in by the group labels and reward markers
-    void ShowMaxStarArea() {}  // filled in by the group labels and reward markers
+    // Refreshes the group labels and markers after a build, a move, a swap or a shuffle, then the hint pulse.
+    void RewardGift();
+    void ShowMaxStarArea();
+    void PlayShakeAnimation();
 
     void DestorySingleStar(Brixel_Cell& tile);
     engine::Routine ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref<engine::SceneObject> hammer);
@@ -142,7 +149,11 @@ private:
     bool restoreFileLayout();
     void gatherOneColour();
     void rewriteGridFromTiles();
+    // "Target  " in the current language, followed by the level's target; again on every language change.
+    void showTarget();
+    void OnLanguageChanged(const Voltrel::MessageEntity* entity);
 
+    int _shownTarget = 0;
     bool _restoredBoard = false;  // the board came back from storage as it was saved
     board::PopSequence _pops{*this};
     board::ScoreKeeper _score{*this};

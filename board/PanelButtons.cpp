@@ -9,12 +9,14 @@
 #include "board/SceneIndex.h"
 #include "board/model/BoosterShop.h"
 #include "board/model/GameMode.h"
+#include "board/progress/LevelWins.h"
 #include "ads/CAd.h"
-#include "board/pending/PendingCashOut.h"
+#include "cashout/CashOutInstance.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "services/localization/LanguageMgr.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/ui/CATool.h"
 #include "services/ui/TipsView.h"
@@ -26,9 +28,6 @@ namespace {
 constexpr int kFirstRunDiamonds = 90;
 constexpr int kFirstRunKeys = 1;
 constexpr int kNinthOpening = 8;  // "OpenCount" before the ninth box opened since installation
-// A notice fades to these greys while it rises, then goes.
-constexpr engine::Color kNoticeImageFaded{140 / 255.0f, 140 / 255.0f, 140 / 255.0f, 0};
-constexpr engine::Color kNoticeTextFaded{229 / 255.0f, 229 / 255.0f, 229 / 255.0f, 0};
 
 void show(const engine::Ref<engine::SceneObject>& object, bool shown) {
     if (object) object->setActive(shown);
@@ -228,10 +227,9 @@ void PanelButtons::Buy_ExchangeStarButton() { buy(Swap); }
 void PanelButtons::Buy_AllChangeStar() { buy(Shuffle); }
 
 void PanelButtons::buy(Booster booster) {
-    engine::SceneObject* box = boxOf(BuyPanel);
     const int price = priceOf(booster);
     if (const auto refusal = board::BoosterShop::refusal(DiamondCount, countOf(booster), price)) {
-        if (box) CreatePopupWindow(*box, *refusal);
+        CreatePopupWindow(*refusal);
         return;
     }
     // Spend and credit are stored in one frame: a kill during the animation loses neither.
@@ -270,21 +268,11 @@ void PanelButtons::PlayBuyAnim(engine::SceneObject& parent, const std::string& s
         });
 }
 
-void PanelButtons::CreatePopupWindow(engine::SceneObject& parent, std::string_view text) {
-    if (!NormalTips) return;
-    engine::SceneObject& notice = engine().instantiate(NormalTips, parent);
-    if (auto* image = notice.component<engine::Image>()) engine::fadeColor(*image, kNoticeImageFaded, 1.0);
-    if (engine::SceneObject* label = notice.child(0))
-        if (auto* caption = label->component<engine::Text>()) {
-            caption->setText(std::string(text));
-            engine::fadeColor(*caption, kNoticeTextFaded, 1.0);
-        }
-    const engine::Vec3 at = notice.worldPosition();
-    engine::moveWorld(notice, {at.x, at.y + 3, at.z}, 8.0)
-        .boundTo(notice)
-        .whenDone([noticeRef = engine::Ref<engine::SceneObject>(&notice)] {
-            if (noticeRef) noticeRef->engine().destroy(*noticeRef);
-        });
+void PanelButtons::CreatePopupWindow(std::string_view text) {
+    // Raised in the toast layer rather than in the panel, so the panel's own animations never cut it short.
+    const std::string shown = ToolUtil::LanguageMgr::GetValueToKey(text);
+    if (NormalTips) ToolUtil::TipsView::Instance().CreateTipsUI(shown, NormalTips);
+    else ToolUtil::TipsView::Instance().CreateTipsUI(shown);
 }
 
 // ---- pause panel and sound switches ----
@@ -323,7 +311,7 @@ void PanelButtons::Gift_Btn(engine::Image& boxImage) {
     auto& prefs = engine().prefs();
     const int opened = prefs.getInt("OpenCount");
     if (KeyCount <= 0) {
-        if (GitPanel) CreatePopupWindow(*GitPanel, "There's no key to open it");
+        CreatePopupWindow("There's no key to open it");
         return;
     }
     engine::SceneObject& box = boxImage.object();
@@ -338,12 +326,12 @@ void PanelButtons::Gift_Btn(engine::Image& boxImage) {
     switch (gift ? gift->giftType : GiftReward::GiftType::Gold) {
         case GiftReward::GiftType::PP:
             reveal(2);
-            board::PendingCashOut::OpenRecvieView("PayPal", "BoxPP");
+            Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView("PayPal", "BoxPP");
             prefs.setInt(box.name(), 3);
             break;
         case GiftReward::GiftType::Diamond:
             reveal(1);
-            board::PendingCashOut::OpenRecvieView("Amazon", "BoxAM");
+            Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView("Amazon", "BoxAM");
             prefs.setInt(box.name(), 2);
             break;
         case GiftReward::GiftType::Gold:
@@ -455,7 +443,7 @@ void PanelButtons::NextSceneButton() {
     if (mode.mode2) {
         const int a = prefs.getInt(mode.levelKey) + 1;
         prefs.setInt(mode.levelKey, a);
-        prefs.setInt("PassScene2", a);
+        board::LevelWins::Count(prefs, true);
         prefs.setInt(mode.targetKey, prefs.getInt(mode.targetKey) + (a > 5 ? 2100 : 2000));
         prefs.setInt(mode.scoreKey, boardScore());
         prefs.setFloat(mode.sliderKey, 0);
@@ -470,7 +458,7 @@ void PanelButtons::NextSceneButton() {
     if (prefs.getInt(mode.wonKey) == 1) {
         const int a = prefs.getInt(mode.levelKey) + 1;
         prefs.setInt(mode.levelKey, a);
-        prefs.setInt("PassScene2", a);
+        board::LevelWins::Count(prefs, false);
         prefs.setInt(mode.targetKey, 100);
         prefs.setInt(mode.scoreKey, 0);
         prefs.setFloat(mode.sliderKey, 0);

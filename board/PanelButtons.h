@@ -73,7 +73,8 @@ public:
     void ChangePirchasePropsCount(int count, engine::SceneObject& button);
     void PlayBuyAnim(engine::SceneObject& parent, const std::string& sprite, std::function<void()> action,
                      engine::SceneObject& target);
-    void CreatePopupWindow(engine::SceneObject& parent, std::string_view text);
+    // A toast of `text` in the current language, in the `NormalTips` look.
+    void CreatePopupWindow(std::string_view text);
 
     void ShowPausePanel();
     void HidePausePanel();

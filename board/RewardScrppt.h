@@ -1,17 +1,20 @@
-// The board's reward component: rolls and restores the gift boxes; the on-board rewards are still stand-ins.
+// The board's reward component: coins on tiles, the per-move receive pop-ups, the cash chips of popped tiles,
+// the merge and level-completion rewards, and the gift boxes.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/GiftReward.h"
-#include "board/pending/PendingBoardRewards.h"
+#include "board/Brixel_Cell.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
-class RewardScrppt : public engine::Component, public board::PendingBoardRewards {
+class RewardScrppt : public engine::Component {
 public:
     // Closes every gift box again; set while a reward component is alive.
     static inline std::function<void()> clear_Btndata;
@@ -26,7 +29,44 @@ public:
     void Clear_btnData();
     GiftReward::GiftType Probability();
 
+    std::array<engine::Template, 2> Rewards;   // coins: [0] tagged "PP", [1] tagged "Diamond"
+    engine::Ref<engine::SceneObject> TheWallet;  // where coins are made before they fly to a tile
+    std::vector<engine::Ref<engine::SceneObject>> CurrReward;  // coins on the board
+
+    int ClickCount = 0;  // moves completed on levels 1 to 4
+    int LevelIndex = 1;  // "index" + 1
+    int AClick = 0;      // taps resolved on level 5
+    int count = 0;       // size of the group being popped
+
+    // A coin on a tile popped in a small group (or by the hammer) opens its reward.
+    void CreateReward(Brixel_Cell& tile);
+    // After a tap from level 6 on and after a collected coin: new coins while at most one is left.
+    void updateReward();
+    // Coins still on the board.
+    int CoinCount() const;
+
+    // At the end of every move in mode 2: the tutorial levels' receive pop-ups.
+    void SelectReward();
+    // For every popped tile: the tutorial levels' chips and the chips of groups above ten tiles.
+    void CreatePpReward(Brixel_Cell& tile);
+    void CreatePpReward2(Brixel_Cell& tile);
+    void CreatePpReward3(Brixel_Cell& tile);
+    void CreatePpReward5(Brixel_Cell& tile);
+    void CreatePpReward6(Brixel_Cell& tile);
+    // When the praise banner of a group of n tiles has risen.
+    void CreatePPorDiamod(int n);
+    // At the victory.
+    void CustomsClearanceReward();
+
 protected:
     void onStart() override;
     void onDestroy() override;
+
+private:
+    bool cashOutMode2() const;
+    void openReceive(const char* currency, const char* eventName);
+    void chip(const char* currency, const char* eventName, Brixel_Cell& tile);
+    void placeStartCoins();
+    void PlayAnim();
+    void forgetCoin(Brixel_Cell& tile);
 };

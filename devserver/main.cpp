@@ -71,20 +71,25 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        std::signal(SIGPIPE,
-                    SIG_IGN);  // a reader gone away is an error on that write, not the end of the server
+        // A reader gone away is an error on that write, not the end of the server.
+        std::signal(SIGPIPE, SIG_IGN);
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         std::jthread consoleThread;
         if (console) consoleThread = std::jthread([&console] { console->Listen(); });
-        // httplib's stop() is not safe inside a signal handler, so a watcher thread calls it; each server
-        // then finishes the requests its workers hold before Listen returns.
+        // httplib's stop() is not safe inside a signal handler, so a watcher thread calls it; each server then
+        // finishes the requests its workers hold before Listen returns. A stop that comes before a server has
+        // started listening does nothing, so it is repeated until the game's server has returned.
         std::jthread watcher([&](std::stop_token stop) {
             while (!stop.stop_requested() && !stopRequested)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (stopRequested) rewardserver::JsonLog::Write("stopping", {{"signal", "SIGTERM or SIGINT"}});
-            server.Stop();
-            if (console) console->Stop();
+            for (;;) {
+                server.Stop();
+                if (console) console->Stop();
+                if (stop.stop_requested()) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         });
         // The ready line comes first: scripts read one line and may close the pipe after it.
         std::printf("listening on http://%s:%d\n", options->host.c_str(), port);

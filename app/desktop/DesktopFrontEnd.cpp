@@ -12,6 +12,7 @@
 #include "app/GameSetup.h"
 #include "app/desktop/AlsaQuiet.h"
 #include "app/desktop/FontSet.h"
+#include "app/desktop/FramePacer.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlDeviceHooks.h"
 #include "app/desktop/SdlRenderer.h"
@@ -20,15 +21,15 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTrace.h"
+#include "engine/input/PointerHover.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameDemand.h"
+#include "engine/ui/InputField.h"
 
 namespace app {
 namespace {
 
-// A stall (a dragged window, a breakpoint) must not turn into one huge game step.
-constexpr double kMaxStep = 0.1;
-constexpr double kMinFrame = 1.0 / 120;
 
 const engine::Logger kLog{"Desktop"};
 
@@ -103,19 +104,40 @@ std::optional<engine::Key> keyOf(SDL_Keycode code) {
         case SDLK_KP_2: return engine::Key::Digit2;
         case SDLK_3:
         case SDLK_KP_3: return engine::Key::Digit3;
+        case SDLK_DELETE: return engine::Key::Delete;
+        case SDLK_HOME: return engine::Key::Home;
+        case SDLK_END: return engine::Key::End;
         default: return std::nullopt;
     }
 }
 
+// Ctrl+A and Ctrl+V (Cmd on a Mac keyboard) are the text fields' select-all and paste.
+std::optional<engine::Key> shortcutOf(const SDL_Keysym& key) {
+    if (!(key.mod & (KMOD_CTRL | KMOD_GUI))) return std::nullopt;
+    if (key.sym == SDLK_a) return engine::Key::SelectAll;
+    if (key.sym == SDLK_v) return engine::Key::Paste;
+    return std::nullopt;
+}
+
+std::string clipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string copied = text ? text : "";
+    SDL_free(text);
+    return copied;
+}
+
 class EventPump {
 public:
-    EventPump(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
-        : _engine(engine), _window(window), _renderer(renderer) {}
+    // `ownPointer` false leaves the mouse out: a screenshot shows what its script set up, wherever the pointer is.
+    EventPump(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer, bool ownPointer)
+        : _engine(engine), _window(window), _renderer(renderer), _ownPointer(ownPointer) {}
 
     // False once the window was closed.
     bool pump() {
+        syncTextInput();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_MOVED) _lastInput = SDL_GetTicks64();
             switch (event.type) {
                 case SDL_QUIT: return false;
                 case SDL_MOUSEBUTTONDOWN:
@@ -126,9 +148,15 @@ public:
                     break;
                 case SDL_MOUSEMOTION:
                     if (event.motion.state & SDL_BUTTON_LMASK) pointer(engine::PointerEvent::Kind::Move, event.motion.x, event.motion.y);
+                    else hover(event.motion.x, event.motion.y);
                     break;
                 case SDL_KEYDOWN:
-                    if (!event.key.repeat) key(event.key.keysym.sym);
+                    // A held key repeats only inside a text field (backspace, arrows).
+                    if (!event.key.repeat || engine::InputField::focused()) key(event.key.keysym);
+                    break;
+                case SDL_TEXTINPUT: _engine.keyboard().text(event.text.text); break;
+                case SDL_TEXTEDITING:
+                    _engine.keyboard().composition(event.edit.text, static_cast<size_t>(std::max(0, event.edit.start)));
                     break;
                 case SDL_WINDOWEVENT: window(event.window); break;
                 default: break;
@@ -137,22 +165,56 @@ public:
         return true;
     }
 
+    double secondsSinceInput() const { return static_cast<double>(SDL_GetTicks64() - _lastInput) / 1000; }
+
 private:
-    void key(SDL_Keycode code) {
+    void key(const SDL_Keysym& pressed) {
+        const SDL_Keycode code = pressed.sym;
         if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) _engine.backKey();
-        if (const auto key = keyOf(code)) _engine.keyboard().press(*key);
+        if (const auto shortcut = shortcutOf(pressed)) _engine.keyboard().press(*shortcut);
+        else if (const auto key = keyOf(code)) _engine.keyboard().press(*key);
+    }
+
+    // The system's text input (and its input method window) is on exactly while a field is focused, placed
+    // under that field.
+    void syncTextInput() {
+        engine::InputField* field = engine::InputField::focused();
+        if (field == _textInputFor.get() && (field != nullptr) == static_cast<bool>(SDL_IsTextInputActive())) return;
+        _textInputFor = field;
+        if (!field) {
+            SDL_StopTextInput();
+            return;
+        }
+        const engine::Vec2 low = _engine.screen().worldToScreen(field->object().worldMin());
+        const engine::Vec2 high = _engine.screen().worldToScreen(field->object().worldMax());
+        const engine::Vec2 output = outputSize(_renderer);
+        int windowWidth = 1, windowHeight = 1;
+        SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+        const float sx = static_cast<float>(windowWidth) / std::max(1.0f, output.x);
+        const float sy = static_cast<float>(windowHeight) / std::max(1.0f, output.y);
+        SDL_Rect rect{static_cast<int>(std::min(low.x, high.x) * sx), static_cast<int>(std::min(low.y, high.y) * sy),
+                      static_cast<int>(std::abs(high.x - low.x) * sx), static_cast<int>(std::abs(high.y - low.y) * sy)};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
     }
 
     // Mouse positions come in window coordinates; drawing happens in output pixels, which differ on high-DPI screens.
-    void pointer(engine::PointerEvent::Kind kind, int x, int y) {
+    engine::Vec2 outputPixels(int x, int y) const {
         int windowWidth = 1, windowHeight = 1;
         SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
         const engine::Vec2 output = outputSize(_renderer);
-        _engine.pointer({kind, {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
-                                static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))}});
+        return {static_cast<float>(x) * output.x / static_cast<float>(std::max(1, windowWidth)),
+                static_cast<float>(y) * output.y / static_cast<float>(std::max(1, windowHeight))};
+    }
+    void pointer(engine::PointerEvent::Kind kind, int x, int y) {
+        if (_ownPointer) _engine.pointer({kind, outputPixels(x, y)});
+    }
+    void hover(int x, int y) {
+        if (_ownPointer) _engine.singleton<engine::PointerHover>().set(_engine.screen().screenToWorld(outputPixels(x, y)));
     }
 
     void window(const SDL_WindowEvent& event) {
+        if (event.event == SDL_WINDOWEVENT_LEAVE && _ownPointer) _engine.singleton<engine::PointerHover>().set(std::nullopt);
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) _engine.screen().setWindowSize(outputSize(_renderer));
         if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) _engine.setPaused(_paused = true);
         if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) _engine.setPaused(_paused = false);
@@ -161,8 +223,16 @@ private:
     engine::Engine& _engine;
     SDL_Window* _window;
     SDL_Renderer* _renderer;
+    bool _ownPointer;
     bool _paused = false;
+    Uint64 _lastInput = SDL_GetTicks64();
+    engine::Ref<engine::InputField> _textInputFor;
 };
+
+double displayRefresh(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 void clear(SDL_Renderer* renderer, engine::Color color) {
     auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255); };
@@ -203,15 +273,21 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
     {
         FontSet fonts;
         SdlRenderer drawer(renderer.get(), engine.screen(), engine.resourcesDir(), fonts);
-        EventPump events(engine, window.get(), renderer.get());
+        EventPump events(engine, window.get(), renderer.get(), options.screenshotFile.empty());
+        engine::InputField::SetClipboardReader(clipboardText);
+        const FramePacer pacer(displayRefresh(window.get()));
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto secondsSince = [ticksPerSecond](Uint64 then) {
+            return static_cast<double>(SDL_GetPerformanceCounter() - then) / ticksPerSecond;
+        };
         Uint64 last = SDL_GetPerformanceCounter();
+        double waited = 0;
         for (int frame = 1;; ++frame) {
             if (!events.pump()) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
             last = now;
-            engine.tick(std::min(elapsed, kMaxStep));
+            engine.tick(FramePacer::stepFor(elapsed, waited));
             if (frame == 1) engine::StartupTrace::mark("first tick (scene load and start)");
             if (engine.quitRequested()) break;
 
@@ -227,10 +303,11 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
                 engine::StartupTrace::mark("first present");
                 engine::StartupTrace::report();
             }
-            // Without vsync (software rendering) the loop would spin a core.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-            if (spent < kMinFrame) SDL_Delay(static_cast<Uint32>((kMinFrame - spent) * 1000));
+            waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), events.secondsSinceInput());
+            // Any event ends the wait early; it stays queued for the next pump.
+            if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(waited * 1000));
         }
+        engine::InputField::SetClipboardReader({});
     }
     if (!engine.quit()) {
         kLog.line("progress could not be saved: ", engine.prefs().problem());

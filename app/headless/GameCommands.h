@@ -1,4 +1,4 @@
-// Protocol commands that reach into the game's subsystems (the board, later ads and network).
+// Protocol commands that reach into the game's subsystems (the board, cash-out, later ads and network).
 #pragma once
 
 namespace app {

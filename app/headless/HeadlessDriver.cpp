@@ -71,6 +71,11 @@ HeadlessDriver::HeadlessDriver(engine::Engine& engine, double frameSeconds)
 
 void HeadlessDriver::addCommand(std::string name, Handler handler) { _commands[std::move(name)] = std::move(handler); }
 
+HeadlessDriver::Handler HeadlessDriver::command(std::string_view name) const {
+    auto it = _commands.find(name);
+    return it == _commands.end() ? Handler{} : it->second;
+}
+
 void HeadlessDriver::advance(double seconds) {
     const double scaledStart = _engine.time().time;
     const double unscaledStart = _engine.time().unscaledTime;

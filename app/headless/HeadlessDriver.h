@@ -33,6 +33,8 @@ public:
 
     // Later layers add their own commands (the board, ads, network).
     void addCommand(std::string name, Handler handler);
+    // The handler registered under `name` (empty when none), so a later layer can extend a command.
+    Handler command(std::string_view name) const;
     nlohmann::json execute(std::string_view line);
     // Reads commands until "quit" or the end of input; the end of input quits too. Returns the exit code.
     int run(std::istream& in, std::ostream& out);

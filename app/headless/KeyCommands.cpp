@@ -12,8 +12,7 @@ void addKeyCommands(HeadlessDriver& driver) {
         if (args.size() != 1) throw CommandError("usage: key NAME");
         const auto key = engine::Keyboard::fromName(args[0]);
         if (!key)
-            throw CommandError("unknown key '" + args[0] +
-                               "' (Escape, Enter, Tab, Backspace, Space, Left, Right, Up, Down, 1, 2, 3)");
+            throw CommandError("unknown key '" + args[0] + "' (" + engine::Keyboard::names() + ")");
         engine::Engine& engine = driver.engine();
         engine.keyboard().press(*key);
         if (*key == engine::Key::Escape) engine.backKey();

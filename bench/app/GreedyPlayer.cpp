@@ -61,7 +61,7 @@ void GreedyPlayer::enterGame() {
 
 GreedyPlayer::Step GreedyPlayer::step() {
     const nlohmann::json board = send("board");
-    if (board["state"] != "Ready") {
+    if (board.value("state", std::string()) != "Ready") {
         send("advance 0.1");
         return Step::Waited;
     }

@@ -14,28 +14,31 @@
 namespace {
 
 std::string popRule(int index) {
-    return R"({"name": "event_with_rate", "pick_condition": "double", "param": "100", "event": "Event)" +
-           std::to_string(index) + R"(", "coin_rule_name": "rand_coin"})";
+    return std::string(R"({"name": "event_with_rate", "pick_condition": "double", "param": "100", "event": "Event)")
+        .append(std::to_string(index))
+        .append(R"(", "coin_rule_name": "rand_coin"})");
 }
 
 std::string item(int index) {
-    return R"({"item_name": "tier)" + std::to_string(index) + R"(", "value": ")" + std::to_string(5 + index) +
-           R"(", "item_conditions": [{"name": "show_ad_number", "param": "30", "op": ">="}]})";
+    return std::string(R"({"item_name": "tier)")
+        .append(std::to_string(index))
+        .append(R"(", "value": ")")
+        .append(std::to_string(5 + index))
+        .append(R"(", "item_conditions": [{"name": "show_ad_number", "param": "30", "op": ">="}]})");
 }
 
 // A document of about `bytes` characters: currencies of 20 items and 20 pop rules each.
 std::string configDocument(std::size_t bytes) {
     std::string currencies;
     for (int c = 0; currencies.size() < bytes; ++c) {
-        std::string items, rules;
-        for (int i = 0; i < 20; ++i) items += (i ? "," : "") + item(i);
-        for (int i = 0; i < 20; ++i) rules += (i ? "," : "") + popRule(i);
-        currencies += (c ? "," : "");
-        currencies += R"({"currency": "Cur)" + std::to_string(c) + R"(", "is_float": "1", "item_configs": [)" + items +
-                      R"(], "pop_rules": [)" + rules +
-                      R"(], "cash_rule": {"name": "cost_total", "params": ["0,0.1,0.5", "10,0.01,0.05", "50,0.001,0.002"]}})";
+        if (c) currencies += ",";
+        currencies.append(R"({"currency": "Cur)").append(std::to_string(c)).append(R"(", "is_float": "1", "item_configs": [)");
+        for (int i = 0; i < 20; ++i) currencies.append(i ? "," : "").append(item(i));
+        currencies += R"(], "pop_rules": [)";
+        for (int i = 0; i < 20; ++i) currencies.append(i ? "," : "").append(popRule(i));
+        currencies += R"(], "cash_rule": {"name": "cost_total", "params": ["0,0.1,0.5", "10,0.01,0.05", "50,0.001,0.002"]}})";
     }
-    return R"({"isSuccess": true, "data": {"returnType": "pass", "mulit_currency": [)" + currencies + "]}}";
+    return std::string(R"({"isSuccess": true, "data": {"returnType": "pass", "mulit_currency": [)").append(currencies).append("]}}");
 }
 
 struct Rules {
@@ -60,7 +63,7 @@ BENCHMARK(ShowCollectQuery)->Arg(1)->Arg(0);
 void ParseConfig(benchmark::State& state) {
     engine::Log::setQuiet(true);
     const std::filesystem::path logFile =
-        std::filesystem::temp_directory_path() / ("brixel-bench-" + std::to_string(getpid()) + ".log");
+        std::filesystem::temp_directory_path() / std::string("brixel-bench-").append(std::to_string(getpid())).append(".log");
     engine::Log::mirrorToFile(logFile);
     const std::string document = configDocument(static_cast<std::size_t>(state.range(0)) * 1024);
     for (auto _ : state) benchmark::DoNotOptimize(QivNS::QivConfig::Parse(document));

@@ -23,4 +23,12 @@ int ScoreCounter::takeCredit(int levelIndex) {
     return credited;
 }
 
+int ScoreCounter::pointsForGroup(int tiles, int levelIndex) {
+    ScoreCounter counter;
+    counter.resetAfterPops();
+    int points = 0;
+    for (int i = 0; i < tiles; ++i) points += counter.takeCredit(levelIndex);
+    return points;
+}
+
 }  // namespace board

@@ -16,6 +16,9 @@ public:
 
     int Num = 1;
     int Numbers = 5;
+
+    // What popping a group of `tiles` credits, label by label from a fresh pop loop.
+    static int pointsForGroup(int tiles, int levelIndex);
 };
 
 }  // namespace board

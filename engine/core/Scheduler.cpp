@@ -89,4 +89,12 @@ void Scheduler::advance(double seconds) {
     }
 }
 
+std::optional<double> Scheduler::nextDue() const {
+    std::optional<double> earliest;
+    for (const Timer& timer : _timers)
+        if (!earliest || timer.due < *earliest) earliest = timer.due;
+    if (!earliest) return std::nullopt;
+    return std::max(0.0, *earliest - _now);
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,8 @@ public:
     void advance(double seconds);
     double now() const { return _now; }
     size_t size() const { return _timers.size(); }
+    // Game seconds until the earliest timer is due (0 when one is overdue); nothing when no timer waits.
+    std::optional<double> nextDue() const;
 
 private:
     struct Timer {

@@ -135,4 +135,17 @@ void RoutineRunner::sweep() {
     for (auto handle : finished) handle.destroy();
 }
 
+std::optional<double> RoutineRunner::nextWake() const {
+    std::optional<double> earliest;
+    for (const Entry& entry : _entries) {
+        if (entry.stopped) continue;
+        const auto& promise = entry.handle.promise();
+        const double wake = promise.wait.kind == Wait::Kind::Seconds
+                                ? std::max(0.0, promise.waitStartedAt + promise.wait.seconds - _time.time)
+                                : 0.0;
+        if (!earliest || wake < *earliest) earliest = wake;
+    }
+    return earliest;
+}
+
 }  // namespace engine

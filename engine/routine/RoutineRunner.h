@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameTime.h"
@@ -26,6 +27,9 @@ public:
     void stopAll();
     bool running(RoutineId id) const;
     size_t size() const { return _entries.size(); }
+    // Game seconds until the earliest routine may resume: 0 for one waiting a frame or on a condition
+    // (checked every frame); nothing when no routine waits.
+    std::optional<double> nextWake() const;
 
     // Called by the frame loop after the updates.
     void resumeDue();

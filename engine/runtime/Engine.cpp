@@ -8,6 +8,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/InputField.h"
 #include "engine/web/WebClient.h"
 
 namespace engine {
@@ -126,6 +127,7 @@ void Engine::updateComponents(bool late, double dt) {
 void Engine::dispatchInput() {
     _backThisFrame = std::exchange(_backPressed, false);
     _keyboard.beginFrame();
+    InputField::RouteKeyboard(_keyboard);
     auto events = std::move(_pointerEvents);
     _pointerEvents.clear();
     for (const auto& event : events) {

@@ -34,18 +34,31 @@ SceneObject* nthChild(const std::vector<std::shared_ptr<SceneObject>>& children,
     return nullptr;
 }
 
+// Depth first in child order, the first object of that name that is active in the hierarchy.
+SceneObject* firstActive(const SceneObject& root, std::string_view name) {
+    for (const auto& child : root.children()) {
+        if (child->isDestroyed() || !child->activeInHierarchy()) continue;
+        if (child->name() == name) return child.get();
+        if (auto* found = firstActive(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 SceneObject* findByPath(const std::vector<SceneObject*>& roots, std::string_view path) {
     SceneObject* current = nullptr;
     if (path.starts_with("//")) {
-        // "//Name/rest": the first Name anywhere, then the rest of the path below it.
+        // "//Name/rest": the first active Name anywhere (else the first Name), then the rest of the path below it.
         path.remove_prefix(2);
         const auto slash = path.find('/');
         const auto name = path.substr(0, slash);
         if (name.empty()) return nullptr;
         for (SceneObject* root : roots)
-            if ((current = root->findInSubtree(name))) break;
+            if ((current = firstActive(*root, name))) break;
+        if (!current)
+            for (SceneObject* root : roots)
+                if ((current = root->findInSubtree(name))) break;
         if (!current || slash == std::string_view::npos) return current;
         path.remove_prefix(slash + 1);
         if (path.empty()) return nullptr;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameDemand.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -12,12 +14,21 @@ ParticleEffect::ParticleEffect() { setCatchesTaps(false); }
 
 void ParticleEffect::play() {
     _elapsed = 0;
-    _playing = true;
+    setPlaying(true);
 }
 
 void ParticleEffect::stop() {
-    _playing = false;
+    setPlaying(false);
     _elapsed = 0;
+}
+
+// A playing burst changes every frame, so the frame loop must not sleep through it.
+void ParticleEffect::setPlaying(bool playing) {
+    if (playing == _playing) return;
+    _playing = playing;
+    auto& demand = engine().singleton<FrameDemand>();
+    if (playing) demand.hold();
+    else demand.release();
 }
 
 void ParticleEffect::onEnable() {

@@ -46,12 +46,15 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override { stop(); }
+    void onDestroy() override { stop(); }
     void onUpdate(double dt) override;
 
 private:
     std::string _sprite;
     double _duration = 1;
     double _elapsed = 0;
+    void setPlaying(bool playing);
+
     bool _playing = false;
     bool _looping = false;
     bool _playOnEnable = true;

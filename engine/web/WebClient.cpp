@@ -56,19 +56,21 @@ void initialiseCurlOnce() {
 
 }  // namespace
 
-WebClient::WebClient() : _multi(std::make_unique<Multi>()) {
-    initialiseCurlOnce();
-    _multi->handle = curl_multi_init();
-}
+// curl (and the TLS library under it) starts with the first request: a run that sends none never loads it.
+WebClient::WebClient() : _multi(std::make_unique<Multi>()) {}
 
 WebClient::~WebClient() {
     for (auto& transfer : _multi->transfers)
         if (transfer->started) curl_multi_remove_handle(_multi->handle, transfer->easy);
     _multi->transfers.clear();
-    curl_multi_cleanup(_multi->handle);
+    if (_multi->handle) curl_multi_cleanup(_multi->handle);
 }
 
 void WebClient::send(WebRequest request, std::function<void(const WebResponse&)> onDone) {
+    if (!_multi->handle) {
+        initialiseCurlOnce();
+        _multi->handle = curl_multi_init();
+    }
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->onDone = std::move(onDone);
@@ -112,6 +114,7 @@ void WebClient::send(WebRequest request, std::function<void(const WebResponse&)>
 }
 
 void WebClient::poll() {
+    if (_multi->transfers.empty()) return;
     int running = 0;
     curl_multi_perform(_multi->handle, &running);
 

@@ -60,6 +60,7 @@ void QivConfigFile::Load(std::function<void(std::optional<std::string>)> onDone)
 }
 
 bool QivConfigFile::write(const std::string& text) const {
+    if (_file.empty()) return false;
     std::error_code error;
     std::filesystem::create_directories(_file.parent_path(), error);
     const std::filesystem::path temporary = _file.string() + ".tmp";
@@ -90,6 +91,7 @@ bool QivConfigFile::write(const std::string& text) const {
 }
 
 std::optional<std::string> QivConfigFile::read() const {
+    if (_file.empty()) return std::nullopt;
     std::ifstream in(_file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;

@@ -18,6 +18,7 @@ namespace QivNS {
 
 class QivConfigFile {
 public:
+    // An empty path keeps no copy: saving fails and loading finds none.
     QivConfigFile(std::filesystem::path file, engine::MainThreadQueue& mainThread);
     ~QivConfigFile();  // finishes queued work; results not yet delivered are dropped
 

@@ -28,7 +28,9 @@ QivSdk::QivSdk(QivSettings settings, QivServices services)
       _serverHost(trimTrailingSlash(std::move(settings.serverHost))),
       _store(_services.prefs),
       _http(_services.web, settings.key, settings.postTimeoutSeconds),
-      _configFile(_services.saveFolder / QivConfigManager::fileName, _services.mainThread),
+      _configFile(_services.saveFolder.empty() ? std::filesystem::path{}
+                                                 : _services.saveFolder / QivConfigManager::fileName,
+                  _services.mainThread),
       _achievementManager(_store),
       _ruleContext{_achievementManager, _services.random, _services.utcNow} {
     _store.SetUnreadableReport([this](const std::string& key, const std::string& text) {

@@ -66,6 +66,8 @@ public:
     QivSettlement& settlement() { return _settlement; }
     QivPopManager* popManager() { return _popManager.get(); }
     QivHttp& http() { return _http; }
+    // Where the configuration copy is kept; empty when none is kept.
+    const std::filesystem::path& configFilePath() const { return _configFile.path(); }
 
 private:
     void LoadConfigFinish(std::optional<QivConfig> config);

@@ -17,10 +17,10 @@ void QivSdkComponent::onCreate() {
     }
     engine::Engine& e = engine();
     e.keepAcrossScenes(object());
-    // The configuration copy lives beside the preferences, in the save folder.
-    std::filesystem::path saveFolder =
+    // The configuration copy lives beside the preferences, in the save folder; a store kept only in memory
+    // keeps no copy either, so runs without a save never share one through a common folder.
+    const std::filesystem::path saveFolder =
         e.prefs().file().empty() ? std::filesystem::path{} : std::filesystem::absolute(e.prefs().file()).parent_path();
-    if (saveFolder.empty()) saveFolder = std::filesystem::temp_directory_path();
     const QivRunConfig& run = e.singleton<QivRunConfig>();
     QivServices services{e.prefs(),
                          e.web(),

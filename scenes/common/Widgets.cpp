@@ -20,6 +20,8 @@ namespace {
 constexpr float kLanguageRowHeight = 84;
 // A caption may shrink to this fraction of its size before it wraps.
 constexpr float kSmallestCaption = 0.55f;
+// The share of a button's width its caption may use.
+constexpr float kCaptionWidth = 0.88f;
 
 }  // namespace
 
@@ -59,7 +61,8 @@ engine::Button& addButton(engine::SceneObject& parent, std::string name, std::st
     engine::SceneObject& object = image.object();
     auto& button = object.addComponent<engine::Button>();
     if (onClick) button.clicked().add(std::move(onClick));
-    if (!caption.empty()) addCaption(object, "Text", std::move(caption), size.y * 0.42f, size);
+    // The caption keeps clear of the button's rounded ends.
+    if (!caption.empty()) addCaption(object, "Text", std::move(caption), size.y * 0.42f, {size.x * kCaptionWidth, size.y});
     return button;
 }
 

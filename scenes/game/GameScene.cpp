@@ -11,15 +11,21 @@
 #include "board/PanelButtons.h"
 #include "board/RewardScrppt.h"
 #include "board/ShowEffects.h"
+#include "board/assist/BoardPointer.h"
+#include "board/assist/GroupHover.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/BackKeyHandler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ads/BannerView.h"
+#include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/engagement/EngagementPanels.h"
+#include "services/localization/LanguageMgr.h"
 #include "services/localization/LanguageTool.h"
 #include "scenes/game/GameTemplates.h"
 #include "scenes/game/HudPanels.h"
@@ -81,6 +87,27 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     addImage(board.ReStart_btn->object(), "Icon", "Sprites/Icon_Restart", {90, 90}).setCatchesTaps(false);
 }
 
+// What a desktop player points with: the group under the mouse with its points, and the keyboard cursor.
+void buildBoardAssists(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
+    engine::SceneObject& assists = board.object().createChild("GroupHover");
+    auto& hover = assists.addComponent<GroupHover>();
+    hover.Board = &board;
+    hover.Outline = groupOutlineTemplate();
+    engine::Text& points = addLabel(assists, "Points", "", 60, {300, 80}, {}, {1, 0.95f, 0.5f, 1});
+    points.setBold(true);
+    points.object().addComponent<engine::Outline>().setColor({0.2f, 0.1f, 0.3f, 0.9f});
+    points.object().setActive(false);
+    hover.Points = &points;
+
+    auto& keys = canvas.addComponent<KeyboardPlay>();
+    keys.Board = &board;
+    engine::Image& cursor = addImage(board.object(), "KeyCursor", "Sprites/Select_Box", {150, 150});
+    cursor.setCatchesTaps(false);
+    cursor.object().setActive(false);
+    keys.Cursor = &cursor.object();
+    for (size_t i = 0; i < keys.Boosters.size(); ++i) keys.Boosters[i] = hud.Btn_Group[i];
+}
+
 void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
     engine::SceneObject& home = canvas.createChild("StarGroupTarget");
     home.setLocalPosition(kBoardHome);
@@ -97,6 +124,7 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
     board.burst = popBurstTemplate();
     board.ScoreUp = scoreLabelTemplate();
     board.martelo = hammerTemplate();
+    board.Reward = {rewardMarkerTemplate("PP", "Sprites/Marker_PP"), rewardMarkerTemplate("Bonus", "Sprites/Marker_Bonus")};
 }
 
 void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
@@ -129,6 +157,7 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
     closeWithBack(panel, &addEndButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {200, -150, 0},
                                        &PanelButtons::ReturnMain_btn));
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -300, 0}, &PanelButtons::Exit_btn);
+    buildBtcSlider(box, -480);
     panel.setActive(false);
     board.VictoryPanel = &panel;
 }
@@ -178,6 +207,7 @@ void buildGameScene(engine::SceneObject& root) {
     buildBoosterBar(canvas, hud, novice);
     buildBlackPanel(canvas, hud);
     boardObject.setAsLastSibling();  // tiles stay tappable above the dimming of a booster's choice
+    buildBoardAssists(canvas, board, hud);
 
     engine::SceneObject& combo = canvas.createChild("ComboScript");
     combo.setLocalPosition({0, 100, 0});
@@ -208,12 +238,19 @@ void buildGameScene(engine::SceneObject& root) {
     buildBuyPanel(canvas, hud);
     buildPausePanel(canvas, hud);
     buildGiftPanels(canvas, hud, rewards);
+    engine::SceneObject& wallet = canvas.createChild("TheWallet");
+    wallet.setLocalPosition({0, 520, 0});
+    rewards.TheWallet = &wallet;
+    rewards.Rewards = {coinTemplate("PP", ToolUtil::LanguageMgr::GetImg("P1/Coin")),
+                       coinTemplate("Diamond", ToolUtil::LanguageMgr::GetImg("P2/Coin"))};
     buildRatingPanel(canvas);
+    buildDailyTaskBoard(canvas);
     canvas.addComponent<engine::BackKeyHandler>().NothingOpen().add([pause = engine::Ref<engine::Button>(&pauseButton)] {
         if (pause && pause->object().activeInHierarchy()) pause->onTap();
     });
     // Reward effects fly above everything else.
     hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
+    buildCashOutLayer(root);
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/Brixel_Cell.h"
+#include "board/assist/ColorBlindSymbols.h"
 #include "board/model/StarColor.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -34,6 +35,13 @@ engine::Template tileTemplate(int color) {
                 cell.StarWidth = board::kPitch;
                 cell.busrt_star = tileBurstTemplate(color);
                 cell.Box = selectBoxTemplate();
+                engine::SceneObject& symbol = root.createChild("Symbol");
+                symbol.setSize({100, 100});
+                auto& glyph = symbol.addComponent<engine::Text>(std::string(ColorBlindSymbol::kSymbols[color]));
+                glyph.setFontSize(52);
+                glyph.setColor({0.1f, 0.1f, 0.15f, 0.8f});
+                symbol.setActive(false);
+                root.addComponent<ColorBlindSymbol>().Symbol = &symbol;
                 engine::SceneObject& label = root.createChild("Text");
                 label.setSize({100, 100});
                 label.addComponent<engine::Text>().setCatchesTaps(false);
@@ -88,6 +96,13 @@ engine::Template fireworkTemplate(int color) {
             }};
 }
 
+engine::Template groupOutlineTemplate() {
+    return {"Outline", [](engine::SceneObject& root) {
+                root.setSize({124, 124});
+                root.addComponent<engine::Image>("Sprites/Highlight").setCatchesTaps(false);
+            }};
+}
+
 engine::Template selectBoxTemplate() {
     return {"Box", [](engine::SceneObject& root) {
                 root.setSize({275, 275});
@@ -112,13 +127,32 @@ engine::Template keyTemplate() {
 engine::Template noticeTemplate() {
     return {"NormalTips", [](engine::SceneObject& root) {
                 root.setSize({700, 110});
-                root.addComponent<engine::Image>("Sprites/Panel_Small").setCatchesTaps(false);
+                // Transparent until the toast layer fades it in.
+                auto& image = root.addComponent<engine::Image>("Sprites/Panel_Small");
+                image.setColor({1, 1, 1, 0});
+                image.setCatchesTaps(false);
                 engine::SceneObject& label = root.createChild("Text");
                 label.stretchToParent();
                 auto& text = label.addComponent<engine::Text>();
                 text.setFontSize(42);
-                text.setColor({0.24f, 0.2f, 0.35f, 1});
+                text.setBestFit(true, 24);
+                text.setColor({0.24f, 0.2f, 0.35f, 0});
                 text.setCatchesTaps(false);
+            }};
+}
+
+engine::Template rewardMarkerTemplate(const char* name, const char* sprite) {
+    return {name, [sprite = std::string(sprite)](engine::SceneObject& root) {
+                root.setSize({44, 44});
+                root.addComponent<engine::Image>(sprite).setCatchesTaps(false);
+            }};
+}
+
+engine::Template coinTemplate(const char* tag, std::string sprite) {
+    return {std::string("Coin") + tag, [tag = std::string(tag), sprite = std::move(sprite)](engine::SceneObject& root) {
+                root.setSize({56, 56});
+                root.setTag(tag);
+                root.addComponent<engine::Image>(sprite).setCatchesTaps(false);
             }};
 }
 

@@ -7,6 +7,7 @@
 #include "board/NoviceScript.h"
 #include "board/PanelButtons.h"
 #include "board/RewardScrppt.h"
+#include "board/assist/ColorBlindSymbols.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -166,6 +167,9 @@ void buildPausePanel(engine::SceneObject& canvas, PanelButtons& hud) {
     switches.Btn1 = &addSwitch(box, "Btn1", "Sound", "Sprites/Icon_Sound_On", "Sprites/Icon_Sound_Off", -200);
     switches.Btn2 = &addSwitch(box, "Btn2", "Music", "Sprites/Icon_Music_On", "Sprites/Icon_Music_Off", 220);
     addLanguageDropdown(box, {420, 96}, {0, 60, 0});
+    addCaption(box, "ColorBlindCaption", "Colour-blind symbols", 40, {480, 70}, {-110, -70, 0}, kInk);
+    engine::Button& colorBlind = addButton(box, "ColorBlind_btn", "Sprites/Button_Blue", "OFF", {190, 84}, {270, -70, 0}, {});
+    colorBlind.object().addComponent<ColorBlindSwitch>().State = colorBlind.object().findChild("Text")->component<engine::Text>();
     closeWithBack(panel, &addHudButton(box, hud, "HidePausePanel", "Sprites/Button_Green", "Resume", {360, 130},
                                        {0, -220, 0}, &PanelButtons::HidePausePanel));
     addHudButton(box, hud, "ReturnMain_btn", "Sprites/Button_Grey", "Home", {360, 130}, {0, -380, 0},

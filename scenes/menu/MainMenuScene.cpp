@@ -5,10 +5,12 @@
 #include "board/MainScenes.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameDemand.h"
 #include "engine/ui/BackKeyHandler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/cashout/CashOutLayer.h"
 #include "scenes/common/RunServices.h"
 #include "scenes/common/Widgets.h"
 #include "services/localization/LanguageTool.h"
@@ -48,6 +50,7 @@ void buildMainMenuScene(engine::SceneObject& root) {
     rays.setCatchesTaps(false);
     rays.setColor({1, 1, 1, 0.5f});
     rays.object().addComponent<BGRotate>();
+    rays.object().addComponent<engine::AnimatesEveryFrame>();
     engine::Text& title = addLabel(canvas, "Title", "Brixel", 150, {900, 200}, {0, 420, 0});
     title.setBold(true);
     addCaption(canvas, "Subtitle", "Pop the tiles!", 52, {900, 80}, {0, 280, 0});
@@ -80,6 +83,7 @@ void buildMainMenuScene(engine::SceneObject& root) {
     back.NothingOpen().add([ref = engine::Ref<engine::SceneObject>(&quit)] {
         if (ref) ref->setActive(true);
     });
+    buildCashOutLayer(root);
 }
 
 }  // namespace scenes

@@ -1,6 +1,8 @@
 // Value roller and the money format it shows.
 #include "services/counters/RollValue.h"
 
+#include "engine/runtime/FrameDemand.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -36,6 +38,7 @@ void RollValue::addValue(tagDate& tag, double value, bool isRoll, double duratio
     tag.startValue = tag.isRolling ? tag.tempValue : tag.endValue;
     tag.endValue += value;
     tag.isRolling = true;
+    holdFrames(true);
     tag.startTime = nowMs();
     if (duration > 0) rollDuration = duration;
 }
@@ -72,6 +75,16 @@ void RollValue::timerFunction(tagDate& tag) {
 void RollValue::onUpdate(double) {
     for (tagDate* tag : {&tagDate0, &tagDate1})
         if (tag->isRolling) timerFunction(*tag);
+    holdFrames(tagDate0.isRolling || tagDate1.isRolling);
+}
+
+// A rolling number changes every frame: the desktop loop must not sleep through it.
+void RollValue::holdFrames(bool hold) {
+    if (hold == _holdingFrames) return;
+    _holdingFrames = hold;
+    auto& demand = engine().singleton<engine::FrameDemand>();
+    if (hold) demand.hold();
+    else demand.release();
 }
 
 }  // namespace ToolUtil

@@ -43,11 +43,15 @@ public:
 protected:
     void onStart() override;
     void onUpdate(double dt) override;
+    void onDisable() override { holdFrames(false); }
 
 private:
     double nowMs() const;
     void show(tagDate& tag, double value) const;
     void timerFunction(tagDate& tag);
+    void holdFrames(bool hold);
+
+    bool _holdingFrames = false;
 };
 
 }  // namespace ToolUtil

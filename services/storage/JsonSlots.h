@@ -54,6 +54,18 @@ private:
         return logger;
     }
 
+    // A fraction beyond the int range (or not finite) would be converted into an int field without a check.
+    static bool holdsOutOfRangeNumber(const nlohmann::json& tree) {
+        if (tree.is_number_float()) {
+            const double value = tree.get<double>();
+            return !(value > -2147483648.0 && value < 2147483648.0);
+        }
+        if (tree.is_structured())
+            for (const auto& child : tree)
+                if (holdsOutOfRangeNumber(child)) return true;
+        return false;
+    }
+
     template <class T>
     static std::optional<T> parse(const std::string& slot, const std::string& text) {
         const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
@@ -62,6 +74,10 @@ private:
             return std::nullopt;
         }
         if (tree.is_null()) return std::nullopt;
+        if (holdsOutOfRangeNumber(tree)) {
+            log().line("stored value under ", slot, " holds a number no field can take; treated as absent");
+            return std::nullopt;
+        }
         try {
             return tree.get<T>();
         } catch (const nlohmann::json::exception& e) {

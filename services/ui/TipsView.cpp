@@ -68,10 +68,12 @@ void TipsView::findParts() {
     if (!_loading && _loadUI) _loading = _loadUI->findInSubtree("loading");
 }
 
-void TipsView::CreateTipsUI(const std::string& tips) {
+void TipsView::CreateTipsUI(const std::string& tips) { CreateTipsUI(tips, _tipsUI); }
+
+void TipsView::CreateTipsUI(const std::string& tips, const engine::Template& look) {
     findParts();
     placeOnTop();
-    auto& toast = engine().instantiate(_tipsUI, object());
+    auto& toast = engine().instantiate(look, object());
     toast.setActive(true);
     toast.setLocalPosition(_startPos);
     auto* image = toast.component<engine::Image>();

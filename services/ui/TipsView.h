@@ -24,6 +24,8 @@ public:
     // A toast with the current language's text of `tips` (the English sentence).
     static void OpenTipsView(std::string_view tips);
     void CreateTipsUI(const std::string& tips);
+    // The same toast in another look: a copy of `look` (an image on the root with a text below it).
+    void CreateTipsUI(const std::string& tips, const engine::Template& look);
     void OpenLoadUI();
     void CloseLoadUI();
 

@@ -1,6 +1,7 @@
 // The start-up of a run: one start-up component, the outside services, the install attribution, and the
 // reward module opened against the reference server (or left closed when it cannot be reached).
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -230,6 +231,26 @@ TEST_F(ServiceStartTest, DisplayDataCopiesTheRemoteValuesIntoThePacing) {
     EXPECT_EQ(ad.AD_Level, 4);
     EXPECT_DOUBLE_EQ(ad.AD_Random, 0.5);
     EXPECT_EQ(ad.AD_Between, 5);  // the registered default
+}
+
+TEST_F(ServiceStartTest, RemoteValuesAreFetchedFromAWebAddress) {
+    httplib::Server web;
+    web.Get("/remote.json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"Voltrel_level_number": 6})", "application/json");
+    });
+    const int port = web.bind_to_any_port("127.0.0.1");
+    std::thread serving([&web] { web.listen_after_bind(); });
+    start({{"remote_config", "http://127.0.0.1:" + std::to_string(port) + "/remote.json"}});
+    const auto& remote = *Voltrel::Ad::AdPlatform::of(engine()).remoteConfig;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (remote.getLong("Voltrel_level_number") != 6 && std::chrono::steady_clock::now() < deadline) {
+        advance(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    web.stop();
+    serving.join();
+    EXPECT_EQ(remote.getLong("Voltrel_level_number"), 6);
+    EXPECT_EQ(remote.getLong("Voltrel_timeout_between_ads"), 5) << "the registered default stays";
 }
 
 TEST_F(ServiceStartTest, PushMessagesReachTheHandlerWithTheirDataAndBadDataIsRefused) {

@@ -92,7 +92,7 @@ TEST_F(BoosterTest, BuyingNeedsThePriceAndAtMostSixHeldAndShortOfDiamondsWinsOve
             run(std::string("tap Canvas/BuyPanel/Pause/") + booster.buy);
             advance(0.7);
             if (c.notice) {
-                EXPECT_EQ(run("find Canvas/BuyPanel/Pause/NormalTips/Text")["text"], c.notice);
+                EXPECT_EQ(run("find //NormalTips/Text")["text"], c.notice);
                 EXPECT_EQ(pref(booster.key), c.held);
                 EXPECT_EQ(pref("MoneyCount"), diamonds);
                 EXPECT_TRUE(active("Canvas/BuyPanel"));
@@ -165,10 +165,10 @@ TEST_F(BoosterTest, CancellingASwapForgetsTheChosenTileAndItsMarker) {
     run("tap Canvas/SwapSlot/ExchangeStarButton");
     run("tile 0 1");
     EXPECT_EQ(run("find Canvas/Board/StarGroup")["children"].size(), 7u);  // tray and six tiles
-    EXPECT_EQ(CreateStar::instance->TileAt(0, 1)->object().childCount(), 2u);
+    EXPECT_NE(CreateStar::instance->TileAt(0, 1)->object().findChild("Box"), nullptr) << "the chosen tile's marker";
     run("tap Canvas/BlackPanel");
     frames(1);
-    EXPECT_EQ(CreateStar::instance->TileAt(0, 1)->object().childCount(), 1u);
+    EXPECT_EQ(CreateStar::instance->TileAt(0, 1)->object().findChild("Box"), nullptr);
     EXPECT_TRUE(CreateStar::instance->ExchangeStarList.empty());
     run("tile 0 2");  // a plain tap again
     advance(0.7);

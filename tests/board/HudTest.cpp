@@ -44,7 +44,7 @@ TEST_F(HudTest, FirstRunGivesNinetyDiamondsAndOneKeyThatSurviveAReload) {
 TEST_F(HudTest, WithoutAKeyABoxShowsTheNoticeAndStaysClosed) {
     openGiftPanel(0);
     run("tap " + box(1));
-    EXPECT_EQ(run("find Canvas/GitPanel/NormalTips/Text")["text"], "There's no key to open it");
+    EXPECT_EQ(run("find //NormalTips/Text")["text"], "There's no key to open it");
     EXPECT_EQ(pref("OpenCount"), 0);
     EXPECT_FALSE(engine.prefs().hasKey("Gift_Btn1"));
     EXPECT_EQ(run("find " + box(1))["interactable"], true);

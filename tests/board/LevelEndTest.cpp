@@ -86,7 +86,9 @@ TEST_F(BoardSceneTest, NextLevelRaisesTheTargetByTwoThousandUpToIndexFiveThenByT
         EXPECT_EQ(run("tap Canvas/VictoryPanel/Pause/NextSceneButton")["hit"], "NextSceneButton");
         frames(2);
         EXPECT_EQ(pref("index"), c.index + 1);
-        EXPECT_EQ(pref("PassScene2"), c.index + 1);
+        // One per won level, whatever the level number, and none for mode 1's own counter.
+        EXPECT_EQ(pref("PassScene2"), static_cast<int>(&c - cases) + 1);
+        EXPECT_EQ(pref("PassScene1"), 0);
         EXPECT_EQ(pref("TargetScore"), 6000 + c.raise);
         EXPECT_EQ(pref("Score"), c.score);
         EXPECT_EQ(pref("ResetScore"), c.score);

@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "reward/config/QivConfig.h"
 
 namespace QivNS {
@@ -79,6 +82,25 @@ TEST(QivConfig, ALaterCurrencyObjectReplacesAnEarlierOne) {
     EXPECT_EQ(config->returnType, "review");
     EXPECT_EQ(config->GetAllCurrency(), (std::vector<std::string>{"PayPal", "Diamond", "BTC"}));
     EXPECT_TRUE(config->Find("Diamond")->isFloat);
+}
+
+// The log names a document by size and SHA-256 (what `sha256sum` prints for the stored copy), never by its text.
+TEST(QivConfig, LogsTheDocumentBySizeAndDigestOnly) {
+    std::vector<std::string> lines;
+    const int observer = engine::Log::addObserver([&](const std::string& line) { lines.push_back(line); });
+    QivConfig::Parse("{}");
+    QivConfig::Parse(goodDocument().dump());
+    QivConfig::Parse("not json");
+    engine::Log::removeObserver(observer);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "[QivConfig] ready to parse 2 bytes, sha256 "
+                        "44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "[QivConfig] qiv:parse json error 8 bytes, sha256 "
+                        "7ccfa1fbf3940e6f0c0375d87c0f9235a50514e14cb427bdfaf5077987b26ccf"),
+              lines.end());
+    for (const std::string& line : lines) EXPECT_EQ(line.find("PayPal\""), std::string::npos) << line;
 }
 
 TEST(QivConfig, NotSuccessParsesToAnEmptyClosedConfiguration) {

@@ -1,6 +1,7 @@
 // Decision rules: band selection, coin values and the three pacing kinds.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "reward/rules/ConfigParser.h"
 #include "reward/rules/QivPopManager.h"
@@ -65,6 +66,26 @@ TEST(CashRule, RandomPartOnlyJudgesByRandomEarnings) {
     const ValueLimit limit = cashRule->GetNextValueLimit();
     EXPECT_EQ(limit.cashRuleManagerType, CashRuleManagerType::RandCostTotalCashRule);
     EXPECT_EQ(limit.maxLimit, 0.05);
+}
+
+// The operator sees each change of band, not a line per query; an unknown event reads no balance at all.
+TEST(CashRule, TheBandIsLoggedWhenItChanges) {
+    std::vector<std::string> lines;
+    const int observer = engine::Log::addObserver([&](const std::string& line) {
+        if (line.find("pick ") != std::string::npos || line.find("judge value") != std::string::npos) lines.push_back(line);
+    });
+    Rules rules;
+    auto manager = rules.manager(Rules::currency("cost_total", threeBands, {Rules::rule("event_with_rate", "100")}));
+    for (int i = 0; i < 3; ++i) manager.ShowCollectWithEvent("FlyPP");
+    manager.ShowCollectWithEvent("NoSuchEvent");
+    rules.keeper.AddCashWithType(CoinRuleType::Fixed, "PayPal", 20);
+    manager.ShowCollectWithEvent("FlyPP");
+    manager.ShowCollectWithEvent("FlyPP");
+    engine::Log::removeObserver(observer);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("getting judge value total:"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("pick CostTotalCashRule params amount:0[0.1,0.5]"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[3].find("pick CostTotalCashRule params amount:10[0.01,0.05]"), std::string::npos) << lines[3];
 }
 
 TEST(CashRule, UnusableCashRulesGiveNoManagerAndFailTheQuery) {

@@ -42,3 +42,11 @@ TEST_F(QivSdkObject, DestroyingTheObjectEndsTheModule) {
     frames(1);
     EXPECT_EQ(QivNS::QivSdk::instance, nullptr);
 }
+
+TEST_F(QivSdkObject, AStoreKeptInMemoryKeepsNoConfigurationCopyOnDisk) {
+    ASSERT_TRUE(engine.prefs().file().empty());
+    engine.loadScene(0);
+    frames(1);
+    EXPECT_TRUE(QivNS::QivSdk::instance->configFilePath().empty())
+        << "a copy in a shared folder would open the module of every later run without a save";
+}

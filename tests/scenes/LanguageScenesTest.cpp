@@ -77,4 +77,26 @@ TEST_F(LanguageScenes, PausePanelDropDownRelocalizesTheOpenLevel) {
     EXPECT_NE(text("Canvas/LevelCaption"), "Level");
 }
 
+TEST_F(LanguageScenes, TheTargetFollowsTheLanguageAtEntryAndAfterADropDownChange) {
+    engine.prefs().setInt(LanguageManager::kLanguageKey, 12);
+    engine.prefs().setInt("SwitchScenes", 2);
+    open(1);
+    EXPECT_EQ(text("Canvas/TargetText"), "Ziel  2000");
+    run("tap Canvas/ShowPausePanel");
+    advance(0.7);
+    choose("Canvas/PausePanelTra/Pause/LanguageDropdown", 5);
+    EXPECT_EQ(text("Canvas/TargetText"), "Цель  2000");
+}
+
+TEST_F(LanguageScenes, NoticesOfTheHudAreShownInTheLanguage) {
+    engine.prefs().setInt(LanguageManager::kLanguageKey, 12);
+    engine.prefs().setInt("SwitchScenes", 2);
+    engine.prefs().setInt("MoneyCount", 0);
+    open(1);
+    engine.find("Canvas/BuyPanel")->setActive(true);
+    engine.find("Canvas/BuyPanel/Pause")->setLocalScale({1, 1, 1});
+    run("tap Canvas/BuyPanel/Pause/HammerRow/Buy_DestroyStar");
+    EXPECT_EQ(text("//NormalTips/Text"), "Nicht genug Münzen zum Kaufen");
+}
+
 }  // namespace

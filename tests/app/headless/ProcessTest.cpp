@@ -138,3 +138,21 @@ TEST(HeadlessProcess, AScriptWatchesTheContinueVideoAndTheDeviceFilesStayBesideT
         EXPECT_TRUE(std::filesystem::exists(folder + "/" + file)) << file;
     std::filesystem::remove_all(folder);
 }
+
+#ifdef BRIXEL_DESKTOP_BUILT
+// Without --headless the game hands over to the desktop executable, which checks the scene before any window.
+TEST(HeadlessProcess, WithoutHeadlessTheDesktopExecutableTakesOver) {
+    const std::string scratch = testing::TempDir() + "brixel-handover-" + std::to_string(::getpid());
+    const std::string command = "XDG_CONFIG_HOME=" + scratch + "/config XDG_DATA_HOME=" + scratch + "/data " +
+                                BRIXEL_EXECUTABLE + " --scene nowhere 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    const int status = pclose(pipe);
+    std::filesystem::remove_all(scratch);
+    EXPECT_NE(output.find("no such scene 'nowhere'"), std::string::npos) << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+}
+#endif

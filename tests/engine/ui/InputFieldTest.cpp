@@ -31,7 +31,7 @@ TEST_F(EngineTest, InputFieldEditsAfterATapWithinItsLimit) {
     field.type("a<é");
     field.type("日本語");  // only two more characters fit
     EXPECT_EQ(field.text(), "a<é日本");
-    EXPECT_EQ(shown.plainText(), "a<é日本") << "typed markup is shown as typed";
+    EXPECT_EQ(shown.plainText(), "a<é日本|") << "typed markup is shown as typed, with the caret";
     EXPECT_FALSE(hint.object().activeSelf());
     field.backspace();
     field.type("本語");

@@ -64,7 +64,8 @@ TEST_F(LocalDataModelTest, CorruptTextReadsEmptyWithALogLineAndStaysStored) {
     const struct {
         const char* text;
         const char* log;
-    } cases[] = {{"[[0,1", "is not JSON"}, {"{\"a\":1}", "wrong shape"}, {"[[\"x\"]]", "wrong shape"}};
+    } cases[] = {{"[[0,1", "is not JSON"}, {"{\"a\":1}", "wrong shape"}, {"[[\"x\"]]", "wrong shape"},
+                 {"[[5.5e30]]", "no field can take"}, {"[[1.5,-3e9]]", "no field can take"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         testsupport::LogCapture logs;

@@ -1,0 +1,10 @@
+// The protocol's resting mouse: `hover PATH` and `hover`.
+#pragma once
+
+namespace app {
+
+class HeadlessDriver;
+
+void addPointerCommands(HeadlessDriver& driver);
+
+}  // namespace app

@@ -1,0 +1,63 @@
+// Keyboard play goes through the same hit testing as the mouse, so panels over the board still take the press.
+#include <algorithm>
+
+#include "board/assist/BoardPointer.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/PointerHover.h"
+#include "engine/runtime/Engine.h"
+
+namespace board {
+
+engine::Vec3 cellCentre(const CreateStar& board, int row, int col) {
+    const engine::SceneObject* group = board.StarGroup.get();
+    const engine::Vec3 origin = group ? group->worldPosition() : engine::Vec3{};
+    return {origin.x + static_cast<float>(col) * kPitch, origin.y + static_cast<float>(row) * kPitch, origin.z};
+}
+
+Brixel_Cell* pointedTile(CreateStar& board) {
+    KeyboardPlay* keys = KeyboardPlay::instance.get();
+    if (keys && keys->leading()) return board.TileAt(keys->Row, keys->Col);
+    const auto& at = board.engine().singleton<engine::PointerHover>().world();
+    if (!at) return nullptr;
+    for (const auto& tile : board.StarList) {
+        if (!tile || !tile->object().activeInHierarchy()) continue;
+        const engine::Vec2 lo = tile->object().worldMin(), hi = tile->object().worldMax();
+        if (at->x >= lo.x && at->x <= hi.x && at->y >= lo.y && at->y <= hi.y) return tile.get();
+    }
+    return nullptr;
+}
+
+}  // namespace board
+
+bool KeyboardPlay::leading() const {
+    return _hoverMovesAtKey && *_hoverMovesAtKey == engine().singleton<engine::PointerHover>().moves();
+}
+
+void KeyboardPlay::onUpdate(double) {
+    const engine::Keyboard& keys = engine().keyboard();
+    const int rowStep = (keys.pressedThisFrame(engine::Key::Up) ? 1 : 0) - (keys.pressedThisFrame(engine::Key::Down) ? 1 : 0);
+    const int colStep = (keys.pressedThisFrame(engine::Key::Right) ? 1 : 0) - (keys.pressedThisFrame(engine::Key::Left) ? 1 : 0);
+    if (rowStep != 0 || colStep != 0) {
+        Row = std::clamp(Row + rowStep, 0, board::kRows - 1);
+        Col = std::clamp(Col + colStep, 0, board::kCols - 1);
+        _hoverMovesAtKey = engine().singleton<engine::PointerHover>().moves();
+    }
+    const std::array<engine::Key, 3> boosterKeys{engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3};
+    for (size_t i = 0; i < boosterKeys.size(); ++i)
+        if (keys.pressedThisFrame(boosterKeys[i]) && Boosters[i] && Boosters[i]->activeInHierarchy()) press(*Boosters[i]);
+    if (!leading()) return;
+    if (keys.pressedThisFrame(engine::Key::Space) || keys.pressedThisFrame(engine::Key::Enter))
+        if (CreateStar* board = Board.get())
+            if (Brixel_Cell* tile = board->TileAt(Row, Col)) press(tile->object());
+}
+
+void KeyboardPlay::onLateUpdate(double) {
+    engine::SceneObject* cursor = Cursor.get();
+    CreateStar* board = Board.get();
+    if (!cursor || !board) return;
+    const bool show = leading();
+    if (cursor->activeSelf() != show) cursor->setActive(show);
+    if (show) cursor->setWorldPosition(board::cellCentre(*board, Row, Col));
+}
+
+void KeyboardPlay::press(const engine::SceneObject& target) { engine().tapWorld(target.worldCenter()); }

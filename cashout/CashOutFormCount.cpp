@@ -1,0 +1,13 @@
+// "CashOutFormCount" [true] when the form shows, [false] when it hides.
+#include "cashout/CashOutFormCount.h"
+
+#include "cashout/CashOutInfo.h"
+#include "cashout/MessageArgs.h"
+
+namespace Voltrel::CashOut {
+
+void CashOutFormCount::onEnable() { sendMessage(CashOutInfo::CashOutFormCount, true); }
+
+void CashOutFormCount::onDisable() { sendMessage(CashOutInfo::CashOutFormCount, false); }
+
+}  // namespace Voltrel::CashOut

@@ -1,0 +1,71 @@
+// The receive flow's entry and end, and what a paid rewarded video advances in the cash-out layer.
+#include "cashout/CashOutInstance.h"
+
+#include "cashout/CashOutInfo.h"
+#include "cashout/CashOutManager.h"
+#include "cashout/MessageArgs.h"
+#include "cashout/wallet/NewCurrencyTypeView.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+
+namespace Voltrel::CashOut {
+
+void CashOutInstance::OpenRecvieView(const std::string& currency, const std::string& eventName, Action succeCall,
+                                     Action noAdCall, bool ingore) {
+    if (!ingore && CashOutManager::FormCount != 0) {
+        if (noAdCall) noAdCall();
+        return;
+    }
+    if (_isRecvieView || !CashOutManager::CashOutBool) return;
+    _isRecvieView = true;
+    _succeCall = std::move(succeCall);
+    _noAdCall = std::move(noAdCall);
+    const int accepted = CashOutManager::AcceptedRequests;
+    sendMessage(CashOutInfo::OpenRecvieView, currency, eventName, false);
+    // Nobody took the request (no manager, or it has a dialog open already): the flow ends, no callback runs.
+    if (CashOutManager::AcceptedRequests == accepted && _isRecvieView) {
+        _isRecvieView = false;
+        _succeCall = nullptr;
+        _noAdCall = nullptr;
+    }
+}
+
+void CashOutInstance::RecvieViewFinish(bool isSucce) {
+    Action succe = std::move(_succeCall);
+    Action noAd = std::move(_noAdCall);
+    _succeCall = nullptr;
+    _noAdCall = nullptr;
+    _isRecvieView = false;
+    if (isSucce && succe) succe();
+    if (!isSucce && noAd) noAd();
+}
+
+void CashOutInstance::CurrencyIsUnlocking() {
+    if (CashOutManager* manager = CashOutMrg())
+        for (const auto& page : manager->_newCurrencyTypeView)
+            if (page) {
+                page->AddOrderAD();
+                page->CurrencyIsUnlocking();
+            }
+    sendMessage(CashOutInfo::SetPrizeItemList);
+    sendMessage(CashOutInfo::CashOutAwardMarqueeAddTarget, 1);
+}
+
+CashOutManager* CashOutInstance::CashOutMrg() { return CashOutManager::instance(); }
+
+void CashOutInstance::SetNextLevel() {
+    if (CashOutManager* manager = CashOutMrg()) manager->SetNextLevel();
+}
+
+void CashOutInstance::SetIcon(float y) {
+    for (const auto& icon : Icons)
+        if (icon) engine::moveLocal(*icon, engine::Axis::Y, y, 0.5).boundTo(*icon);
+}
+
+void CashOutInstance::SetBtnInteractable(bool interactable) {
+    for (const auto& icon : Icons)
+        if (icon)
+            if (auto* button = icon->component<engine::Button>()) button->setInteractable(interactable);
+}
+
+}  // namespace Voltrel::CashOut

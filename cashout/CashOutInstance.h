@@ -1,0 +1,55 @@
+// The cash-out facade every other subsystem calls: the receive flow, the cash-out half of the rewarded-video
+// hook, the HUD balance icons and the amount formatting.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "cashout/CashText.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "services/messaging/Singleton.h"
+
+namespace Voltrel::CashOut {
+
+class CashOutManager;
+
+class CashOutInstance : public Voltrel::Singleton<CashOutInstance> {
+public:
+    using Action = std::function<void()>;
+
+    // The HUD balance icons: PayPal, Amazon, BTC (targets of flying coins).
+    std::array<engine::Ref<engine::SceneObject>, 3> Icons;
+
+    // Starts the receive flow of one reward; `succeCall` runs once the player has collected, `noAdCall` when
+    // the flow ends without a collect. `ingore` lets the dialog open while a cash-out form is open.
+    void OpenRecvieView(const std::string& currency, const std::string& eventName, Action succeCall = {},
+                        Action noAdCall = {}, bool ingore = false);
+    void RecvieViewFinish(bool isSucce);
+    bool IsRecvieView() const { return _isRecvieView; }
+
+    // The cash-out step of the rewarded-video hook: the tier re-checks and the award marquee's count.
+    void CurrencyIsUnlocking();
+
+    static std::string ShowCashText(double cash, int decimals, int type) {
+        return CashText::ShowCashText(cash, decimals, type);
+    }
+    static std::string NumFormat(std::string_view num, int = 0, int = 0) { return CashText::NumFormat(num); }
+    static double ShowIphoneText(double value) { return value; }
+
+    // The manager's own facade becomes the one every caller reaches, before any scene copy is looked up.
+    static void Adopt(CashOutInstance* facade) { instance = facade; }
+
+    CashOutManager* CashOutMrg();
+    void SetNextLevel();
+    void SetIcon(float y);
+    void SetBtnInteractable(bool interactable);
+
+private:
+    Action _succeCall;
+    Action _noAdCall;
+    bool _isRecvieView = false;
+};
+
+}  // namespace Voltrel::CashOut

@@ -1,0 +1,35 @@
+// Reading the untyped payload of a message: a value of the expected type at a position, or a fallback.
+#pragma once
+
+#include <any>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/messaging/MessageCenter.h"
+#include "services/messaging/MessageEntity.h"
+
+namespace Voltrel::CashOut {
+
+template <class T>
+T messageArg(const MessageEntity* entity, size_t index, T fallback) {
+    if (!entity || !entity->Value || entity->Value->size() <= index) return fallback;
+    const std::any& value = (*entity->Value)[index];
+    if (const T* typed = std::any_cast<T>(&value)) return *typed;
+    if constexpr (std::is_same_v<T, std::string>)
+        if (const char* const* text = std::any_cast<const char*>(&value)) return *text;
+    return fallback;
+}
+
+// Sends `name`, with a payload of boxed values when any are given.
+template <class... Values>
+void sendMessage(std::string_view name, Values... values) {
+    if constexpr (sizeof...(Values) == 0) {
+        MessageCenter::DispatchMessage(name);
+    } else {
+        const MessageEntity entity(std::nullopt, std::vector<std::any>{std::any(std::move(values))...});
+        MessageCenter::DispatchMessage(name, &entity);
+    }
+}
+
+}  // namespace Voltrel::CashOut

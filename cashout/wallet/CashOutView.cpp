@@ -1,0 +1,61 @@
+// Wallet bar buttons and balances, re-read on "RefreshCash" and on a language change.
+#include "cashout/wallet/CashOutView.h"
+
+#include "cashout/CashOutCurrency.h"
+#include "cashout/CashOutInfo.h"
+#include "cashout/CashText.h"
+#include "cashout/MessageArgs.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "reward/sdk/QivApi.h"
+#include "services/audio/MusicUtil.h"
+#include "services/localization/LanguageMgr.h"
+#include "services/messaging/MessageCenter.h"
+
+namespace Voltrel::CashOut {
+
+namespace {
+
+void wire(const engine::Ref<engine::Button>& button, std::string_view message) {
+    if (!button) return;
+    button->clicked().add([message] {
+        ToolUtil::MusicUtil::Instance().PlayEffectMusic("DL_Btn");
+        sendMessage(message);
+    });
+}
+
+}  // namespace
+
+std::string CashOutView::BalanceText(const std::string& currency) {
+    const double balance = QivNS::QivApi::GetCash(currency);
+    if (currency == CashOutCurrency::Currency_BTC) return CashText::ShowCashText(balance, 2, 2);
+    return "<size=40>" + ToolUtil::LanguageMgr::GetValueToKey("$") + "</size>" + CashText::ShowCashText(balance, 2, 1);
+}
+
+void CashOutView::onCreate() {
+    MessageCenter::AddMsgListener(CashOutInfo::RefreshCash, DelMessageDelivery(*this, &CashOutView::Refresh));
+    MessageCenter::AddMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &CashOutView::Refresh));
+    wire(_paypalBtn, CashOutInfo::OpenPaypalView);
+    wire(_amazonBtn, CashOutInfo::OpenAmazonView);
+    wire(_btcBtn, CashOutInfo::OpenBTCView);
+    wire(_signBtn, CashOutInfo::OpenSignView);
+}
+
+void CashOutView::onDestroy() {
+    MessageCenter::RemoveMsgListener(CashOutInfo::RefreshCash, DelMessageDelivery(*this, &CashOutView::Refresh));
+    MessageCenter::RemoveMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &CashOutView::Refresh));
+}
+
+void CashOutView::onEnable() { Refresh(); }
+
+void CashOutView::Refresh(const MessageEntity*) {
+    _usd = QivNS::QivApi::GetCash(std::string(CashOutCurrency::Currency_PayPal));
+    _amazon = QivNS::QivApi::GetCash(std::string(CashOutCurrency::Currency_Amazon));
+    _btc = QivNS::QivApi::GetCash(std::string(CashOutCurrency::Currency_BTC));
+    if (_usdText) _usdText->setText(BalanceText(std::string(CashOutCurrency::Currency_PayPal)));
+    if (_amazonText) _amazonText->setText(BalanceText(std::string(CashOutCurrency::Currency_Amazon)));
+    if (_btcText) _btcText->setText(BalanceText(std::string(CashOutCurrency::Currency_BTC)));
+}
+
+}  // namespace Voltrel::CashOut

@@ -1,0 +1,75 @@
+// One currency page (PayPal, Amazon or BTC): the balance, for BTC its value in US dollars, the tier list, the
+// conditions view and the account form; it routes tier taps into the redeem state machine.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "services/messaging/MessageEntity.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace Voltrel::CashOut {
+
+class CurrencyCashView;
+class CurrencyConditionView;
+class NewCurrencyTypeView;
+
+class CurrencyView : public engine::Component {
+public:
+    static constexpr const char* TAG = "<Voltrel>  CurrencyView";
+    static constexpr const char* kPricePath = "/v2/assets/bitcoin/markets";
+    static constexpr double kPriceTimeout = 5;
+    static constexpr double kPriceRetry = 4;
+
+    enum class CashOutCurrency { Currency_USD = 0, Currency_Amazon = 1, Currency_BTC = 2 };
+
+    CashOutCurrency _cashOutCurrency = CashOutCurrency::Currency_USD;
+    engine::Ref<NewCurrencyTypeView> _currency1;
+    engine::Ref<CurrencyConditionView> _currency2;
+    engine::Ref<CurrencyCashView> _currencyLogin;
+    engine::Ref<engine::Text> _myCashText, _usdText;
+    double _myCash = 0;
+    std::string _currencyType;
+    int _moneyIndex = 0;
+    std::string url;  // price service address; from the settings when empty
+    engine::Ref<engine::Button> _adBtn;
+
+    // The currency named by the page's selector.
+    std::string SelectedCurrency() const;
+    void InitCash();
+    void GetAllCurrencys();
+    void UsConversion();
+    void CurrencyIsUnlocking(int index);
+    void AddOrderAD(int index);
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onDestroy() override;
+
+private:
+    void registerAll(bool add);
+    void tapTier(int index);
+    void onPrice(bool ok, long status, const std::string& body, const std::string& error);
+    void retryPrice();
+    void OnClickCurrencyBtn(const MessageEntity*);
+    void OnClickRedeemBtn(const MessageEntity*);
+    void OnOpenCurrencyConditionView(const MessageEntity*);
+    void OnCurrencyIsUnlocking(const MessageEntity*);
+    void OnCloseCurrency(const MessageEntity*);
+    void OnRefreshCash(const MessageEntity*);
+
+    bool _priceAsked = false;
+    std::optional<engine::TimerId> _priceRetry;
+    engine::Logger _log{TAG};
+};
+
+}  // namespace Voltrel::CashOut

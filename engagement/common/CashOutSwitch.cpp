@@ -1,0 +1,29 @@
+// Feature buttons follow the cash-out switch.
+#include "engagement/common/CashOutSwitch.h"
+
+#include "cashout/CashOutInfo.h"
+#include "cashout/CashOutManager.h"
+#include "cashout/MessageArgs.h"
+#include "services/messaging/MessageCenter.h"
+
+namespace Voltrel::Engagement {
+
+void CashOutSwitch::onCreate() {
+    MessageCenter::AddMsgListener(CashOut::CashOutInfo::IsCashOutBool, DelMessageDelivery(*this, &CashOutSwitch::OnIsCashOutBool));
+}
+
+void CashOutSwitch::onStart() { Apply(CashOut::CashOutManager::CashOutBool); }
+
+void CashOutSwitch::onDestroy() {
+    MessageCenter::RemoveMsgListener(CashOut::CashOutInfo::IsCashOutBool,
+                                     DelMessageDelivery(*this, &CashOutSwitch::OnIsCashOutBool));
+}
+
+void CashOutSwitch::OnIsCashOutBool(const MessageEntity* entity) { Apply(CashOut::messageArg(entity, 0, false)); }
+
+void CashOutSwitch::Apply(bool on) {
+    for (const auto& target : Targets)
+        if (target) target->setActive(on);
+}
+
+}  // namespace Voltrel::Engagement

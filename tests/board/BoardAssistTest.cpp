@@ -1,0 +1,120 @@
+// What a desktop player points with: the outlined group and its points, keyboard play, colour-blind symbols.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/headless/KeyCommands.h"
+#include "app/headless/PointerCommands.h"
+#include "board/CreateStar.h"
+#include "board/assist/ColorBlindSymbols.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/board/BoardSceneFixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+class BoardAssist : public boardtest::BoardSceneTest {
+protected:
+    BoardAssist() {
+        app::addKeyCommands(driver);
+        app::addPointerCommands(driver);
+    }
+    int outlined() {
+        int count = 0;
+        for (const auto& child : engine.find("Canvas/Board/GroupHover")->children())
+            if (child->name() == "Outline" && child->activeSelf()) ++count;
+        return count;
+    }
+    json points() { return run("find Canvas/Board/GroupHover/Points"); }
+};
+
+struct HoverCase {
+    int index;  // the level index sets the counter's step: 2 below index 5, else 5
+    int col;
+    int outlines;
+    const char* points;
+};
+
+TEST_F(BoardAssist, HoverOutlinesTheGroupWithThePointsTheCounterCredits) {
+    for (const HoverCase c : {HoverCase{7, 0, 3, "+30"}, HoverCase{3, 0, 3, "+21"}, HoverCase{7, 4, 2, "+15"},
+                              HoverCase{7, 7, 0, nullptr}}) {
+        SCOPED_TRACE(c.col);
+        resumeMode2({"00011223"}, c.index);
+        run("hover 0 " + std::to_string(c.col));
+        EXPECT_EQ(outlined(), c.outlines);
+        EXPECT_EQ(points()["activeInHierarchy"], c.points != nullptr);
+        if (c.points) {
+            EXPECT_EQ(points()["text"], c.points);
+        }
+    }
+    run("hover");
+    EXPECT_EQ(outlined(), 0) << "the mouse left the window";
+
+    // The points shown are the points a tap scores.
+    resumeMode2({"00011223"}, 7);
+    const int before = board()["score"];
+    run("hover 0 1");
+    run("tile 0 1");
+    frames(1);
+    EXPECT_EQ(outlined(), 0) << "no outline while tiles move";
+    advance(2);
+    EXPECT_EQ(board()["score"].get<int>() - before, 30);
+}
+
+TEST_F(BoardAssist, ArrowsMoveTheCursorAndEnterPopsLikeATap) {
+    resumeMode2({"0120", "0112"}, 7);
+    EXPECT_FALSE(run("find Canvas/Board/KeyCursor")["active"]);
+    run("key Up");
+    run("key Right");
+    EXPECT_TRUE(run("find Canvas/Board/KeyCursor")["active"]);
+    EXPECT_EQ(outlined(), 3) << "the keyboard cursor points like the mouse";
+    run("key Enter");
+    advance(2);
+    EXPECT_EQ(board()["grid"], json(rows({"020", "0.2"})));
+
+    run("key Down");
+    run("key Down");  // stops at the edge
+    run("key Space");
+    advance(2);
+    EXPECT_EQ(board()["grid"], json(rows({"020", "0.2"}))) << "a lone tile does not pop, as with a tap";
+    run("key Left");
+    run("key Enter");
+    advance(2);
+    EXPECT_EQ(board()["grid"], json(rows({"20", ".2"})));
+    EXPECT_EQ(run("hover Canvas/LevelText")["ok"], true);
+    EXPECT_FALSE(run("find Canvas/Board/KeyCursor")["active"]) << "the mouse takes over";
+}
+
+TEST_F(BoardAssist, BoosterKeysPressTheBoosterButtons) {
+    engine.prefs().setInt("DeStoryStarButton", 2);
+    resumeMode2({"012344"}, 7);
+    run("key 1");
+    EXPECT_EQ(CreateStar::instance->OnclickButtonName, "DestroyStarButton");
+    EXPECT_TRUE(run("find Canvas/BlackPanel")["active"]);
+}
+
+TEST_F(BoardAssist, ColourBlindSymbolsAreStoredAndDistinctPerColour) {
+    resumeMode2({"012344"}, 7);  // a pair left, so the level goes on
+    ASSERT_NE(CreateStar::instance->TileAt(0, 0), nullptr);
+    auto symbolOf = [&](int col) { return CreateStar::instance->TileAt(0, col)->object().findChild("Symbol"); };
+    EXPECT_FALSE(symbolOf(0)->activeSelf());
+
+    run("tap Canvas/ShowPausePanel");
+    advance(0.7);
+    EXPECT_EQ(run("find Canvas/PausePanelTra/Pause/ColorBlind_btn/Text")["text"], "OFF");
+    run("tap Canvas/PausePanelTra/Pause/ColorBlind_btn");
+    EXPECT_EQ(run("find Canvas/PausePanelTra/Pause/ColorBlind_btn/Text")["text"], "ON");
+    EXPECT_EQ(pref("ColorBlindSymbols"), 1);
+    std::set<std::string> shapes;
+    for (int col = 0; col < 5; ++col) {
+        EXPECT_TRUE(symbolOf(col)->activeSelf());
+        shapes.insert(symbolOf(col)->component<engine::Text>()->text());
+    }
+    EXPECT_EQ(shapes.size(), 5u);
+
+    resumeMode2({"0133"}, 7);
+    EXPECT_TRUE(symbolOf(1)->activeSelf()) << "tiles of a new scene follow the stored setting";
+}
+
+}  // namespace
