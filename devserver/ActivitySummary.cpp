@@ -10,9 +10,10 @@ ActivitySummary::ActivitySummary(SqlDatabase& database, ReviewStore::Seconds now
 
 void ActivitySummary::CountFetch() {
     _database.transact([&](SqlSession& session) {
-        session.execute("INSERT INTO fetch_counts (hour, fetches) VALUES (?1, 1)"
-                        " ON CONFLICT (hour) DO UPDATE SET fetches = fetch_counts.fetches + 1",
-                        {_now() / 3600});
+        session.execute(
+            "INSERT INTO fetch_counts (hour, fetches) VALUES (?1, 1)"
+            " ON CONFLICT (hour) DO UPDATE SET fetches = fetch_counts.fetches + 1",
+            {_now() / 3600});
     });
 }
 
@@ -27,7 +28,8 @@ std::vector<ActivitySummary::Hour> ActivitySummary::PerHour(long long hours) {
             hour.hour = row.integer(0);
             hour.requests = row.integer(1);
         }
-        for (const SqlRow& row : session.query("SELECT hour, fetches FROM fetch_counts WHERE hour >= ?1", {since})) {
+        for (const SqlRow& row :
+             session.query("SELECT hour, fetches FROM fetch_counts WHERE hour >= ?1", {since})) {
             Hour& hour = byHour[row.integer(0)];
             hour.hour = row.integer(0);
             hour.fetches = row.integer(1);
@@ -41,8 +43,9 @@ std::vector<ActivitySummary::Hour> ActivitySummary::PerHour(long long hours) {
 std::vector<ActivitySummary::Paid> ActivitySummary::PaidPerCurrency() {
     std::vector<Paid> paid;
     _database.transact([&](SqlSession& session) {
-        for (const SqlRow& row : session.query("SELECT currency, SUM(item_value), COUNT(*) FROM reviews"
-                                               " WHERE status = 'approved' GROUP BY currency ORDER BY currency"))
+        for (const SqlRow& row :
+             session.query("SELECT currency, SUM(item_value), COUNT(*) FROM reviews"
+                           " WHERE status = 'approved' GROUP BY currency ORDER BY currency"))
             paid.push_back({row.text(0), row.number(1), row.integer(2)});
     });
     return paid;

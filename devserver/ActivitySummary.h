@@ -9,7 +9,7 @@
 namespace rewardserver {
 
 class ActivitySummary {
-public:
+  public:
     struct Hour {
         long long hour = 0;  // hours since 1970
         long long requests = 0;
@@ -28,7 +28,7 @@ public:
     std::vector<Hour> PerHour(long long hours);
     std::vector<Paid> PaidPerCurrency();
 
-private:
+  private:
     SqlDatabase& _database;
     ReviewStore::Seconds _now;
 };

@@ -1,4 +1,4 @@
-// Routes of the operator console. Pages never log or cache what they show; e-mail and account stay off the logs.
+// Routes of the operator console; e-mail and account are shown on pages, never logged.
 #include "devserver/AdminConsole.h"
 
 #include <nlohmann/json.hpp>
@@ -41,7 +41,9 @@ std::string cookie(const httplib::Request& request, std::string_view name) {
 }
 
 // Behind a TLS-terminating proxy on this machine, the proxy says the browser used https.
-bool overHttps(const httplib::Request& request) { return request.get_header_value("X-Forwarded-Proto") == "https"; }
+bool overHttps(const httplib::Request& request) {
+    return request.get_header_value("X-Forwarded-Proto") == "https";
+}
 
 void html(httplib::Response& response, int status, const std::string& page) {
     response.status = status;
@@ -69,28 +71,37 @@ json reviewJson(const ReviewStore::Review& r, const ClaimCheck& check) {
 
 }  // namespace
 
-AdminConsole::AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary, std::string token,
-                           long long awardsPerDay)
-    : _reviews(reviews), _configs(configs), _summary(summary), _auth(std::move(token)), _awardsPerDay(awardsPerDay) {
+AdminConsole::AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary,
+                           std::string token, long long awardsPerDay)
+    : _reviews(reviews),
+      _configs(configs),
+      _summary(summary),
+      _auth(std::move(token)),
+      _awardsPerDay(awardsPerDay) {
     routes();
 }
 
 int AdminConsole::Bind(int port) {
-    const int bound = port == 0 ? _server.bind_to_any_port("127.0.0.1")
+    const int bound = port == 0                                 ? _server.bind_to_any_port("127.0.0.1")
                       : _server.bind_to_port("127.0.0.1", port) ? port
                                                                 : -1;
     if (bound > 0) _server.WidenBacklog();
     return bound;
 }
 
-bool AdminConsole::Listen() { return _server.listen_after_bind(); }
+bool AdminConsole::Listen() {
+    return _server.listen_after_bind();
+}
 
-void AdminConsole::Stop() { _server.stop(); }
+void AdminConsole::Stop() {
+    _server.stop();
+}
 
 std::optional<AdminConsole::Caller> AdminConsole::callerOf(const httplib::Request& request) {
     const std::string authorization = request.get_header_value("Authorization");
     if (!authorization.empty()) {
-        if (authorization.starts_with("Bearer ") && _auth.TokenMatches(std::string_view(authorization).substr(7)))
+        if (authorization.starts_with("Bearer ") &&
+            _auth.TokenMatches(std::string_view(authorization).substr(7)))
             return Caller{true, "", ""};
         return std::nullopt;
     }
@@ -105,20 +116,25 @@ httplib::Server::Handler AdminConsole::guarded(bool changesState, Handler handle
     return [this, changesState, handler](const httplib::Request& request, httplib::Response& response) {
         const auto caller = callerOf(request);
         if (!caller) {
-            if (request.has_header("Authorization")) jsonAnswer(response, 401, {{"error", "a valid token is needed"}});
-            else html(response, 401, ConsolePages::SignIn("Sign in with the operator token."));
+            if (request.has_header("Authorization"))
+                jsonAnswer(response, 401, {{"error", "a valid token is needed"}});
+            else
+                html(response, 401, ConsolePages::SignIn("Sign in with the operator token."));
             return;
         }
-        if (changesState && !caller->script && !ConsoleAuth::SameSecret(field(request, "csrf"), caller->csrf)) {
-            html(response, 403, ConsolePages::Message(caller->csrf, "Refused",
-                                                      "The form's CSRF token is missing or wrong; reload the page."));
+        if (changesState && !caller->script &&
+            !ConsoleAuth::SameSecret(field(request, "csrf"), caller->csrf)) {
+            html(response, 403,
+                 ConsolePages::Message(caller->csrf, "Refused",
+                                       "The form's CSRF token is missing or wrong; reload the page."));
             return;
         }
         try {
             handler(request, response, *caller);
         } catch (const std::exception& failure) {
             JsonLog::Write("console_error", {{"path", request.path}, {"error", failure.what()}});
-            html(response, 500, ConsolePages::Message(caller->csrf, "Error", "The database did not answer; try again."));
+            html(response, 500,
+                 ConsolePages::Message(caller->csrf, "Error", "The database did not answer; try again."));
         }
     };
 }
@@ -160,47 +176,63 @@ void AdminConsole::routes() {
             case ConsoleAuth::SignIn::ok:
                 break;
         }
-        const long long maxAge = std::chrono::duration_cast<std::chrono::seconds>(ConsoleAuth::sessionLifetime).count();
-        response.set_header("Set-Cookie", std::string(cookieName) + "=" + session.id +
-                                              "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" + std::to_string(maxAge) +
-                                              (overHttps(request) ? "; Secure" : ""));
+        const long long maxAge =
+            std::chrono::duration_cast<std::chrono::seconds>(ConsoleAuth::sessionLifetime).count();
+        response.set_header("Set-Cookie",
+                            std::string(cookieName) + "=" + session.id +
+                                "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" + std::to_string(maxAge) +
+                                (overHttps(request) ? "; Secure" : ""));
         JsonLog::Write("signed_in", {{"address", request.remote_addr}});
         redirect(response, "/");
     });
     _server.Post("/logout", guarded(true, [this](const httplib::Request&, httplib::Response& response,
                                                  const Caller& caller) {
-        _auth.End(caller.sessionId);
-        response.set_header("Set-Cookie", std::string(cookieName) + "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
-        redirect(response, "/login");
-    }));
-    _server.Get("/", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { listRequests(rq, rs, c); }));
-    _server.Get("/api/requests",
-                guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { listRequests(rq, rs, c); }));
-    _server.Get(R"(/requests/([A-Za-z0-9_-]+))",
-                guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showRequest(rq, rs, c); }));
-    _server.Post(R"(/requests/([A-Za-z0-9_-]+)/approve)",
-                 guarded(true, [this](const auto& rq, auto& rs, const Caller& c) { decideRequest(rq, rs, c, true); }));
+                     _auth.End(caller.sessionId);
+                     response.set_header("Set-Cookie", std::string(cookieName) +
+                                                           "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
+                     redirect(response, "/login");
+                 }));
+    _server.Get(
+        "/", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { listRequests(rq, rs, c); }));
+    _server.Get("/api/requests", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) {
+                    listRequests(rq, rs, c);
+                }));
+    _server.Get(
+        R"(/requests/([A-Za-z0-9_-]+))",
+        guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showRequest(rq, rs, c); }));
+    _server.Post(
+        R"(/requests/([A-Za-z0-9_-]+)/approve)",
+        guarded(true, [this](const auto& rq, auto& rs, const Caller& c) { decideRequest(rq, rs, c, true); }));
     _server.Post(R"(/requests/([A-Za-z0-9_-]+)/reject)",
-                 guarded(true, [this](const auto& rq, auto& rs, const Caller& c) { decideRequest(rq, rs, c, false); }));
-    _server.Get("/config", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showConfig(rq, rs, c); }));
-    _server.Post("/config",
-                 guarded(true, [this](const auto& rq, auto& rs, const Caller& c) { changeConfig(rq, rs, c, false); }));
-    _server.Post("/config/rollback",
-                 guarded(true, [this](const auto& rq, auto& rs, const Caller& c) { changeConfig(rq, rs, c, true); }));
-    _server.Get("/summary",
-                guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showSummary(rq, rs, c); }));
+                 guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
+                     decideRequest(rq, rs, c, false);
+                 }));
+    _server.Get("/config",
+                guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showConfig(rq, rs, c); }));
+    _server.Post("/config", guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
+                     changeConfig(rq, rs, c, false);
+                 }));
+    _server.Post("/config/rollback", guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
+                     changeConfig(rq, rs, c, true);
+                 }));
+    _server.Get("/summary", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) {
+                    showSummary(rq, rs, c);
+                }));
 }
 
-void AdminConsole::listRequests(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
+void AdminConsole::listRequests(const httplib::Request& request, httplib::Response& response,
+                                const Caller& caller) {
     ReviewStore::Filter filter;
     if (request.has_param("state")) filter.state = request.get_param_value("state");
     filter.currency = request.get_param_value("currency");
-    filter.minAgeHours = std::max(0.0, QivNS::ParseDecimal(request.get_param_value("min_age_hours")).value_or(0));
+    filter.minAgeHours =
+        std::max(0.0, QivNS::ParseDecimal(request.get_param_value("min_age_hours")).value_or(0));
     if (!filter.state.empty() && !ReviewStore::IsState(filter.state)) filter.state = "pending";
     const auto config = QivNS::QivConfig::Parse(_configs.Current().document).value_or(QivNS::QivConfig{});
     std::vector<ConsolePages::Listed> rows;
     for (auto& review : _reviews.List(filter)) {
-        const ClaimCheck check = ClaimCheck::Of(config, review.currency, review.amount, review.achievement, _awardsPerDay);
+        const ClaimCheck check =
+            ClaimCheck::Of(config, review.currency, review.amount, review.achievement, _awardsPerDay);
         rows.push_back({std::move(review), check});
     }
     if (caller.script || request.path == "/api/requests") {
@@ -209,79 +241,94 @@ void AdminConsole::listRequests(const httplib::Request& request, httplib::Respon
         jsonAnswer(response, 200, {{"requests", std::move(list)}});
         return;
     }
-    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::system_clock::now().time_since_epoch()).count();
+    const long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     html(response, 200, ConsolePages::Requests(caller.csrf, filter, config.GetAllCurrency(), rows, now));
 }
 
-void AdminConsole::showRequest(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
+void AdminConsole::showRequest(const httplib::Request& request, httplib::Response& response,
+                               const Caller& caller) {
     const std::string id = request.matches[1];
     const auto review = _reviews.Find(id);
     if (!review) {
-        if (caller.script) jsonAnswer(response, 404, {{"error", "no such request"}});
-        else html(response, 404, ConsolePages::Message(caller.csrf, "Not found", "There is no request " + id + "."));
+        if (caller.script)
+            jsonAnswer(response, 404, {{"error", "no such request"}});
+        else
+            html(response, 404,
+                 ConsolePages::Message(caller.csrf, "Not found", "There is no request " + id + "."));
         return;
     }
     const auto config = QivNS::QivConfig::Parse(_configs.Current().document).value_or(QivNS::QivConfig{});
-    const ClaimCheck check = ClaimCheck::Of(config, review->currency, review->amount, review->achievement, _awardsPerDay);
+    const ClaimCheck check =
+        ClaimCheck::Of(config, review->currency, review->amount, review->achievement, _awardsPerDay);
     if (caller.script) {
         jsonAnswer(response, 200, reviewJson(*review, check));
         return;
     }
     static const std::map<std::string, std::string> notices = {
-        {"approved", "Approved."}, {"rejected", "Rejected; the game gives the value back."},
+        {"approved", "Approved."},
+        {"rejected", "Rejected; the game gives the value back."},
         {"unchanged", "This request was already decided; nothing changed."}};
     const auto it = notices.find(request.get_param_value("done"));
-    html(response, 200, ConsolePages::Request(caller.csrf, {*review, check}, _reviews.StepsOf(id),
-                                              it == notices.end() ? "" : it->second));
+    html(response, 200,
+         ConsolePages::Request(caller.csrf, {*review, check}, _reviews.StepsOf(id),
+                               it == notices.end() ? "" : it->second));
 }
 
-void AdminConsole::decideRequest(const httplib::Request& request, httplib::Response& response, const Caller& caller,
-                                 bool approve) {
+void AdminConsole::decideRequest(const httplib::Request& request, httplib::Response& response,
+                                 const Caller& caller, bool approve) {
     const std::string id = request.matches[1];
     const std::string detail = field(request, approve ? "payout_ref" : "reason");
     if (detail.empty() || detail.size() > 500) {
         const char* what = approve ? "an approval needs the payout reference" : "a rejection needs a reason";
-        if (caller.script) jsonAnswer(response, 400, {{"error", what}});
-        else html(response, 400, ConsolePages::Message(caller.csrf, "Refused", what));
+        if (caller.script)
+            jsonAnswer(response, 400, {{"error", what}});
+        else
+            html(response, 400, ConsolePages::Message(caller.csrf, "Refused", what));
         return;
     }
     const auto outcome = approve ? _reviews.Approve(id, detail) : _reviews.Reject(id, detail);
     const char* name = outcome == ReviewStore::Outcome::changed     ? (approve ? "approved" : "rejected")
                        : outcome == ReviewStore::Outcome::unchanged ? "unchanged"
                                                                     : "unknown";
-    JsonLog::Write("review", {{"reviewId", id}, {"outcome", name}, {"by", caller.script ? "script" : "browser"}});
+    JsonLog::Write("review",
+                   {{"reviewId", id}, {"outcome", name}, {"by", caller.script ? "script" : "browser"}});
     if (caller.script) {
-        const int status = outcome == ReviewStore::Outcome::changed ? 200
+        const int status = outcome == ReviewStore::Outcome::changed     ? 200
                            : outcome == ReviewStore::Outcome::unchanged ? 409
                                                                         : 404;
         jsonAnswer(response, status, {{"outcome", name}});
         return;
     }
     if (outcome == ReviewStore::Outcome::unknown)
-        html(response, 404, ConsolePages::Message(caller.csrf, "Not found", "There is no request " + id + "."));
+        html(response, 404,
+             ConsolePages::Message(caller.csrf, "Not found", "There is no request " + id + "."));
     else
         redirect(response, "/requests/" + id + "?done=" + name);
 }
 
-void AdminConsole::showConfig(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
+void AdminConsole::showConfig(const httplib::Request& request, httplib::Response& response,
+                              const Caller& caller) {
     const auto served = _configs.Current();
     if (caller.script) {
         jsonAnswer(response, 200, {{"version", served.version}, {"document", served.document}});
         return;
     }
     const std::string done = request.get_param_value("done");
-    html(response, 200, ConsolePages::Config(caller.csrf, served, _configs.History(50),
-                                             done.empty() ? "" : "Now serving version " + done + "."));
+    html(response, 200,
+         ConsolePages::Config(caller.csrf, served, _configs.History(50),
+                              done.empty() ? "" : "Now serving version " + done + "."));
 }
 
-void AdminConsole::changeConfig(const httplib::Request& request, httplib::Response& response, const Caller& caller,
-                                bool rollback) {
+void AdminConsole::changeConfig(const httplib::Request& request, httplib::Response& response,
+                                const Caller& caller, bool rollback) {
     const bool confirmed = field(request, "confirm") == "1";
     const std::string note = field(request, "note");
     // Scripts may send the document itself as the body.
-    const std::string document =
-        request.get_header_value("Content-Type").starts_with("application/json") ? request.body : field(request, "document");
+    const std::string document = request.get_header_value("Content-Type").starts_with("application/json")
+                                     ? request.body
+                                     : field(request, "document");
     long long rollbackVersion = 0;
     ConfigHistory::Change change;
     if (rollback) {
@@ -297,14 +344,18 @@ void AdminConsole::changeConfig(const httplib::Request& request, httplib::Respon
     if (caller.script) {
         const int status = change.accepted ? 200 : change.needsConfirmation ? 409 : 400;
         jsonAnswer(response, status,
-                   {{"accepted", change.accepted}, {"version", change.version},
-                    {"needsConfirmation", change.needsConfirmation}, {"differences", change.differences},
+                   {{"accepted", change.accepted},
+                    {"version", change.version},
+                    {"needsConfirmation", change.needsConfirmation},
+                    {"differences", change.differences},
                     {"error", change.error}});
         return;
     }
-    if (change.accepted) redirect(response, "/config?done=" + std::to_string(change.version));
+    if (change.accepted)
+        redirect(response, "/config?done=" + std::to_string(change.version));
     else if (change.needsConfirmation)
-        html(response, 200, ConsolePages::ConfirmConfig(caller.csrf, document, note, rollbackVersion, change.differences));
+        html(response, 200,
+             ConsolePages::ConfirmConfig(caller.csrf, document, note, rollbackVersion, change.differences));
     else
         html(response, 400, ConsolePages::ConfigRefused(caller.csrf, change.error));
 }
@@ -317,8 +368,9 @@ void AdminConsole::showSummary(const httplib::Request&, httplib::Response& respo
         for (const auto& hour : hours)
             perHour.push_back({{"hour", hour.hour}, {"requests", hour.requests}, {"fetches", hour.fetches}});
         for (const auto& currency : paid)
-            perCurrency.push_back(
-                {{"currency", currency.currency}, {"value", currency.value}, {"requests", currency.requests}});
+            perCurrency.push_back({{"currency", currency.currency},
+                                   {"value", currency.value},
+                                   {"requests", currency.requests}});
         jsonAnswer(response, 200, {{"perHour", perHour}, {"paid", perCurrency}});
         return;
     }

@@ -1,4 +1,4 @@
-// The operator console: its own loopback port, pages for browsers with a session, the same routes for scripts.
+// The operator console on its own loopback port: pages for browsers, the same routes for scripts.
 #pragma once
 
 #include <httplib.h>
@@ -14,7 +14,7 @@
 namespace rewardserver {
 
 class AdminConsole {
-public:
+  public:
     static constexpr size_t maxBodyBytes = 1024 * 1024;  // a configuration document with room to spare
     static constexpr const char* cookieName = "brixel_console";
     static constexpr const char* contentSecurityPolicy =
@@ -29,7 +29,7 @@ public:
     bool Listen();
     void Stop();
 
-private:
+  private:
     struct Caller {
         bool script = false;  // Bearer token: no cookie, so no cross-site request can carry it
         std::string sessionId;
@@ -39,7 +39,8 @@ private:
 
     void routes();
     std::optional<Caller> callerOf(const httplib::Request& request);
-    // Wraps a route: 401 without a valid token or session, 403 for a browser's state change without its CSRF token.
+    // Wraps a route: 401 without a valid token or session, 403 for a browser's state change without its CSRF
+    // token.
     httplib::Server::Handler guarded(bool changesState, Handler handler);
 
     void listRequests(const httplib::Request& request, httplib::Response& response, const Caller& caller);
@@ -56,8 +57,8 @@ private:
     ActivitySummary& _summary;
     ConsoleAuth _auth;
     long long _awardsPerDay;
-    LimitedHttpServer _server{LimitedHttpServer::Limits{8, 16, std::chrono::milliseconds(10000),
-                                                        std::chrono::milliseconds(5000)}};
+    LimitedHttpServer _server{
+        LimitedHttpServer::Limits{8, 16, std::chrono::milliseconds(10000), std::chrono::milliseconds(5000)}};
 };
 
 }  // namespace rewardserver

@@ -40,7 +40,8 @@ ClaimCheck ClaimCheck::Of(const QivNS::QivConfig& config, const std::string& cur
     if (const auto* configured = config.Find(currency)) {
         const double band = largestBandMaximum(configured->cashRule);
         for (const auto& rule : configured->popRules) {
-            double award = rule.coinRuleName == "fixed_coin" ? QivNS::ParseDecimal(rule.coinNum).value_or(0) : band;
+            double award =
+                rule.coinRuleName == "fixed_coin" ? QivNS::ParseDecimal(rule.coinNum).value_or(0) : band;
             if (rule.pickCondition == QivNS::PickCondition::doubleRule) award *= 2;
             check.largestAward = std::max(check.largestAward, award);
         }

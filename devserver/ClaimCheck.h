@@ -1,4 +1,4 @@
-// Whether a claimed balance is more than the served configuration can have paid a device in its reported days and videos.
+// Whether a claimed balance is more than the served configuration can have paid a device.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@ namespace rewardserver {
 
 struct ClaimCheck {
     bool flagged = false;
-    double ceiling = 0;     // the most this device can have earned of the currency
+    double ceiling = 0;  // the most this device can have earned of the currency
     double largestAward = 0;
     long long activeDays = 0;
     long long videos = 0;
@@ -17,8 +17,8 @@ struct ClaimCheck {
     // The client reports its own counters and the transport key ships with every client, so a forged request
     // passes the ledger; this bound is what the reviewer checks before paying:
     //   ceiling = largest single award of the currency × (videos + `awardsPerDay` × active days)
-    // where the largest award is the biggest fixed coin or band maximum of its reward events, doubled for events
-    // whose video doubles them.
+    // where the largest award is the biggest fixed coin or band maximum of its reward events, doubled for
+    // events whose video doubles them.
     static ClaimCheck Of(const QivNS::QivConfig& config, const std::string& currency, double claimed,
                          const std::string& achievement, long long awardsPerDay);
 };

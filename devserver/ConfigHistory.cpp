@@ -17,7 +17,8 @@ std::string describe(const QivNS::QivItem& item) {
 ConfigHistory::ConfigHistory(SqlDatabase& database, ReviewStore::Seconds now)
     : _database(database), _now(std::move(now)) {}
 
-std::vector<std::string> ConfigHistory::CashOutChanges(const QivNS::QivConfig& before, const QivNS::QivConfig& after) {
+std::vector<std::string> ConfigHistory::CashOutChanges(const QivNS::QivConfig& before,
+                                                       const QivNS::QivConfig& after) {
     std::vector<std::string> changes;
     if (before.isSuccess && !after.isSuccess)
         changes.push_back("the success flag is false: cash-out closes for every player");
@@ -34,7 +35,8 @@ std::vector<std::string> ConfigHistory::CashOutChanges(const QivNS::QivConfig& b
             if (tier >= kept->items.size())
                 changes.push_back(currency.currency + " tier " + std::to_string(tier) + " " + describe(old) +
                                   " is dropped");
-            else if (kept->items[tier].name != old.name || std::fabs(kept->items[tier].value - old.value) > 1e-9)
+            else if (kept->items[tier].name != old.name ||
+                     std::fabs(kept->items[tier].value - old.value) > 1e-9)
                 changes.push_back(currency.currency + " tier " + std::to_string(tier) + " changes from " +
                                   describe(old) + " to " + describe(kept->items[tier]));
         }
@@ -69,14 +71,16 @@ void ConfigHistory::Adopt(const std::string& document, const std::string& note, 
             session.query("SELECT version, document FROM config_versions ORDER BY version DESC LIMIT 1");
         if (!rows.empty() && (!replace || rows[0].text(1) == document)) return;
         const long long version = rows.empty() ? 1 : rows[0].integer(0) + 1;
-        session.execute("INSERT INTO config_versions (version, document, note, created_at) VALUES (?1, ?2, ?3, ?4)",
-                        {version, document, note, _now()});
+        session.execute(
+            "INSERT INTO config_versions (version, document, note, created_at) VALUES (?1, ?2, ?3, ?4)",
+            {version, document, note, _now()});
     });
     std::lock_guard lock(_mutex);
     _cached.reset();
 }
 
-ConfigHistory::Change ConfigHistory::Replace(const std::string& document, const std::string& note, bool confirmed) {
+ConfigHistory::Change ConfigHistory::Replace(const std::string& document, const std::string& note,
+                                             bool confirmed) {
     Change change;
     const auto parsed = QivNS::QivConfig::Parse(document);
     if (!parsed) {
@@ -96,8 +100,9 @@ ConfigHistory::Change ConfigHistory::Replace(const std::string& document, const 
             return;
         }
         change.version = rows.empty() ? 1 : rows[0].integer(0) + 1;
-        session.execute("INSERT INTO config_versions (version, document, note, created_at) VALUES (?1, ?2, ?3, ?4)",
-                        {change.version, document, note, _now()});
+        session.execute(
+            "INSERT INTO config_versions (version, document, note, created_at) VALUES (?1, ?2, ?3, ?4)",
+            {change.version, document, note, _now()});
         change.accepted = true;
     });
     std::lock_guard lock(_mutex);
@@ -118,10 +123,12 @@ ConfigHistory::Change ConfigHistory::Rollback(long long version, bool confirmed)
 std::vector<ConfigHistory::Version> ConfigHistory::History(long long limit) {
     std::vector<Version> versions;
     _database.transact([&](SqlSession& session) {
-        for (const SqlRow& row : session.query("SELECT version, note, created_at, LENGTH(document) FROM config_versions"
-                                               " ORDER BY version DESC LIMIT ?1",
-                                               {limit}))
-            versions.push_back({row.integer(0), row.text(1), row.integer(2), static_cast<size_t>(row.integer(3))});
+        for (const SqlRow& row :
+             session.query("SELECT version, note, created_at, LENGTH(document) FROM config_versions"
+                           " ORDER BY version DESC LIMIT ?1",
+                           {limit}))
+            versions.push_back(
+                {row.integer(0), row.text(1), row.integer(2), static_cast<size_t>(row.integer(3))});
     });
     return versions;
 }
@@ -129,7 +136,8 @@ std::vector<ConfigHistory::Version> ConfigHistory::History(long long limit) {
 std::optional<std::string> ConfigHistory::Document(long long version) {
     std::optional<std::string> document;
     _database.transact([&](SqlSession& session) {
-        const SqlRows rows = session.query("SELECT document FROM config_versions WHERE version = ?1", {version});
+        const SqlRows rows =
+            session.query("SELECT document FROM config_versions WHERE version = ?1", {version});
         if (!rows.empty()) document = rows[0].text(0);
     });
     return document;

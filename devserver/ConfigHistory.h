@@ -1,4 +1,4 @@
-// The served configuration document and every earlier version: replaced only whole and valid, rolled back in one step.
+// The served configuration and its earlier versions: replaced whole and valid, rolled back in one step.
 #pragma once
 
 #include <chrono>
@@ -13,7 +13,7 @@
 namespace rewardserver {
 
 class ConfigHistory {
-public:
+  public:
     struct Version {
         long long version = 0;
         std::string note;
@@ -26,9 +26,10 @@ public:
     };
     struct Change {
         bool accepted = false;
-        bool needsConfirmation = false;  // the document closes or changes cash-out for players; see `differences`
-        long long version = 0;           // the new version when accepted
-        std::string error;               // why it was refused
+        bool needsConfirmation =
+            false;              // the document closes or changes cash-out for players; see `differences`
+        long long version = 0;  // the new version when accepted
+        std::string error;      // why it was refused
         std::vector<std::string> differences;
     };
 
@@ -48,9 +49,10 @@ public:
     std::optional<std::string> Document(long long version);
 
     // What players lose or see changed when `after` replaces `before`.
-    static std::vector<std::string> CashOutChanges(const QivNS::QivConfig& before, const QivNS::QivConfig& after);
+    static std::vector<std::string> CashOutChanges(const QivNS::QivConfig& before,
+                                                   const QivNS::QivConfig& after);
 
-private:
+  private:
     Served load();
 
     SqlDatabase& _database;

@@ -1,4 +1,4 @@
-// Secrets are compared through their SHA-256 digests with CRYPTO_memcmp, so neither length nor content leaks timing.
+// Secrets compared as SHA-256 digests with CRYPTO_memcmp: neither length nor content leaks timing.
 #include "devserver/ConsoleAuth.h"
 
 #include <openssl/crypto.h>
@@ -35,7 +35,8 @@ bool ConsoleAuth::TokenMatches(std::string_view candidate) const {
     return !_token.empty() && SameSecret(candidate, _token);
 }
 
-ConsoleAuth::SignIn ConsoleAuth::TrySignIn(const std::string& address, std::string_view token, Session& session) {
+ConsoleAuth::SignIn ConsoleAuth::TrySignIn(const std::string& address, std::string_view token,
+                                           Session& session) {
     const auto now = _now();
     std::lock_guard lock(_mutex);
     auto& failures = _failures[address];

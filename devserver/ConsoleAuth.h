@@ -1,4 +1,4 @@
-// Who may use the operator console: the operator token, browser sessions with their CSRF token, and a sign-in limit.
+// Who may use the console: the operator token, browser sessions with CSRF tokens, a sign-in limit.
 #pragma once
 
 #include <chrono>
@@ -13,7 +13,7 @@
 namespace rewardserver {
 
 class ConsoleAuth {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
     static constexpr size_t minTokenLength = 32;
     static constexpr std::chrono::hours sessionLifetime{8};
@@ -40,7 +40,7 @@ public:
     static bool SameSecret(std::string_view a, std::string_view b);
     static std::string RandomToken();  // 256 random bits as hex
 
-private:
+  private:
     std::string _token;
     Now _now;
     std::mutex _mutex;

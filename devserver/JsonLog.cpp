@@ -20,8 +20,8 @@ std::string utcNow() {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return text;
 }
 
@@ -39,8 +39,12 @@ void JsonLog::Write(const std::string& event, nlohmann::json fields) {
     std::fflush(stderr);
 }
 
-void JsonLog::SetQuiet(bool value) { quiet = value; }
+void JsonLog::SetQuiet(bool value) {
+    quiet = value;
+}
 
-std::string JsonLog::Masked(const std::string& text) { return text.empty() ? "" : text.substr(0, 1) + "***"; }
+std::string JsonLog::Masked(const std::string& text) {
+    return text.empty() ? "" : text.substr(0, 1) + "***";
+}
 
 }  // namespace rewardserver

@@ -2,13 +2,12 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace rewardserver {
 
 class JsonLog {
-public:
+  public:
     // Adds "time" (UTC, milliseconds) and "event", then writes the line whole, from any thread.
     static void Write(const std::string& event, nlohmann::json fields = nlohmann::json::object());
     static void SetQuiet(bool quiet);  // tests that drive the server in-process

@@ -1,5 +1,4 @@
-// The library reads with a time-out per read only, so a peer sending one byte a second held a worker for ever;
-// here the request as a whole has a deadline and the queue of waiting connections is bounded.
+// A deadline per request and a bounded queue, where the library only times out each read.
 #include "devserver/LimitedHttpServer.h"
 
 #include <arpa/inet.h>

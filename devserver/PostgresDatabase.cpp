@@ -33,7 +33,7 @@ struct RetryableError : SqlError {
 };
 
 class PostgresSession : public SqlSession {
-public:
+  public:
     explicit PostgresSession(PGconn* connection) : _connection(connection) {}
 
     SqlRows query(const std::string& sql, const SqlParams& params) override {
@@ -54,7 +54,9 @@ public:
         return std::strtoll(PQcmdTuples(result.get()), nullptr, 10);
     }
 
-    void lockTable(const std::string& table) override { run("LOCK TABLE " + table + " IN EXCLUSIVE MODE", {}); }
+    void lockTable(const std::string& table) override {
+        run("LOCK TABLE " + table + " IN EXCLUSIVE MODE", {});
+    }
     const char* forUpdate() const override { return " FOR UPDATE"; }
 
     Result run(const std::string& sql, const SqlParams& params) {
@@ -63,9 +65,10 @@ public:
         for (const auto& value : params) texts.push_back(textOf(value));
         std::vector<const char*> values;
         for (const auto& text : texts) values.push_back(text.c_str());
-        Result result(PQexecParams(_connection, dollarParameters(sql).c_str(), static_cast<int>(values.size()),
-                                   nullptr, values.data(), nullptr, nullptr, 0),
-                      &PQclear);
+        Result result(
+            PQexecParams(_connection, dollarParameters(sql).c_str(), static_cast<int>(values.size()), nullptr,
+                         values.data(), nullptr, nullptr, 0),
+            &PQclear);
         const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
         const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
@@ -77,7 +80,7 @@ public:
         throw SqlError(message);
     }
 
-private:
+  private:
     PGconn* _connection;
 };
 
@@ -100,7 +103,8 @@ PGconn* PostgresDatabase::connect() const {
         PQfinish(connection);
         throw SqlError("cannot connect to PostgreSQL: " + message);
     }
-    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     return connection;
 }
 
@@ -150,8 +154,10 @@ void PostgresDatabase::transact(const std::function<void(SqlSession&)>& work) {
             give(connection);
             if (attempt == 5) throw;
         } catch (...) {
-            if (PQstatus(connection) == CONNECTION_OK) PQclear(PQexec(connection, "ROLLBACK"));
-            else PQreset(connection);
+            if (PQstatus(connection) == CONNECTION_OK)
+                PQclear(PQexec(connection, "ROLLBACK"));
+            else
+                PQreset(connection);
             give(connection);
             throw;
         }

@@ -12,7 +12,7 @@
 namespace rewardserver {
 
 class PostgresDatabase : public SqlDatabase {
-public:
+  public:
     static constexpr size_t poolSize = 8;
 
     // `uri` is a libpq connection URI; a password belongs in PGPASSWORD or a pass file, not in it.
@@ -24,7 +24,7 @@ public:
     void transact(const std::function<void(SqlSession&)>& work) override;
     const char* kind() const override { return "postgresql"; }
 
-private:
+  private:
     PGconn* take();
     void give(PGconn* connection);
     PGconn* connect() const;

@@ -1,4 +1,4 @@
-// Redeem requests and their review: the ledger rule that accepts or refuses them, and the operator's decisions.
+// Redeem requests: the ledger rule that accepts or refuses them, and the operator's decisions.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,7 @@
 namespace rewardserver {
 
 class ReviewStore {
-public:
+  public:
     using Seconds = std::function<long long()>;  // now, in seconds since 1970
 
     struct Request {
@@ -41,8 +41,8 @@ public:
     };
     // Everything the operator sees of one request.
     struct Review {
-        std::string reviewId, gameId, deviceId, currency, itemName, email, account, achievement, state, payoutRef,
-            reason;
+        std::string reviewId, gameId, deviceId, currency, itemName, email, account, achievement, state,
+            payoutRef, reason;
         double itemValue = 0, amount = 0;
         long long createdAt = 0, decidedAt = 0;
     };
@@ -58,16 +58,17 @@ public:
     };
     enum class Outcome { changed, unchanged, unknown };
 
-    // `expireAfterSeconds` 0: pending requests never expire. `holdLedgerMs` keeps each redeem's transaction open
-    // that long between reading the ledger and writing the request (tests of overlapping requests).
+    // `expireAfterSeconds` 0: pending requests never expire. `holdLedgerMs` keeps each redeem's transaction
+    // open that long between reading the ledger and writing the request (tests of overlapping requests).
     ReviewStore(SqlDatabase& database, long long expireAfterSeconds, Seconds now, int holdLedgerMs = 0);
 
     // "pending" and "approved" requests hold their value; "rejected" and "expired" gave it back.
     static bool IsState(const std::string& state);
 
-    // Accepts when the reported balance, less the values of this device's accepted requests of the currency that
-    // the game's review ids do not list yet (deducted here but not yet there), covers the item. Overlapping
-    // requests of one device and currency are decided one after the other, whichever process receives them.
+    // Accepts when the reported balance, less the values of this device's accepted requests of the currency
+    // that the game's review ids do not list yet (deducted here but not yet there), covers the item.
+    // Overlapping requests of one device and currency are decided one after the other, whichever process
+    // receives them.
     Decision Submit(const Request& request);
     std::vector<Listed> RequestsOf(const std::string& deviceId);
 
@@ -84,7 +85,7 @@ public:
     std::vector<Step> StepsOf(const std::string& reviewId);
     long long Count();
 
-private:
+  private:
     Outcome decide(const std::string& reviewId, const std::string& state, const std::string& payoutRef,
                    const std::string& reason);
 

@@ -45,7 +45,8 @@ std::optional<double> numberOf(const json& object, const char* name) {
 }
 
 long long nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -55,8 +56,12 @@ std::unique_ptr<SqlDatabase> openMigrated(const std::string& where, long long& f
     return database;
 }
 
-RewardServer::Reply badRequest() { return {400, "text/plain", "bad request"}; }
-RewardServer::Reply unavailable() { return {503, "text/plain", "storage unavailable"}; }
+RewardServer::Reply badRequest() {
+    return {400, "text/plain", "bad request"};
+}
+RewardServer::Reply unavailable() {
+    return {503, "text/plain", "storage unavailable"};
+}
 
 }  // namespace
 
@@ -64,7 +69,8 @@ RewardServer::RewardServer(const ServerOptions& options)
     : _options(options),
       _cipher(cipherOf(options.key)),
       _database(openMigrated(options.dbFile, _schemaFound)),
-      _reviews(*_database, static_cast<long long>(std::ceil(options.expireDays * 86400)), nowSeconds, options.holdLedgerMs),
+      _reviews(*_database, static_cast<long long>(std::ceil(options.expireDays * 86400)), nowSeconds,
+               options.holdLedgerMs),
       _configs(*_database, nowSeconds),
       _summary(*_database, nowSeconds) {
     const std::string document = readConfig(options.configFile);
@@ -84,9 +90,13 @@ int RewardServer::Bind() {
     return port;
 }
 
-bool RewardServer::Listen() { return _server.listen_after_bind(); }
+bool RewardServer::Listen() {
+    return _server.listen_after_bind();
+}
 
-void RewardServer::Stop() { _server.stop(); }
+void RewardServer::Stop() {
+    _server.stop();
+}
 
 void RewardServer::routes() {
     _server.set_payload_max_length(maxBodyBytes);
@@ -105,9 +115,10 @@ void RewardServer::routes() {
         });
     }
     _server.Get("/timestamp", [this](const httplib::Request&, httplib::Response& response) {
-        const long long now = _options.fixedTimeMs.value_or(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count());
+        const long long now =
+            _options.fixedTimeMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count());
         response.set_content(json{{"timestamp", now}}.dump(), "application/json");
     });
     _server.Get("/v2/assets/bitcoin/markets", [this](const httplib::Request&, httplib::Response& response) {
@@ -207,9 +218,11 @@ RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
                               {"reviewId", decision.reviewId},
                               {"reason", decision.reason}});
     if (!decision.accepted) return encrypted(json{{"isSuccess", false}, {"msg", decision.reason}}.dump());
-    if (_options.holdSubmitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdSubmitMs));
+    if (_options.holdSubmitMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdSubmitMs));
     return encrypted(
-        json{{"isSuccess", true}, {"data", {{"reviewId", decision.reviewId}, {"timestamp", nowSeconds()}}}}.dump());
+        json{{"isSuccess", true}, {"data", {{"reviewId", decision.reviewId}, {"timestamp", nowSeconds()}}}}
+            .dump());
 }
 
 RewardServer::Reply RewardServer::answerSettle(const std::string& request) {
@@ -228,8 +241,8 @@ RewardServer::Reply RewardServer::answerSettle(const std::string& request) {
                             {"itemValue", listed.itemValue},
                             {"state", listed.state}});
     JsonLog::Write("settle", {{"device", JsonLog::Masked(deviceId)}, {"requests", requests.size()}});
-    return encrypted(json{{"isSuccess", true}, {"data", {{"requests", std::move(requests)}}}}
-                         .dump(-1, ' ', false, json::error_handler_t::replace));
+    return encrypted(json{{"isSuccess", true}, {"data", {{"requests", std::move(requests)}}}}.dump(
+        -1, ' ', false, json::error_handler_t::replace));
 }
 
 }  // namespace rewardserver

@@ -1,5 +1,4 @@
-// The reward server's game-facing port: configuration, redeem submission, settle, server time, a bitcoin price
-// and a health path; it owns the storage the operator console works on.
+// The game-facing port of the reward server; it owns the storage the operator console works on.
 #pragma once
 
 #include <memory>
@@ -16,7 +15,7 @@
 namespace rewardserver {
 
 class RewardServer {
-public:
+  public:
     // Larger request bodies are refused with 413; what arrives of them is read and dropped, never kept.
     static constexpr size_t maxBodyBytes = 256 * 1024;
 
@@ -43,7 +42,7 @@ public:
     ConfigHistory& configs() { return _configs; }
     ActivitySummary& summary() { return _summary; }
 
-private:
+  private:
     void routes();
     Reply answerConfig(const std::string& body);
     Reply answerSubmit(const std::string& body);

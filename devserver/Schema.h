@@ -6,7 +6,7 @@
 namespace rewardserver {
 
 class Schema {
-public:
+  public:
     static constexpr long long currentVersion = 2;
 
     // Brings the database to the current version, one transaction per step; several servers starting at once

@@ -13,17 +13,19 @@ struct ServerOptions {
     int port = 0;  // 0: any free port
     std::string key;
     std::string configFile;
-    bool configGiven = false;  // --config on the command line, rather than the shipped document
+    bool configGiven = false;         // --config on the command line, rather than the shipped document
     std::string dbFile = ":memory:";  // an SQLite file, or a postgresql:// URI
     double btcPriceUsd = 30000;
     std::optional<long long> fixedTimeMs;  // pin the server clock (ms since 1970)
-    bool errorPage = false;  // answer configuration requests with an HTML error page
-    int holdSubmitMs = 0;    // keep each accepted redeem answer back this long (tests of a lost answer)
-    int holdLedgerMs = 0;    // keep each redeem's ledger transaction open this long (tests of overlapping redeems)
-    double expireDays = 30;  // a request pending longer expires; 0: never
+    bool errorPage = false;                // answer configuration requests with an HTML error page
+    int holdSubmitMs = 0;  // keep each accepted redeem answer back this long (tests of a lost answer)
+    int holdLedgerMs =
+        0;  // keep each redeem's ledger transaction open this long (tests of overlapping redeems)
+    double expireDays = 30;        // a request pending longer expires; 0: never
     std::optional<int> adminPort;  // the operator console, on loopback; 0 picks a free port
     std::string adminToken;        // from BRIXEL_ADMIN_TOKEN only
-    long long awardsPerDay = 200;  // awards a device can collect per active day without a video (review flags)
+    long long awardsPerDay =
+        200;  // awards a device can collect per active day without a video (review flags)
     bool help = false;
     // Set a stored request's state in --db and exit instead of serving (tests and repairs).
     std::optional<std::pair<std::string, std::string>> setState;  // review id, state

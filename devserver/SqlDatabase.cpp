@@ -8,9 +8,13 @@
 
 namespace rewardserver {
 
-double SqlRow::number(size_t column) const { return std::strtod(text(column).c_str(), nullptr); }
+double SqlRow::number(size_t column) const {
+    return std::strtod(text(column).c_str(), nullptr);
+}
 
-long long SqlRow::integer(size_t column) const { return std::strtoll(text(column).c_str(), nullptr, 10); }
+long long SqlRow::integer(size_t column) const {
+    return std::strtoll(text(column).c_str(), nullptr, 10);
+}
 
 bool SqlDatabase::IsPostgres(const std::string& where) {
     return where.starts_with("postgresql://") || where.starts_with("postgres://");

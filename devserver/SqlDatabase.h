@@ -1,4 +1,4 @@
-// The one storage interface of the reward server: transactions over SQLite or PostgreSQL, values bound, never spliced.
+// The reward server's one storage interface: transactions over SQLite or PostgreSQL, values bound.
 #pragma once
 
 #include <functional>
@@ -29,7 +29,7 @@ using SqlRows = std::vector<SqlRow>;
 
 // One transaction's statements. Parameters are written ?1, ?2 … in every back end.
 class SqlSession {
-public:
+  public:
     virtual ~SqlSession() = default;
     virtual SqlRows query(const std::string& sql, const SqlParams& params = {}) = 0;
     // Returns the number of rows changed.
@@ -42,11 +42,11 @@ public:
 };
 
 class SqlDatabase {
-public:
+  public:
     virtual ~SqlDatabase() = default;
 
-    // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the exception goes
-    // on). A transaction that lost a serialization race is run again, a few times.
+    // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the exception
+    // goes on). A transaction that lost a serialization race is run again, a few times.
     virtual void transact(const std::function<void(SqlSession&)>& work) = 0;
     // "sqlite" or "postgresql", for health answers and logs (never the connection text).
     virtual const char* kind() const = 0;

@@ -9,7 +9,7 @@ namespace {
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
 class SqliteSession : public SqlSession {
-public:
+  public:
     explicit SqliteSession(sqlite3* db) : _db(db) {}
 
     SqlRows query(const std::string& sql, const SqlParams& params) override {
@@ -20,7 +20,8 @@ public:
             SqlRow row;
             const int count = sqlite3_column_count(statement.get());
             for (int column = 0; column < count; ++column) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
                 row.columns.emplace_back(text ? text : "");
             }
             rows.push_back(std::move(row));
@@ -41,17 +42,19 @@ public:
         if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
     }
 
-private:
+  private:
     [[noreturn]] void fail() const { throw SqlError(std::string("sqlite: ") + sqlite3_errmsg(_db)); }
 
     Statement prepare(const std::string& sql, const SqlParams& params) const {
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(_db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) fail();
+        if (sqlite3_prepare_v2(_db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+            fail();
         Statement statement(raw, &sqlite3_finalize);
         for (size_t i = 0; i < params.size(); ++i) {
             const int index = static_cast<int>(i + 1);
             if (const auto* text = std::get_if<std::string>(&params[i]))
-                sqlite3_bind_text(raw, index, text->c_str(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(raw, index, text->c_str(), static_cast<int>(text->size()),
+                                  SQLITE_TRANSIENT);
             else if (const auto* number = std::get_if<double>(&params[i]))
                 sqlite3_bind_double(raw, index, *number);
             else
@@ -76,7 +79,9 @@ SqliteDatabase::SqliteDatabase(const std::string& file) {
     sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(_db); }
+SqliteDatabase::~SqliteDatabase() {
+    sqlite3_close(_db);
+}
 
 void SqliteDatabase::transact(const std::function<void(SqlSession&)>& work) {
     std::lock_guard lock(_mutex);

@@ -10,7 +10,7 @@
 namespace rewardserver {
 
 class SqliteDatabase : public SqlDatabase {
-public:
+  public:
     explicit SqliteDatabase(const std::string& file);
     ~SqliteDatabase() override;
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -19,7 +19,7 @@ public:
     void transact(const std::function<void(SqlSession&)>& work) override;
     const char* kind() const override { return "sqlite"; }
 
-private:
+  private:
     std::mutex _mutex;  // the HTTP servers answer on several threads
     sqlite3* _db = nullptr;
 };

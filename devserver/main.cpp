@@ -16,14 +16,17 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int) {
+    stopRequested = 1;
+}
 
 int setState(const rewardserver::ServerOptions& options) {
     const auto& [reviewId, state] = *options.setState;
     auto database = rewardserver::SqlDatabase::Open(options.dbFile);
     rewardserver::Schema::Migrate(*database);
     rewardserver::ReviewStore reviews(*database, 0, [] {
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
             .count();
     });
     if (reviews.SetState(reviewId, state)) return 0;
@@ -51,7 +54,8 @@ int main(int argc, char** argv) {
         rewardserver::RewardServer server(*options);
         const int port = server.Bind();
         if (port < 0) {
-            std::cerr << "brixel-reward-server: cannot bind " << options->host << ":" << options->port << "\n";
+            std::cerr << "brixel-reward-server: cannot bind " << options->host << ":" << options->port
+                      << "\n";
             return 1;
         }
         std::optional<rewardserver::AdminConsole> console;
@@ -67,7 +71,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        std::signal(SIGPIPE, SIG_IGN);  // a reader gone away is an error on that write, not the end of the server
+        // A reader gone away is an error on that write, not the end of the server.
+        std::signal(SIGPIPE, SIG_IGN);
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         std::jthread consoleThread;
@@ -76,7 +81,8 @@ int main(int argc, char** argv) {
         // finishes the requests its workers hold before Listen returns. A stop that comes before a server has
         // started listening does nothing, so it is repeated until the game's server has returned.
         std::jthread watcher([&](std::stop_token stop) {
-            while (!stop.stop_requested() && !stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            while (!stop.stop_requested() && !stopRequested)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (stopRequested) rewardserver::JsonLog::Write("stopping", {{"signal", "SIGTERM or SIGINT"}});
             for (;;) {
                 server.Stop();

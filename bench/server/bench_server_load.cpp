@@ -1,6 +1,4 @@
-// Load test: N simulated devices fetch the configuration, ask the time and redeem, all at once, against one server
-// on SQLite and two servers on one PostgreSQL database; requests per second, median and 99th-percentile latency,
-// and a check that no device ever ends with more accepted value than its balance.
+// Load test: simulated devices against one server on SQLite and two servers on one PostgreSQL.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -24,7 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testing_support::RewardServerProcess;
 
-// Bounded in count: every device makes `rounds` rounds of three requests, each with a 10 s time-out.
+// Each run reports requests per second, median and 99th-percentile latency, and fails when any device ends
+// with more accepted value than its balance. Bounded in count: every device makes `rounds` rounds of three requests, each with a 10 s time-out.
 constexpr int devices = 64;
 constexpr int rounds = 8;
 constexpr double balance = 10, itemValue = 3;  // three redeems fit each balance, never a fourth
@@ -52,7 +51,8 @@ void device(int index, const std::string& host, Totals& totals, std::latch& star
     client.set_read_timeout(10, 0);
     client.set_connection_timeout(10, 0);
     const std::string id = "load-device-" + std::to_string(index) + "-" + std::to_string(::getpid());
-    const std::string fields = nlohmann::json{{"gameId", "brixel"}, {"deviceId", id}, {"system", "android"}}.dump();
+    const std::string fields =
+        nlohmann::json{{"gameId", "brixel"}, {"deviceId", id}, {"system", "android"}}.dump();
     double accepted = 0;
     start.arrive_and_wait();
     for (int round = 0; round < rounds; ++round) {
@@ -68,13 +68,17 @@ void device(int index, const std::string& host, Totals& totals, std::latch& star
             // The device reports its full balance every time, as overlapping redeems would.
             const nlohmann::json body = {{"deviceId", id},
                                          {"cashInfo",
-                                          {{"amount", balance}, {"itemValue", itemValue}, {"itemName", "PayPal $3"},
-                                           {"itemCurrency", "PayPal"}, {"email", "load@example.com"},
+                                          {{"amount", balance},
+                                           {"itemValue", itemValue},
+                                           {"itemName", "PayPal $3"},
+                                           {"itemCurrency", "PayPal"},
+                                           {"email", "load@example.com"},
                                            {"paypalAccount", "load"}}},
                                          {"achievement", nlohmann::json::object()}};
             const auto answer = client.Post("/submitV2_1", cipher->Encrypt(body.dump()), "text/plain");
             if (!answer || answer->status != 200) return false;
-            const auto reply = nlohmann::json::parse(cipher->Decrypt(answer->body).value_or("{}"), nullptr, false);
+            const auto reply =
+                nlohmann::json::parse(cipher->Decrypt(answer->body).value_or("{}"), nullptr, false);
             if (reply.is_object() && reply.value("isSuccess", false)) accepted += itemValue;
             return true;
         });
@@ -102,7 +106,8 @@ void runLoad(benchmark::State& state, const std::vector<const RewardServerProces
         const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
         std::sort(totals.latenciesMs.begin(), totals.latenciesMs.end());
         const auto percentile = [&](double p) {
-            return totals.latenciesMs[static_cast<size_t>(p * static_cast<double>(totals.latenciesMs.size() - 1))];
+            return totals
+                .latenciesMs[static_cast<size_t>(p * static_cast<double>(totals.latenciesMs.size() - 1))];
         };
         state.counters["requests_per_s"] = static_cast<double>(totals.latenciesMs.size()) / seconds;
         state.counters["median_ms"] = percentile(0.5);

@@ -26,7 +26,9 @@ QivNS::QivConfig document(const std::function<void(json&)>& edit = [](json&) {})
     return parsed.value_or(QivNS::QivConfig{});
 }
 
-json& tiers(json& config) { return config["data"]["mulit_currency"][0]["item_configs"]; }
+json& tiers(json& config) {
+    return config["data"]["mulit_currency"][0]["item_configs"];
+}
 
 TEST(ConfigChanges, NamesWhatPlayersLoseOrSeeChanged) {
     struct Case {
@@ -37,19 +39,27 @@ TEST(ConfigChanges, NamesWhatPlayersLoseOrSeeChanged) {
     const std::vector<Case> cases = {
         {"pacing only", [](json& c) { c["data"]["mulit_currency"][0]["pop_rules"][0]["param"] = "50"; }, {}},
         {"a tier added", [](json& c) { tiers(c).push_back(tiers(c)[1]); }, {}},
-        {"the last tier dropped", [](json& c) { tiers(c).erase(1); },
+        {"the last tier dropped",
+         [](json& c) { tiers(c).erase(1); },
          {"PayPal tier 1 \"PayPal $100\" (100) is dropped"}},
-        {"a tier's value", [](json& c) { tiers(c)[0]["value"] = "6"; },
+        {"a tier's value",
+         [](json& c) { tiers(c)[0]["value"] = "6"; },
          {"PayPal tier 0 changes from \"PayPal $5\" (5) to \"PayPal $5\" (6)"}},
-        {"tiers moved", [](json& c) { std::swap(tiers(c)[0], tiers(c)[1]); },
+        {"tiers moved",
+         [](json& c) { std::swap(tiers(c)[0], tiers(c)[1]); },
          {"PayPal tier 0 changes from \"PayPal $5\" (5) to \"PayPal $100\" (100)",
           "PayPal tier 1 changes from \"PayPal $100\" (100) to \"PayPal $5\" (5)"}},
-        {"the currency dropped", [](json& c) { c["data"]["mulit_currency"] = json::array(); },
+        {"the currency dropped",
+         [](json& c) { c["data"]["mulit_currency"] = json::array(); },
          {"currency PayPal is dropped"}},
-        {"cash-out closed", [](json& c) { c = {{"isSuccess", false}}; },
+        {"cash-out closed",
+         [](json& c) {
+             c = {{"isSuccess", false}};
+         },
          {"the success flag is false: cash-out closes for every player"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ConfigHistory::CashOutChanges(document(), document(c.edit)), c.changes) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(ConfigHistory::CashOutChanges(document(), document(c.edit)), c.changes) << c.what;
 }
 
 TEST(ConfigChanges, TheLargestAwardComesFromBandsFixedCoinsAndDoubling) {
@@ -69,7 +79,8 @@ TEST(ConfigChanges, TheLargestAwardComesFromBandsFixedCoinsAndDoubling) {
         rule["pick_condition"] = "double";
     };
     EXPECT_DOUBLE_EQ(check(fixedDoubled, 0, counters).largestAward, 8);
-    // Counters missing or unreadable count as none; a currency the configuration does not pay is always flagged.
+    // Counters missing or unreadable count as none; a currency the configuration does not pay is always
+    // flagged.
     EXPECT_TRUE(check([](json&) {}, 1, R"({"QIV_active_day": "many"})").flagged);
     EXPECT_TRUE(ClaimCheck::Of(document(), "Amazon", 1, counters, 10).flagged);
 }

@@ -1,4 +1,4 @@
-// Console sign-in over time: sessions end after their lifetime, a locked address opens again after its window.
+// Console sign-in over time: sessions end, a locked address opens again after its window.
 #include <gtest/gtest.h>
 
 #include "devserver/ConsoleAuth.h"
@@ -31,8 +31,8 @@ TEST(ConsoleAuth, SessionsExpireAndSignInLocksOnlyForItsWindow) {
 TEST(ConsoleAuth, TheTokenMatchesOnlyWhole) {
     ConsoleAuth auth(token);
     EXPECT_TRUE(auth.TokenMatches(token));
-    for (const std::string& other : {std::string(""), std::string(token).substr(1), std::string(token) + " ",
-                                    std::string(token, 10)})
+    for (const std::string& other :
+         {std::string(""), std::string(token).substr(1), std::string(token) + " ", std::string(token, 10)})
         EXPECT_FALSE(auth.TokenMatches(other)) << other;
     EXPECT_FALSE(ConsoleAuth("").TokenMatches(""));  // no token configured opens nothing
 }

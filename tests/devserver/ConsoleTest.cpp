@@ -1,4 +1,4 @@
-// The operator console over HTTP: who gets in, decisions taken once, CSRF, escaping, and configuration changes.
+// The operator console over HTTP: access, decisions taken once, CSRF, escaping, configuration changes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,15 +19,17 @@ struct Console {
     httplib::Client client = server.consoleClient();
     httplib::Client game{"127.0.0.1", server.port};
 
-    std::string redeem(double value = 5, double amount = 7, const std::string& email = "who@example.com",
-                       const std::string& achievement = R"({"QIV_active_day":"2","QIV_show_ad_number":"10"})") {
+    std::string redeem(
+        double value = 5, double amount = 7, const std::string& email = "who@example.com",
+        const std::string& achievement = R"({"QIV_active_day":"2","QIV_show_ad_number":"10"})") {
         return testing_support::redeemThrough(game, "device-1", value, amount, email, achievement);
     }
     std::string state(const std::string& id) { return server.server.reviews().Find(id)->state; }
     // The configuration the game is served now.
     std::string served() {
         const auto cipher = QivNS::QivCipher::Create(testing_support::testKey);
-        const auto answer = game.Post("/mulitConfigV2_1", cipher->Encrypt(R"({"gameId":"brixel"})"), "text/plain");
+        const auto answer =
+            game.Post("/mulitConfigV2_1", cipher->Encrypt(R"({"gameId":"brixel"})"), "text/plain");
         return answer ? cipher->Decrypt(answer->body).value_or("") : "";
     }
     // A browser signed in: its cookie and the CSRF token of its pages.
@@ -67,7 +69,8 @@ TEST(Console, RefusesEveryoneWithoutTheToken) {
             EXPECT_EQ(answer->status, c.status) << c.what << " " << path;
         }
     const std::string id = console.redeem();
-    EXPECT_EQ(console.client.Post("/requests/" + id + "/approve", "payout_ref=TX", "application/x-www-form-urlencoded")
+    EXPECT_EQ(console.client
+                  .Post("/requests/" + id + "/approve", "payout_ref=TX", "application/x-www-form-urlencoded")
                   ->status,
               401);
     EXPECT_EQ(console.state(id), "pending");
@@ -82,14 +85,17 @@ TEST(Console, SignInIsLimitedAndGivesAStrictCookie) {
     EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
     EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
     EXPECT_EQ(cookie.find("Secure"), std::string::npos);
-    const auto proxied = console.client.Post("/login", {{"X-Forwarded-Proto", "https"}},
-                                             "token=" + std::string(testAdminToken), "application/x-www-form-urlencoded");
+    const auto proxied =
+        console.client.Post("/login", {{"X-Forwarded-Proto", "https"}},
+                            "token=" + std::string(testAdminToken), "application/x-www-form-urlencoded");
     EXPECT_NE(proxied->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
 
     for (int attempt = 0; attempt < rewardserver::ConsoleAuth::signInAttempts; ++attempt)
-        EXPECT_EQ(console.client.Post("/login", "token=guess", "application/x-www-form-urlencoded")->status, 401);
+        EXPECT_EQ(console.client.Post("/login", "token=guess", "application/x-www-form-urlencoded")->status,
+                  401);
     // Over the limit even the right token waits.
-    EXPECT_EQ(console.client.Post("/login", "token=" + std::string(testAdminToken), "application/x-www-form-urlencoded")
+    EXPECT_EQ(console.client
+                  .Post("/login", "token=" + std::string(testAdminToken), "application/x-www-form-urlencoded")
                   ->status,
               429);
 }
@@ -104,14 +110,16 @@ TEST(Console, ABrowserDecisionNeedsItsCsrfTokenAndADoubleSubmitDoesNothingMore) 
         return console.client.Post(path, session, form, "application/x-www-form-urlencoded");
     };
     EXPECT_EQ(post("/requests/" + id + "/approve", "payout_ref=TX-1")->status, 403);
-    EXPECT_EQ(post("/requests/" + id + "/approve", "payout_ref=TX-1&csrf=" + std::string(64, '0'))->status, 403);
+    EXPECT_EQ(post("/requests/" + id + "/approve", "payout_ref=TX-1&csrf=" + std::string(64, '0'))->status,
+              403);
     EXPECT_EQ(console.state(id), "pending");
 
     const auto approved = post("/requests/" + id + "/approve", "payout_ref=TX-1&csrf=" + csrf);
     EXPECT_EQ(approved->status, 303);
     EXPECT_EQ(approved->get_header_value("Location"), "/requests/" + id + "?done=approved");
-    EXPECT_EQ(post("/requests/" + id + "/approve", "payout_ref=TX-2&csrf=" + csrf)->get_header_value("Location"),
-              "/requests/" + id + "?done=unchanged");
+    EXPECT_EQ(
+        post("/requests/" + id + "/approve", "payout_ref=TX-2&csrf=" + csrf)->get_header_value("Location"),
+        "/requests/" + id + "?done=unchanged");
     post("/requests/" + id + "/reject", "reason=late&csrf=" + csrf);
     EXPECT_EQ(console.state(id), "approved");
     EXPECT_EQ(console.server.server.reviews().Find(id)->payoutRef, "TX-1");
@@ -151,20 +159,23 @@ TEST(Console, ClientTextIsEscapedUnderAStrictContentSecurityPolicy) {
     for (const std::string& path : {std::string("/"), "/requests/" + id}) {
         const auto page = console.client.Get(path, {{"Cookie", cookie}});
         ASSERT_TRUE(page && page->status == 200) << path;
-        EXPECT_EQ(page->get_header_value("Content-Security-Policy"), rewardserver::AdminConsole::contentSecurityPolicy);
+        EXPECT_EQ(page->get_header_value("Content-Security-Policy"),
+                  rewardserver::AdminConsole::contentSecurityPolicy);
         EXPECT_EQ(page->body.find("<script>alert"), std::string::npos) << path;
         EXPECT_EQ(page->body.find("<img src=x"), std::string::npos) << path;
     }
     const auto detail = console.client.Get("/requests/" + id, {{"Cookie", cookie}});
-    EXPECT_NE(detail->body.find("&lt;script&gt;alert(&#39;mail&#39;)&lt;/script&gt;@example.com"), std::string::npos);
+    EXPECT_NE(detail->body.find("&lt;script&gt;alert(&#39;mail&#39;)&lt;/script&gt;@example.com"),
+              std::string::npos);
 }
 
 TEST(Console, FlagsClaimsAboveWhatTheConfigurationCanHavePaid) {
     Console console;
     // One active day, no video: far less than 5000 can have been earned; the ordinary claim passes.
     const std::string forged = console.redeem(5, 5000, "f@example.com", R"({"QIV_active_day":"1"})");
-    const std::string ordinary = testing_support::redeemThrough(console.game, "device-2", 5, 7, "o@example.com",
-                                                                R"({"QIV_active_day":"3","QIV_show_ad_number":"40"})");
+    const std::string ordinary =
+        testing_support::redeemThrough(console.game, "device-2", 5, 7, "o@example.com",
+                                       R"({"QIV_active_day":"3","QIV_show_ad_number":"40"})");
     ASSERT_FALSE(forged.empty() || ordinary.empty());
     const json listed = json::parse(console.client.Get("/api/requests", bearer)->body)["requests"];
     ASSERT_EQ(listed.size(), 2u);
@@ -177,7 +188,8 @@ TEST(Console, FlagsClaimsAboveWhatTheConfigurationCanHavePaid) {
 TEST(Console, AConfigurationIsReplacedOnlyWholeValidAndConfirmedAndRollsBack) {
     Console console;
     const std::string original = console.served();
-    // As the console's own form sends it: multipart, since a document is larger than URL-encoded forms may be.
+    // As the console's own form sends it: multipart, since a document is larger than URL-encoded forms may
+    // be.
     const auto post = [&](const std::string& path, const std::map<std::string, std::string>& form) {
         httplib::MultipartFormDataItems items;
         for (const auto& [name, value] : form) items.push_back({name, value, "", ""});
@@ -203,9 +215,11 @@ TEST(Console, AConfigurationIsReplacedOnlyWholeValidAndConfirmedAndRollsBack) {
 
     // Closing cash-out is confirmed too; a rollback brings the first version back as a new one.
     // Scripts may send the document as the body.
-    const auto closing = console.client.Post("/config", bearer, R"({"isSuccess": false})", "application/json");
+    const auto closing =
+        console.client.Post("/config", bearer, R"({"isSuccess": false})", "application/json");
     EXPECT_EQ(closing->status, 409);
-    EXPECT_EQ(json::parse(closing->body)["differences"][0], "the success flag is false: cash-out closes for every player");
+    EXPECT_EQ(json::parse(closing->body)["differences"][0],
+              "the success flag is false: cash-out closes for every player");
     const auto back = post("/config/rollback", {{"version", "1"}});
     EXPECT_EQ(back->status, 200) << back->body;
     EXPECT_EQ(json::parse(back->body)["version"], 3);

@@ -1,4 +1,4 @@
-// Messages on the pipe are JSON texts ended by a NUL byte; commands go to the browser's fd 3, answers come on fd 4.
+// DevTools messages on the pipe are JSON texts ended by NUL: commands on fd 3, answers on fd 4.
 #include "HeadlessChromium.h"
 
 #include <fcntl.h>
@@ -48,10 +48,17 @@ HeadlessChromium::HeadlessChromium() {
         _error = "no pipes";
         return;
     }
-    std::vector<std::string> args = {chromium, "--headless", "--remote-debugging-pipe", "--disable-gpu",
-                                     "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
-                                     "--hide-scrollbars", "--window-size=1200,860",
-                                     "--user-data-dir=" + _profile.string(), "about:blank"};
+    std::vector<std::string> args = {chromium,
+                                     "--headless",
+                                     "--remote-debugging-pipe",
+                                     "--disable-gpu",
+                                     "--disable-dev-shm-usage",
+                                     "--no-first-run",
+                                     "--no-default-browser-check",
+                                     "--hide-scrollbars",
+                                     "--window-size=1200,860",
+                                     "--user-data-dir=" + _profile.string(),
+                                     "about:blank"};
     // The sandbox cannot start as root; anyone else keeps it.
     if (::geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
     _pid = fork();
@@ -76,8 +83,8 @@ HeadlessChromium::HeadlessChromium() {
     const nlohmann::json targets = call("Target.getTargets", nlohmann::json::object(), false);
     for (const auto& target : targets.value("targetInfos", nlohmann::json::array()))
         if (target.value("type", "") == "page") {
-            const nlohmann::json attached = call(
-                "Target.attachToTarget", {{"targetId", target["targetId"]}, {"flatten", true}}, false);
+            const nlohmann::json attached =
+                call("Target.attachToTarget", {{"targetId", target["targetId"]}, {"flatten", true}}, false);
             _session = attached.value("sessionId", "");
             break;
         }
@@ -119,7 +126,8 @@ nlohmann::json HeadlessChromium::call(const std::string& method, nlohmann::json 
             }
             continue;  // an event, or the answer to an earlier call
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd ready{_fromBrowser, POLLIN, 0};
         if (left <= 0 || ::poll(&ready, 1, static_cast<int>(left)) <= 0) {
             _error = method + ": no answer from the browser";
@@ -167,8 +175,9 @@ bool HeadlessChromium::Screenshot(const std::filesystem::path& file) {
     const std::string data = shot.is_object() ? shot.value("data", "") : "";
     if (data.empty()) return false;
     std::string bytes(data.size() / 4 * 3, '\0');
-    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                       reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    const int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
     if (length < 0) return false;
     size_t padding = 0;
     while (padding < 2 && data.size() > padding && data[data.size() - 1 - padding] == '=') ++padding;

@@ -1,18 +1,16 @@
-// Debian's chromium, headless, driven over its DevTools pipe (no socket, no extra library): navigate, run
-// script in the page, take screenshots.
+// Debian's chromium, headless, driven over its DevTools pipe: navigate, evaluate, screenshot.
 #pragma once
 
 #include <sys/types.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace testing_support {
 
 class HeadlessChromium {
-public:
+  public:
     // Finds chromium on PATH; running() is false (and error() says why) when it cannot start.
     HeadlessChromium();
     ~HeadlessChromium();
@@ -30,7 +28,7 @@ public:
     bool EvaluateAndWait(const std::string& script, const std::string& path);
     bool Screenshot(const std::filesystem::path& file);
 
-private:
+  private:
     nlohmann::json call(const std::string& method, nlohmann::json params, bool inSession = true);
     bool waitFor(const std::string& path);
 

@@ -32,7 +32,8 @@ struct InProcessServer {
     int port = -1, consolePort = -1;
     std::thread serving, consoleServing;
 
-    explicit InProcessServer(const rewardserver::ServerOptions& options, std::string adminToken = testAdminToken)
+    explicit InProcessServer(const rewardserver::ServerOptions& options,
+                             std::string adminToken = testAdminToken)
         : server((rewardserver::JsonLog::SetQuiet(true), options)) {
         port = server.Bind();
         serving = std::thread([this] { server.Listen(); });
@@ -63,7 +64,7 @@ struct InProcessServer {
         return client;
     }
 
-private:
+  private:
     bool ready() {
         httplib::Client client("127.0.0.1", port);
         const bool game = static_cast<bool>(client.Get("/timestamp"));
@@ -74,16 +75,20 @@ private:
 };
 
 // A redeem as the game encrypts it; returns the review id, or "" when refused.
-inline std::string redeemThrough(httplib::Client& client, const std::string& device, double value, double amount,
-                                 const std::string& email = "who@example.com", const std::string& achievement = "{}",
-                                 const std::string& reviewIds = "") {
+inline std::string redeemThrough(httplib::Client& client, const std::string& device, double value,
+                                 double amount, const std::string& email = "who@example.com",
+                                 const std::string& achievement = "{}", const std::string& reviewIds = "") {
     const auto cipher = QivNS::QivCipher::Create(testKey);
     nlohmann::json body = {{"deviceId", device},
-                                 {"gameId", "brixel"},
-                                 {"cashInfo",
-                                  {{"amount", amount}, {"paypalAccount", "acct-secret"}, {"email", email},
-                                   {"itemName", "PayPal $5"}, {"itemValue", value}, {"itemCurrency", "PayPal"}}},
-                                 {"achievement", nlohmann::json::parse(achievement)}};
+                           {"gameId", "brixel"},
+                           {"cashInfo",
+                            {{"amount", amount},
+                             {"paypalAccount", "acct-secret"},
+                             {"email", email},
+                             {"itemName", "PayPal $5"},
+                             {"itemValue", value},
+                             {"itemCurrency", "PayPal"}}},
+                           {"achievement", nlohmann::json::parse(achievement)}};
     if (!reviewIds.empty()) body["achievement"]["QIV_review_ids"] = reviewIds;
     const auto answer = client.Post("/submitV2_1", cipher->Encrypt(body.dump()), "text/plain");
     if (!answer || answer->status != 200) return "";

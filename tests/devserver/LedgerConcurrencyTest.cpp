@@ -1,5 +1,4 @@
-// Overlapping redeems of one device sent at once to two server processes sharing one database: never more
-// accepted than the balance covers, on SQLite and on PostgreSQL.
+// Overlapping redeems of one device sent to two server processes on one database, on both back ends.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,12 +19,14 @@ using testing_support::RewardServerProcess;
 class LedgerConcurrency : public testing::TestWithParam<std::string> {};
 
 TEST_P(LedgerConcurrency, TwoProcessesNeverAcceptMoreThanTheBalanceCovers) {
-    const auto file = std::filesystem::temp_directory_path() / ("ledger_" + std::to_string(::getpid()) + ".db");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ledger_" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(file);
     const std::string db = testing_support::NewDatabaseText(GetParam(), file.string());
     ASSERT_FALSE(db.empty());
     // Each decision holds its transaction open a while, so unordered decisions would overlap for certain.
-    RewardServerProcess first{{"--db", db, "--hold-ledger", "20"}}, second{{"--db", db, "--hold-ledger", "20"}};
+    RewardServerProcess first{{"--db", db, "--hold-ledger", "20"}},
+        second{{"--db", db, "--hold-ledger", "20"}};
     ASSERT_TRUE(first.running() && second.running());
 
     // Each device reports a balance of 10 to every request for an item worth 3: three fit, never a fourth.
@@ -46,8 +47,8 @@ TEST_P(LedgerConcurrency, TwoProcessesNeverAcceptMoreThanTheBalanceCovers) {
                 httplib::Client client((r % 2 ? first : second).host());
                 client.set_read_timeout(20, 0);
                 start.arrive_and_wait();
-                if (!testing_support::redeemThrough(client, "device-" + std::to_string(d), 3, 10, "who@example.com",
-                                                    "{}", deducted[d])
+                if (!testing_support::redeemThrough(client, "device-" + std::to_string(d), 3, 10,
+                                                    "who@example.com", "{}", deducted[d])
                          .empty())
                     ++accepted[d];
             });

@@ -1,4 +1,4 @@
-// The PostgreSQL the server's tests use: the cluster the test command started, or a throwaway one of their own.
+// The PostgreSQL of the server's tests: the test command's cluster, or a throwaway one of their own.
 #pragma once
 
 #include <string>
@@ -6,7 +6,7 @@
 namespace testing_support {
 
 class PostgresCluster {
-public:
+  public:
     // One per test process; started on first use, stopped at exit when this process started it.
     static PostgresCluster& Shared();
     ~PostgresCluster();
@@ -17,7 +17,7 @@ public:
     // A new empty database: its connection URI, or "" (with error() set).
     std::string NewDatabase();
 
-private:
+  private:
     PostgresCluster();
     std::string uriOf(const std::string& database) const;
 

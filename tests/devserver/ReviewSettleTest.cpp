@@ -1,5 +1,4 @@
-// The operator's decisions and the expiry as the game's settle path reports them: an approved request stays
-// deducted, a rejected or expired one is refunded once, across restarts of the game.
+// Operator decisions and expiry as the game's settle path reports them, across restarts of the game.
 #include <gtest/gtest.h>
 
 #include "InProcessServer.h"
@@ -46,7 +45,8 @@ TEST(ReviewSettle, DecisionsAndExpiryReachTheGameOnceEach) {
         redeemTier0(run, forgotten);
         ASSERT_EQ(QivNS::QivApi::GetCash("PayPal"), 1);
         run.prefs.flush();
-        EXPECT_EQ(server.server.reviews().Approve(paid.reviewId, "TX-1"), rewardserver::ReviewStore::Outcome::changed);
+        EXPECT_EQ(server.server.reviews().Approve(paid.reviewId, "TX-1"),
+                  rewardserver::ReviewStore::Outcome::changed);
         EXPECT_EQ(server.server.reviews().Reject(refused.reviewId, "account closed"),
                   rewardserver::ReviewStore::Outcome::changed);
     }

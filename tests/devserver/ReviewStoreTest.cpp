@@ -7,13 +7,14 @@
 namespace rewardserver {
 namespace {
 
-ReviewStore::Request paypal(double value, double amount, std::string reviewIds = "", std::string device = "device-1") {
-    return {"brixel", std::move(device), "PayPal", "PayPal $5", value, amount, "p@example.com", "acct",
-            std::move(reviewIds), R"({"QIV_active_day":"3"})"};
+ReviewStore::Request paypal(double value, double amount, std::string reviewIds = "",
+                            std::string device = "device-1") {
+    return {"brixel", std::move(device), "PayPal", "PayPal $5",          value,
+            amount,   "p@example.com",   "acct",   std::move(reviewIds), R"({"QIV_active_day":"3"})"};
 }
 
 class ReviewStoreTest : public testing_support::OnEachBackend {
-protected:
+  protected:
     void SetUp() override {
         database = openDatabase();
         ASSERT_TRUE(database);
@@ -106,12 +107,12 @@ TEST_P(ReviewStoreTest, ListsByStateCurrencyAndAge) {
         size_t count;
     };
     const Case cases[] = {
-        {{"pending", "", 0, 500}, 2},     {{"pending", "Amazon", 0, 500}, 1}, {{"pending", "", 1, 500}, 1},
-        {{"pending", "Amazon", 1, 500}, 0}, {{"approved", "", 0, 500}, 0},  {{"", "", 0, 1}, 1},
+        {{"pending", "", 0, 500}, 2},       {{"pending", "Amazon", 0, 500}, 1}, {{"pending", "", 1, 500}, 1},
+        {{"pending", "Amazon", 1, 500}, 0}, {{"approved", "", 0, 500}, 0},      {{"", "", 0, 1}, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(store->List(c.filter).size(), c.count) << c.filter.state << " " << c.filter.currency << " "
-                                                         << c.filter.minAgeHours;
+        EXPECT_EQ(store->List(c.filter).size(), c.count)
+            << c.filter.state << " " << c.filter.currency << " " << c.filter.minAgeHours;
     EXPECT_EQ(store->List({"pending", "Amazon", 0, 500}).at(0).reviewId, young.reviewId);
 }
 

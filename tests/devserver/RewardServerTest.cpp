@@ -30,8 +30,12 @@ struct Routes {
     std::string redeem(const std::string& device, double value, double amount) {
         const json body = {{"deviceId", device},
                            {"cashInfo",
-                            {{"amount", amount}, {"paypalAccount", "acct-secret"}, {"email", "who@example.com"},
-                             {"itemName", "PayPal $5"}, {"itemValue", value}, {"itemCurrency", "PayPal"}}},
+                            {{"amount", amount},
+                             {"paypalAccount", "acct-secret"},
+                             {"email", "who@example.com"},
+                             {"itemName", "PayPal $5"},
+                             {"itemValue", value},
+                             {"itemCurrency", "PayPal"}}},
                            {"achievement", json::object()}};
         const json reply = answer(post("/submitV2_1", body));
         return reply.value("isSuccess", false) ? reply["data"]["reviewId"].get<std::string>() : "";
@@ -50,8 +54,11 @@ TEST(RewardServerRoutes, SettleListsThatDevicesRequestsWithoutEmailOrAccount) {
     const json expected = {{"isSuccess", true},
                            {"data",
                             {{"requests",
-                              {{{"reviewId", first}, {"itemName", "PayPal $5"}, {"itemCurrency", "PayPal"},
-                                {"itemValue", 5.0}, {"state", "pending"}}}}}}};
+                              {{{"reviewId", first},
+                                {"itemName", "PayPal $5"},
+                                {"itemCurrency", "PayPal"},
+                                {"itemValue", 5.0},
+                                {"state", "pending"}}}}}}};
     EXPECT_EQ(settled, expected);
     const std::string text = routes.cipher.Decrypt(reply.body).value_or("");
     EXPECT_EQ(text.find("who@example.com"), std::string::npos);
@@ -74,7 +81,8 @@ TEST(RewardServerRoutes, RefusesWhatIsNotOurs) {
         {"/elsewhere", routes.cipher.Encrypt("{}"), 404},
         {"/settleV2_1", std::string(RewardServer::maxBodyBytes + 1, 'A'), 413},
     };
-    for (const Case& c : cases) EXPECT_EQ(routes.server.HandlePost(c.path, c.body).status, c.status) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(routes.server.HandlePost(c.path, c.body).status, c.status) << c.path;
 }
 
 }  // namespace

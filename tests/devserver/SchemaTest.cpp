@@ -1,6 +1,5 @@
-// The schema the server creates and migrates itself: an older database keeps its requests, a newer one is refused.
+// The server's own schema migrations: older databases keep their requests, newer ones are refused.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -21,11 +20,13 @@ TEST_P(SchemaMigration, AnOlderDatabaseKeepsItsRequestsAndJoinsTheReviewWorkflow
     auto database = SqlDatabase::Open(where);
     // What the first reference server wrote: one table, no version.
     database->transact([](SqlSession& session) {
-        session.execute("CREATE TABLE reviews (review_id TEXT PRIMARY KEY, game_id TEXT, device_id TEXT, currency TEXT,"
-                        " item_name TEXT, item_value REAL, amount REAL, email TEXT, account TEXT, status TEXT,"
-                        " created_at INTEGER)");
-        session.execute("INSERT INTO reviews VALUES ('R-old', 'brixel', 'device-1', 'PayPal', 'PayPal $5', 5, 7,"
-                        " 'p@example.com', 'acct', 'pending', 1700000000)");
+        session.execute(
+            "CREATE TABLE reviews (review_id TEXT PRIMARY KEY, game_id TEXT, device_id TEXT, currency TEXT,"
+            " item_name TEXT, item_value REAL, amount REAL, email TEXT, account TEXT, status TEXT,"
+            " created_at INTEGER)");
+        session.execute(
+            "INSERT INTO reviews VALUES ('R-old', 'brixel', 'device-1', 'PayPal', 'PayPal $5', 5, 7,"
+            " 'p@example.com', 'acct', 'pending', 1700000000)");
     });
     EXPECT_EQ(Schema::Migrate(*database), 0);
     EXPECT_EQ(Schema::Migrate(*database), Schema::currentVersion);  // once only
@@ -42,7 +43,8 @@ TEST_P(SchemaMigration, AnOlderDatabaseKeepsItsRequestsAndJoinsTheReviewWorkflow
 }
 
 TEST_P(SchemaMigration, ServersStartingTogetherMigrateOnceAndANewerSchemaIsRefused) {
-    const auto file = std::filesystem::temp_directory_path() / ("together_" + std::to_string(::getpid()) + ".db");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("together_" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(file);
     const std::string where = testing_support::NewDatabaseText(GetParam(), file.string());
     ASSERT_FALSE(where.empty());

@@ -1,4 +1,4 @@
-// The server against hostile peers: oversized bodies, peers that send a byte at a time, more peers than workers.
+// The server against hostile peers: oversized bodies, byte-at-a-time peers, more peers than workers.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -20,7 +20,9 @@ namespace {
 using testing_support::RewardServerProcess;
 using Clock = std::chrono::steady_clock;
 
-int portOf(const RewardServerProcess& server) { return std::stoi(server.host().substr(server.host().rfind(':') + 1)); }
+int portOf(const RewardServerProcess& server) {
+    return std::stoi(server.host().substr(server.host().rfind(':') + 1));
+}
 
 int connectTo(int port) {
     const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -53,11 +55,12 @@ TEST(ServerLimits, BodiesAboveTheCapAreRefusedWithoutBeingKept) {
     RewardServerProcess server;
     ASSERT_TRUE(server.running());
     httplib::Client client(server.host());
-    const auto under = client.Post("/submitV2_1", std::string(rewardserver::RewardServer::maxBodyBytes, 'A'), "text/plain");
+    const auto under =
+        client.Post("/submitV2_1", std::string(rewardserver::RewardServer::maxBodyBytes, 'A'), "text/plain");
     ASSERT_TRUE(under);
     EXPECT_EQ(under->status, 400);  // read, then refused as not ours
-    const auto over = client.Post("/submitV2_1", std::string(rewardserver::RewardServer::maxBodyBytes + 1, 'A'),
-                                  "text/plain");
+    const auto over = client.Post(
+        "/submitV2_1", std::string(rewardserver::RewardServer::maxBodyBytes + 1, 'A'), "text/plain");
     ASSERT_TRUE(over);
     EXPECT_EQ(over->status, 413);
 }
@@ -87,7 +90,8 @@ TEST(ServerLimits, PeersSendingAByteAtATimeNeitherStarveOthersNorStayForever) {
     EXPECT_TRUE(answer && answer->status == 200);
 
     // Every slow peer is cut off once its request deadline has passed, though it never stopped sending.
-    const auto until = Clock::now() + rewardserver::LimitedHttpServer::Limits{}.requestDeadline + std::chrono::seconds(5);
+    const auto until =
+        Clock::now() + rewardserver::LimitedHttpServer::Limits{}.requestDeadline + std::chrono::seconds(5);
     int closed = 0;
     for (int sock : slow) closed += closedBy(sock, until).has_value();
     stop = true;

@@ -1,5 +1,4 @@
-// The executable's contract: the ready line with the real port, --help, refusals at start, the health path and a
-// graceful stop on SIGTERM that finishes the request in flight.
+// The executable: ready line, --help, refusals at start, health path, graceful stop on SIGTERM.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -22,22 +21,24 @@ using testing_support::RewardServerProcess;
 TEST(ServerProcess, PortZeroPrintsTheRealLoopbackPort) {
     RewardServerProcess server;
     ASSERT_TRUE(server.running());
-    EXPECT_TRUE(std::regex_match(server.host(), std::regex(R"(http://127\.0\.0\.1:[1-9][0-9]*)"))) << server.host();
+    EXPECT_TRUE(std::regex_match(server.host(), std::regex(R"(http://127\.0\.0\.1:[1-9][0-9]*)")))
+        << server.host();
 }
 
 TEST(ServerProcess, HelpListsEveryOption) {
     std::string output, errors;
     const int status = testing_support::RunToEnd(BRIXEL_REWARD_SERVER_PATH, {"--help"}, output, errors);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
-    for (const char* option : {"--port", "--key", "--config", "--db", "--host", "--expire-days", "--admin-port",
-                               "--flag-awards-per-day", "--btc-price", "--fixed-time", "--error-page", "--hold-submit",
-                               "--hold-ledger", "--set-state", "--help", "BRIXEL_REWARD_KEY", "BRIXEL_ADMIN_TOKEN",
-                               "PGPASSWORD"})
+    for (const char* option :
+         {"--port", "--key", "--config", "--db", "--host", "--expire-days", "--admin-port",
+          "--flag-awards-per-day", "--btc-price", "--fixed-time", "--error-page", "--hold-submit",
+          "--hold-ledger", "--set-state", "--help", "BRIXEL_REWARD_KEY", "BRIXEL_ADMIN_TOKEN", "PGPASSWORD"})
         EXPECT_NE(output.find(option), std::string::npos) << option;
 }
 
 TEST(ServerProcess, RefusesWhatItCannotServeSafely) {
-    const auto file = std::filesystem::temp_directory_path() / ("not_json_" + std::to_string(::getpid()) + ".json");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("not_json_" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << "<html>not a configuration</html>";
     struct Case {
         std::vector<std::string> args;
@@ -47,7 +48,9 @@ TEST(ServerProcess, RefusesWhatItCannotServeSafely) {
     const Case cases[] = {
         {{"--port", "0", "--key", "0123456789"}, 2, "the key must be exactly 16 characters"},
         {{"--port", "0", "--key", RewardServerProcess::key, "--config", file.string()}, 1, "is not JSON"},
-        {{"--port", "0", "--key", RewardServerProcess::key, "--db", "postgresql://nobody@/none?host=/nonexistent"}, 1,
+        {{"--port", "0", "--key", RewardServerProcess::key, "--db",
+          "postgresql://nobody@/none?host=/nonexistent"},
+         1,
          "cannot connect to PostgreSQL"},
     };
     for (const Case& c : cases) {
@@ -81,8 +84,8 @@ TEST(ServerProcess, SigtermFinishesTheRequestInFlightThenExits) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(BRIXEL_REWARD_SERVER_PATH, BRIXEL_REWARD_SERVER_PATH, "--port", "0", "--key", RewardServerProcess::key,
-              "--hold-submit", "1500", static_cast<char*>(nullptr));
+        execl(BRIXEL_REWARD_SERVER_PATH, BRIXEL_REWARD_SERVER_PATH, "--port", "0", "--key",
+              RewardServerProcess::key, "--hold-submit", "1500", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);

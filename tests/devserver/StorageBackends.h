@@ -22,7 +22,7 @@ inline std::string NewDatabaseText(const std::string& kind, const std::string& s
 }
 
 class OnEachBackend : public testing::TestWithParam<std::string> {
-protected:
+  protected:
     // A migrated database, or nullptr after a failure.
     std::unique_ptr<rewardserver::SqlDatabase> openDatabase() {
         const std::string where = NewDatabaseText(GetParam());
@@ -33,9 +33,12 @@ protected:
     }
 };
 
-inline std::string BackendName(const testing::TestParamInfo<std::string>& info) { return info.param; }
+inline std::string BackendName(const testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
 
 }  // namespace testing_support
 
-#define BRIXEL_ON_EACH_BACKEND(suite) \
-    INSTANTIATE_TEST_SUITE_P(Storage, suite, testing::Values("sqlite", "postgresql"), testing_support::BackendName)
+#define BRIXEL_ON_EACH_BACKEND(suite)                                                 \
+    INSTANTIATE_TEST_SUITE_P(Storage, suite, testing::Values("sqlite", "postgresql"), \
+                             testing_support::BackendName)
