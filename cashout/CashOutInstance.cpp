@@ -66,6 +66,13 @@ void CashOutInstance::SetIcon(float y) {
         if (icon) engine::moveLocal(*icon, engine::Axis::Y, y, 0.5).boundTo(*icon);
 }
 
+void CashOutInstance::CloseCashOutView() {
+    CashOutManager* manager = CashOutMrg();
+    if (!CashOutManager::CashOutBool || !manager) return;
+    for (const auto* panel : {&manager->_cashOutView, &manager->_Iphone12View, &manager->_flyCash})
+        if (*panel) (*panel)->setActive(false);
+}
+
 void CashOutInstance::SetBtnInteractable(bool interactable) {
     for (const auto& icon : Icons)
         if (icon)

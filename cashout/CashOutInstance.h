@@ -49,6 +49,8 @@ public:
     void SetNextLevel();
     void SetIcon(float y);
     void SetBtnInteractable(bool interactable);
+    // While cash-out is on: hides the balance icons, the phone view and the banknote.
+    void CloseCashOutView();
 
 private:
     Action _succeCall;
