@@ -1,6 +1,7 @@
 // Spawns the built server executable and reads its ready line from a pipe.
 #include "RewardServerProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,11 +16,12 @@ namespace testing_support {
 namespace {
 
 // Standard output always comes back through a pipe; standard error only when errRead is given,
-// otherwise the server logs into the test's own output.
+// otherwise the server logs into the test's own output. The pipes are close-on-exec, so no other child (nor
+// the server's own children) holds a write end that would keep a reader waiting for an end of file.
 pid_t spawnProgram(const std::string& program, const std::vector<std::string>& args, int& outRead, int* errRead) {
     int out[2], err[2] = {-1, -1};
-    if (pipe(out) != 0) return -1;
-    if (errRead && pipe(err) != 0) {
+    if (pipe2(out, O_CLOEXEC) != 0) return -1;
+    if (errRead && pipe2(err, O_CLOEXEC) != 0) {
         close(out[0]);
         close(out[1]);
         return -1;
