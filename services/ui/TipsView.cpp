@@ -71,6 +71,11 @@ void TipsView::findParts() {
 void TipsView::CreateTipsUI(const std::string& tips) { CreateTipsUI(tips, _tipsUI); }
 
 void TipsView::CreateTipsUI(const std::string& tips, const engine::Template& look) {
+    // The same text twice in one frame is one toast, not two stacked copies.
+    const std::uint64_t frame = engine().time().frameCount;
+    if (tips == _lastTips && frame == _lastFrame) return;
+    _lastTips = tips;
+    _lastFrame = frame;
     findParts();
     placeOnTop();
     auto& toast = engine().instantiate(look, object());

@@ -1,6 +1,8 @@
 // Toasts that rise from the middle of the screen, in front of everything, and fade out within two seconds (several may be on screen at once), and the loading overlay.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,9 @@ private:
 
     engine::Ref<engine::SceneObject> _loadUI;
     engine::Ref<engine::SceneObject> _loading;
+    // The last toast raised and its frame: a caller and the code it calls may both report the same outcome.
+    std::string _lastTips;
+    std::uint64_t _lastFrame = 0;
 };
 
 }  // namespace ToolUtil

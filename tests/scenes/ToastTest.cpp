@@ -50,6 +50,19 @@ TEST_F(ToastTest, NoVideoToastIsCentredInFrontAndReadableUntilItFades) {
     expectReadableUntilItFades("//TipsUI", "Ad is not ready yet, please try again later.");
 }
 
+TEST_F(ToastTest, ASkippedVideoOnTheLossPanelRaisesOneToastThoughPanelAndFacadeBothReportIt) {
+    engine.prefs().setInt("SwitchScenes", 1);
+    open(1);
+    run("ads next skip");
+    engine.find("Canvas/Loss_Panel")->setActive(true);
+    run("tap Canvas/Loss_Panel/Pause/NextSceneButton");
+    advance(0.3);
+    int shown = 0;
+    for (const auto& child : engine.find("//TipsUI")->parent()->children())
+        if (child->name() == "TipsUI") ++shown;
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(ToastTest, BuyRefusalIsCentredInFrontAndReadableUntilItFades) {
     engine.prefs().setInt("SwitchScenes", 2);
     engine.prefs().setInt("MoneyCount", 0);
