@@ -147,11 +147,7 @@ bool CurrencyConditionView::SetCurrencyMoney(const std::string& c, int i) {
         hide();
         return false;
     }
-    if (!hasDetails(engine().prefs(), c)) {
-        sendMessage(CashOutInfo::OnClickRedeemBtn);
-        hide();
-        return false;
-    }
+    if (askForMissingDetails(c)) return false;
     showCountDown(true);
     const std::string stamp = _currencyCountDown ? _currencyCountDown->InitStamp(tier) : tier.stamp().value_or("");
     if (!sent)
@@ -175,6 +171,13 @@ void CurrencyConditionView::onAccepted(const std::string& c, int i) {
     const bool met = item ? conditionsMet(*item, *tier.stamp(), false)
                           : TierState::videos(*tier.stamp()) >= kAllBalanceVideos;
     if (met) redeemed(tier);
+}
+
+bool CurrencyConditionView::askForMissingDetails(const std::string& c) {
+    if (hasDetails(engine().prefs(), c)) return false;
+    sendMessage(CashOutInfo::OnClickRedeemBtn);
+    hide();
+    return true;
 }
 
 bool CurrencyConditionView::recheckDone(TierState& tier) {
@@ -211,11 +214,7 @@ bool CurrencyConditionView::TemporaryCurrencyMoney(const std::string& c, int i) 
     _isOnCilck = true;
     TierState tier(engine().prefs(), c, i);
     if (!openTier(tier)) return false;
-    if (!hasDetails(engine().prefs(), c)) {
-        sendMessage(CashOutInfo::OnClickRedeemBtn);
-        hide();
-        return false;
-    }
+    if (askForMissingDetails(c)) return false;
     showCountDown(true);
     const std::string stamp = _currencyCountDown ? _currencyCountDown->InitStamp(tier) : tier.stamp().value_or("");
     const bool sent = tier.request() == TierState::kRequestSent;

@@ -74,6 +74,8 @@ private:
     // The re-check steps both tier kinds share (queue running, phase one expired, queue complete, no stamp):
     // true when the tier needs nothing more now.
     bool recheckDone(TierState& tier);
+    // Without stored account details the account form is asked for and this view closes: true then.
+    bool askForMissingDetails(const std::string& c);
     // The server accepted the request the tap sent: the tap's check runs again, now that R is 2.
     void onAccepted(const std::string& c, int i);
     void showBalance(const std::string& c);
