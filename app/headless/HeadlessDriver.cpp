@@ -2,15 +2,19 @@
 #include "app/headless/HeadlessDriver.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <thread>
 
 #include "app/GameSetup.h"
 #include "app/headless/CommandLine.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/runtime/Engine.h"
+#include "engine/web/WebClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -47,6 +51,9 @@ int parseInt(const std::string& text, const char* what) {
 
 // The most game time one `advance` runs; longer waits are what `clock advance` is for.
 constexpr double kMaxAdvanceSeconds = 3600;
+// How long `network` may wait, in real seconds, for the answers in flight.
+constexpr double kDefaultNetworkSeconds = 10;
+constexpr double kMaxNetworkSeconds = 60;
 
 void expectArgs(const HeadlessDriver::Args& args, size_t min, size_t max, const char* usage) {
     if (args.size() < min || args.size() > max) throw CommandError(std::string("usage: ") + usage);
@@ -85,6 +92,24 @@ void HeadlessDriver::advance(double seconds) {
         const double real = _engine.time().unscaledTime - unscaledStart + 1e-9;
         if ((_engine.time().timeScale <= 0 && real >= seconds) || real >= kMaxAdvanceSeconds) break;
         _engine.tick(_frameSeconds);
+    }
+}
+
+bool HeadlessDriver::waitForNetwork(double realSeconds) {
+    // Answers arrive in real time while the frames run on simulated time, so frames are paced here until
+    // nothing has been in flight or queued for the main thread for a short quiet spell (a worker thread that
+    // handles an answer, such as the configuration copy's writer, posts its result a moment later).
+    constexpr auto kQuiet = std::chrono::milliseconds(50);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration<double>(realSeconds);
+    auto quietSince = start;
+    for (;;) {
+        _engine.tick(_frameSeconds);
+        const auto now = std::chrono::steady_clock::now();
+        if (!_engine.web().idle() || !_engine.mainThread().empty()) quietSince = now;
+        else if (now - quietSince >= kQuiet) return true;
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -159,6 +184,13 @@ void HeadlessDriver::addBuiltins() {
         return json{{"ok", true}, {"requested", index}};
     });
     addCommand("clock", [this](const Args& args) { return clockCommand(args); });
+    addCommand("network", [this](const Args& args) {
+        expectArgs(args, 0, 1, "network [SECONDS]");
+        double seconds = kDefaultNetworkSeconds;
+        if (!args.empty()) seconds = parseNumber(args[0], "SECONDS");
+        if (!(seconds > 0 && seconds <= kMaxNetworkSeconds)) throw CommandError("SECONDS must be above 0 and at most 60");
+        return json{{"idle", waitForNetwork(seconds)}, {"time", _engine.time().time}, {"frame", _engine.time().frameCount}};
+    });
     addCommand("flush", [this](const Args& args) {
         expectArgs(args, 0, 0, "flush");
         return savedAnswer(_engine.prefs().flush());

@@ -54,6 +54,9 @@ public:
 
 private:
     void addBuiltins();
+    // Runs frames until no web request has been in flight and no work queued for the main thread for 50 ms,
+    // or until `realSeconds` have passed; true when quiet.
+    bool waitForNetwork(double realSeconds);
     nlohmann::json prefCommand(const Args& args);
     nlohmann::json clockCommand(const Args& args);
     bool finish();  // quits the engine; false when the preferences could not all be saved

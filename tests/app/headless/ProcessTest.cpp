@@ -14,6 +14,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/WriteLock.h"
+#include "RewardServerProcess.h"
 
 namespace {
 
@@ -156,3 +157,20 @@ TEST(HeadlessProcess, WithoutHeadlessTheDesktopExecutableTakesOver) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
 }
 #endif
+
+TEST(HeadlessProcess, AScriptWaitsForTheRewardServerAndCashOutOpens) {
+    testing_support::RewardServerProcess server;
+    ASSERT_TRUE(server.running());
+    int exitCode = -1;
+    // The attribution arrives a second into the run; the server's answers then come in real time.
+    const auto lines = runHeadless("advance 1.5\nnetwork\ncashout\nquit\n",
+                                   "--set reward_host=" + server.host() + " --set reward_key=" +
+                                       testing_support::RewardServerProcess::key,
+                                   exitCode);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["idle"], true) << lines[1];
+    const auto cashout = nlohmann::json::parse(lines[2]);
+    EXPECT_EQ(cashout["moduleStatus"], 2) << lines[2];
+    EXPECT_EQ(cashout["enabled"], true) << lines[2];
+    EXPECT_EQ(exitCode, 0);
+}
