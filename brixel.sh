@@ -65,9 +65,9 @@ case "${1:-}" in
     FUZZ_SECONDS=${FUZZ_SECONDS:-10} BRIXEL_FUZZ_BUILD=build/fuzz fuzz/run_fuzz.sh
     # One throwaway PostgreSQL cluster for the reward server's tests, stopped however the tests end. When it
     # cannot start, those tests try once more themselves and fail with the reason.
-    if BRIXEL_TEST_POSTGRES_DIR=$(tests/devserver/throwaway_postgres.sh start); then
+    if BRIXEL_TEST_POSTGRES_DIR=$(tests/rewardserver/throwaway_postgres.sh start); then
       export BRIXEL_TEST_POSTGRES_DIR
-      trap 'tests/devserver/throwaway_postgres.sh stop "$BRIXEL_TEST_POSTGRES_DIR"' EXIT
+      trap 'tests/rewardserver/throwaway_postgres.sh stop "$BRIXEL_TEST_POSTGRES_DIR"' EXIT
     else
       echo "PostgreSQL did not start; the reward server's PostgreSQL tests will fail" >&2
       unset BRIXEL_TEST_POSTGRES_DIR

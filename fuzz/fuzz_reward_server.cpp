@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "devserver/JsonLog.h"
-#include "devserver/RewardServer.h"
+#include "rewardserver/JsonLog.h"
+#include "rewardserver/RewardServer.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -9,7 +9,7 @@ jobs="${FUZZ_JOBS:-4}"
 
 # One line per target: NAME (the executable fuzz_NAME), then its seed files and folders, relative to the root.
 targets='
-qiv_config fuzz/corpus/config devserver/default_config.json
+qiv_config fuzz/corpus/config rewardserver/default_config.json
 qiv_transport fuzz/corpus/transport
 headless_line fuzz/corpus/headless_line
 settings fuzz/corpus/settings

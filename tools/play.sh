@@ -5,7 +5,7 @@ set -euo pipefail
 build=${1:?usage: tools/play.sh BUILD_DIR [game options]}
 shift
 game="$build/app/brixel"
-server="$build/devserver/brixel-reward-server"
+server="$build/rewardserver/brixel-reward-server"
 data=${XDG_DATA_HOME:-$HOME/.local/share}/brixel
 mkdir -p "$data"
 

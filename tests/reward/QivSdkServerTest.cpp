@@ -61,7 +61,7 @@ struct AppRun : testing_support::QivAppRun {
     }
 };
 
-std::string goodCopyText() { return readFile(fs::path(BRIXEL_SOURCE_DIR) / "devserver/default_config.json"); }
+std::string goodCopyText() { return readFile(fs::path(BRIXEL_SOURCE_DIR) / "rewardserver/default_config.json"); }
 
 TEST(QivSdkServer, GoodConfigurationOpensAndWritesTheCopy) {
     RewardServerProcess server{{"--fixed-time", "1600000000123"}};

@@ -1,0 +1,380 @@
+// Routes of the operator console; e-mail and account are shown on pages, never logged.
+#include "rewardserver/AdminConsole.h"
+
+#include <nlohmann/json.hpp>
+
+#include "rewardserver/ConsolePages.h"
+#include "rewardserver/JsonLog.h"
+#include "reward/store/QivNumberText.h"
+
+namespace rewardserver {
+namespace {
+
+using nlohmann::json;
+
+// Form fields of a POST body (URL-encoded, or multipart for a configuration document: the library refuses
+// URL-encoded bodies above 8 KB) and the query of any request; the body wins.
+std::string field(const httplib::Request& request, const std::string& name) {
+    if (request.has_file(name)) return request.get_file_value(name).content;
+    if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+        httplib::Params form;
+        httplib::detail::parse_query_text(request.body, form);
+        const auto it = form.find(name);
+        if (it != form.end()) return it->second;
+    }
+    return request.has_param(name) ? request.get_param_value(name) : "";
+}
+
+std::string cookie(const httplib::Request& request, std::string_view name) {
+    const std::string header = request.get_header_value("Cookie");
+    size_t at = 0;
+    while (at < header.size()) {
+        size_t end = header.find(';', at);
+        if (end == std::string::npos) end = header.size();
+        std::string_view part(header.data() + at, end - at);
+        while (part.starts_with(' ')) part.remove_prefix(1);
+        if (part.size() > name.size() && part.starts_with(name) && part[name.size()] == '=')
+            return std::string(part.substr(name.size() + 1));
+        at = end + 1;
+    }
+    return "";
+}
+
+// Behind a TLS-terminating proxy on this machine, the proxy says the browser used https.
+bool overHttps(const httplib::Request& request) {
+    return request.get_header_value("X-Forwarded-Proto") == "https";
+}
+
+void html(httplib::Response& response, int status, const std::string& page) {
+    response.status = status;
+    response.set_content(page, "text/html; charset=utf-8");
+}
+
+void jsonAnswer(httplib::Response& response, int status, const json& body) {
+    response.status = status;
+    response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void redirect(httplib::Response& response, const std::string& to) {
+    response.status = 303;
+    response.set_header("Location", to);
+}
+
+json reviewJson(const ReviewStore::Review& r, const ClaimCheck& check) {
+    return {{"reviewId", r.reviewId},   {"deviceId", r.deviceId},   {"gameId", r.gameId},
+            {"currency", r.currency},   {"itemName", r.itemName},   {"itemValue", r.itemValue},
+            {"amount", r.amount},       {"email", r.email},         {"account", r.account},
+            {"state", r.state},         {"payoutRef", r.payoutRef}, {"reason", r.reason},
+            {"createdAt", r.createdAt}, {"decidedAt", r.decidedAt}, {"flagged", check.flagged},
+            {"ceiling", check.ceiling}};
+}
+
+}  // namespace
+
+AdminConsole::AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary,
+                           std::string token, long long awardsPerDay)
+    : _reviews(reviews),
+      _configs(configs),
+      _summary(summary),
+      _auth(std::move(token)),
+      _awardsPerDay(awardsPerDay) {
+    routes();
+}
+
+int AdminConsole::Bind(int port) {
+    const int bound = port == 0                                 ? _server.bind_to_any_port("127.0.0.1")
+                      : _server.bind_to_port("127.0.0.1", port) ? port
+                                                                : -1;
+    if (bound > 0) _server.WidenBacklog();
+    return bound;
+}
+
+bool AdminConsole::Listen() {
+    return _server.listen_after_bind();
+}
+
+void AdminConsole::Stop() {
+    _server.stop();
+}
+
+std::optional<AdminConsole::Caller> AdminConsole::callerOf(const httplib::Request& request) {
+    const std::string authorization = request.get_header_value("Authorization");
+    if (!authorization.empty()) {
+        if (authorization.starts_with("Bearer ") &&
+            _auth.TokenMatches(std::string_view(authorization).substr(7)))
+            return Caller{true, "", ""};
+        return std::nullopt;
+    }
+    const std::string id = cookie(request, cookieName);
+    if (id.empty()) return std::nullopt;
+    const auto session = _auth.SessionOf(id);
+    if (!session) return std::nullopt;
+    return Caller{false, session->id, session->csrf};
+}
+
+httplib::Server::Handler AdminConsole::guarded(bool changesState, Handler handler) {
+    return [this, changesState, handler](const httplib::Request& request, httplib::Response& response) {
+        const auto caller = callerOf(request);
+        if (!caller) {
+            if (request.has_header("Authorization"))
+                jsonAnswer(response, 401, {{"error", "a valid token is needed"}});
+            else
+                html(response, 401, ConsolePages::SignIn("Sign in with the operator token."));
+            return;
+        }
+        if (changesState && !caller->script &&
+            !ConsoleAuth::SameSecret(field(request, "csrf"), caller->csrf)) {
+            html(response, 403,
+                 ConsolePages::Message(caller->csrf, "Refused",
+                                       "The form's CSRF token is missing or wrong; reload the page."));
+            return;
+        }
+        try {
+            handler(request, response, *caller);
+        } catch (const std::exception& failure) {
+            JsonLog::Write("console_error", {{"path", request.path}, {"error", failure.what()}});
+            html(response, 500,
+                 ConsolePages::Message(caller->csrf, "Error", "The database did not answer; try again."));
+        }
+    };
+}
+
+void AdminConsole::routes() {
+    _server.set_payload_max_length(maxBodyBytes);
+    _server.set_default_headers({{"Content-Security-Policy", contentSecurityPolicy},
+                                 {"X-Content-Type-Options", "nosniff"},
+                                 {"X-Frame-Options", "DENY"},
+                                 {"Referrer-Policy", "no-referrer"},
+                                 {"Cache-Control", "no-store"}});
+    _server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+        JsonLog::Write("request", {{"port", "console"},
+                                   {"method", request.method},
+                                   {"path", request.path},
+                                   {"status", response.status},
+                                   {"ms", LimitedHttpServer::MillisecondsSinceRequestStart()}});
+    });
+    _server.Get("/console.css", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(ConsolePages::Stylesheet(), "text/css");
+    });
+    _server.Get("/console.js", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(ConsolePages::Script(), "text/javascript");
+    });
+    _server.Get("/login", [](const httplib::Request&, httplib::Response& response) {
+        html(response, 200, ConsolePages::SignIn(""));
+    });
+    _server.Post("/login", [this](const httplib::Request& request, httplib::Response& response) {
+        ConsoleAuth::Session session;
+        switch (_auth.TrySignIn(request.remote_addr, field(request, "token"), session)) {
+            case ConsoleAuth::SignIn::limited:
+                JsonLog::Write("sign_in_limited", {{"address", request.remote_addr}});
+                html(response, 429, ConsolePages::SignIn("Too many sign-in attempts; wait a minute."));
+                return;
+            case ConsoleAuth::SignIn::wrong:
+                JsonLog::Write("sign_in_refused", {{"address", request.remote_addr}});
+                html(response, 401, ConsolePages::SignIn("That is not the operator token."));
+                return;
+            case ConsoleAuth::SignIn::ok:
+                break;
+        }
+        const long long maxAge =
+            std::chrono::duration_cast<std::chrono::seconds>(ConsoleAuth::sessionLifetime).count();
+        response.set_header("Set-Cookie",
+                            std::string(cookieName) + "=" + session.id +
+                                "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" + std::to_string(maxAge) +
+                                (overHttps(request) ? "; Secure" : ""));
+        JsonLog::Write("signed_in", {{"address", request.remote_addr}});
+        redirect(response, "/");
+    });
+    _server.Post("/logout", guarded(true, [this](const httplib::Request&, httplib::Response& response,
+                                                 const Caller& caller) {
+                     _auth.End(caller.sessionId);
+                     response.set_header("Set-Cookie", std::string(cookieName) +
+                                                           "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
+                     redirect(response, "/login");
+                 }));
+    _server.Get(
+        "/", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { listRequests(rq, rs, c); }));
+    _server.Get("/api/requests", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) {
+                    listRequests(rq, rs, c);
+                }));
+    _server.Get(
+        R"(/requests/([A-Za-z0-9_-]+))",
+        guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showRequest(rq, rs, c); }));
+    _server.Post(
+        R"(/requests/([A-Za-z0-9_-]+)/approve)",
+        guarded(true, [this](const auto& rq, auto& rs, const Caller& c) { decideRequest(rq, rs, c, true); }));
+    _server.Post(R"(/requests/([A-Za-z0-9_-]+)/reject)",
+                 guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
+                     decideRequest(rq, rs, c, false);
+                 }));
+    _server.Get("/config",
+                guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showConfig(rq, rs, c); }));
+    _server.Post("/config", guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
+                     changeConfig(rq, rs, c, false);
+                 }));
+    _server.Post("/config/rollback", guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
+                     changeConfig(rq, rs, c, true);
+                 }));
+    _server.Get("/summary", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) {
+                    showSummary(rq, rs, c);
+                }));
+}
+
+void AdminConsole::listRequests(const httplib::Request& request, httplib::Response& response,
+                                const Caller& caller) {
+    ReviewStore::Filter filter;
+    if (request.has_param("state")) filter.state = request.get_param_value("state");
+    filter.currency = request.get_param_value("currency");
+    filter.minAgeHours =
+        std::max(0.0, QivNS::ParseDecimal(request.get_param_value("min_age_hours")).value_or(0));
+    if (!filter.state.empty() && !ReviewStore::IsState(filter.state)) filter.state = "pending";
+    const auto config = QivNS::QivConfig::Parse(_configs.Current().document).value_or(QivNS::QivConfig{});
+    std::vector<ConsolePages::Listed> rows;
+    for (auto& review : _reviews.List(filter)) {
+        const ClaimCheck check =
+            ClaimCheck::Of(config, review.currency, review.amount, review.achievement, _awardsPerDay);
+        rows.push_back({std::move(review), check});
+    }
+    if (caller.script || request.path == "/api/requests") {
+        json list = json::array();
+        for (const auto& row : rows) list.push_back(reviewJson(row.review, row.check));
+        jsonAnswer(response, 200, {{"requests", std::move(list)}});
+        return;
+    }
+    const long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    html(response, 200, ConsolePages::Requests(caller.csrf, filter, config.GetAllCurrency(), rows, now));
+}
+
+void AdminConsole::showRequest(const httplib::Request& request, httplib::Response& response,
+                               const Caller& caller) {
+    const std::string id = request.matches[1];
+    const auto review = _reviews.Find(id);
+    if (!review) {
+        if (caller.script)
+            jsonAnswer(response, 404, {{"error", "no such request"}});
+        else
+            html(response, 404,
+                 ConsolePages::Message(caller.csrf, "Not found", "There is no request " + id + "."));
+        return;
+    }
+    const auto config = QivNS::QivConfig::Parse(_configs.Current().document).value_or(QivNS::QivConfig{});
+    const ClaimCheck check =
+        ClaimCheck::Of(config, review->currency, review->amount, review->achievement, _awardsPerDay);
+    if (caller.script) {
+        jsonAnswer(response, 200, reviewJson(*review, check));
+        return;
+    }
+    static const std::map<std::string, std::string> notices = {
+        {"approved", "Approved."},
+        {"rejected", "Rejected; the game gives the value back."},
+        {"unchanged", "This request was already decided; nothing changed."}};
+    const auto it = notices.find(request.get_param_value("done"));
+    html(response, 200,
+         ConsolePages::Request(caller.csrf, {*review, check}, _reviews.StepsOf(id),
+                               it == notices.end() ? "" : it->second));
+}
+
+void AdminConsole::decideRequest(const httplib::Request& request, httplib::Response& response,
+                                 const Caller& caller, bool approve) {
+    const std::string id = request.matches[1];
+    const std::string detail = field(request, approve ? "payout_ref" : "reason");
+    if (detail.empty() || detail.size() > 500) {
+        const char* what = approve ? "an approval needs the payout reference" : "a rejection needs a reason";
+        if (caller.script)
+            jsonAnswer(response, 400, {{"error", what}});
+        else
+            html(response, 400, ConsolePages::Message(caller.csrf, "Refused", what));
+        return;
+    }
+    const auto outcome = approve ? _reviews.Approve(id, detail) : _reviews.Reject(id, detail);
+    const char* name = outcome == ReviewStore::Outcome::changed     ? (approve ? "approved" : "rejected")
+                       : outcome == ReviewStore::Outcome::unchanged ? "unchanged"
+                                                                    : "unknown";
+    JsonLog::Write("review",
+                   {{"reviewId", id}, {"outcome", name}, {"by", caller.script ? "script" : "browser"}});
+    if (caller.script) {
+        const int status = outcome == ReviewStore::Outcome::changed     ? 200
+                           : outcome == ReviewStore::Outcome::unchanged ? 409
+                                                                        : 404;
+        jsonAnswer(response, status, {{"outcome", name}});
+        return;
+    }
+    if (outcome == ReviewStore::Outcome::unknown)
+        html(response, 404,
+             ConsolePages::Message(caller.csrf, "Not found", "There is no request " + id + "."));
+    else
+        redirect(response, "/requests/" + id + "?done=" + name);
+}
+
+void AdminConsole::showConfig(const httplib::Request& request, httplib::Response& response,
+                              const Caller& caller) {
+    const auto served = _configs.Current();
+    if (caller.script) {
+        jsonAnswer(response, 200, {{"version", served.version}, {"document", served.document}});
+        return;
+    }
+    const std::string done = request.get_param_value("done");
+    html(response, 200,
+         ConsolePages::Config(caller.csrf, served, _configs.History(50),
+                              done.empty() ? "" : "Now serving version " + done + "."));
+}
+
+void AdminConsole::changeConfig(const httplib::Request& request, httplib::Response& response,
+                                const Caller& caller, bool rollback) {
+    const bool confirmed = field(request, "confirm") == "1";
+    const std::string note = field(request, "note");
+    // Scripts may send the document itself as the body.
+    const std::string document = request.get_header_value("Content-Type").starts_with("application/json")
+                                     ? request.body
+                                     : field(request, "document");
+    long long rollbackVersion = 0;
+    ConfigHistory::Change change;
+    if (rollback) {
+        rollbackVersion = QivNS::ParseInteger(field(request, "version")).value_or(0);
+        change = _configs.Rollback(rollbackVersion, confirmed);
+    } else {
+        change = _configs.Replace(document, note.empty() ? "replaced in the console" : note, confirmed);
+    }
+    JsonLog::Write("config_change", {{"accepted", change.accepted},
+                                     {"version", change.version},
+                                     {"needsConfirmation", change.needsConfirmation},
+                                     {"error", change.error}});
+    if (caller.script) {
+        const int status = change.accepted ? 200 : change.needsConfirmation ? 409 : 400;
+        jsonAnswer(response, status,
+                   {{"accepted", change.accepted},
+                    {"version", change.version},
+                    {"needsConfirmation", change.needsConfirmation},
+                    {"differences", change.differences},
+                    {"error", change.error}});
+        return;
+    }
+    if (change.accepted)
+        redirect(response, "/config?done=" + std::to_string(change.version));
+    else if (change.needsConfirmation)
+        html(response, 200,
+             ConsolePages::ConfirmConfig(caller.csrf, document, note, rollbackVersion, change.differences));
+    else
+        html(response, 400, ConsolePages::ConfigRefused(caller.csrf, change.error));
+}
+
+void AdminConsole::showSummary(const httplib::Request&, httplib::Response& response, const Caller& caller) {
+    const auto hours = _summary.PerHour(24);
+    const auto paid = _summary.PaidPerCurrency();
+    if (caller.script) {
+        json perHour = json::array(), perCurrency = json::array();
+        for (const auto& hour : hours)
+            perHour.push_back({{"hour", hour.hour}, {"requests", hour.requests}, {"fetches", hour.fetches}});
+        for (const auto& currency : paid)
+            perCurrency.push_back({{"currency", currency.currency},
+                                   {"value", currency.value},
+                                   {"requests", currency.requests}});
+        jsonAnswer(response, 200, {{"perHour", perHour}, {"paid", perCurrency}});
+        return;
+    }
+    html(response, 200, ConsolePages::Summary(caller.csrf, hours, paid));
+}
+
+}  // namespace rewardserver

@@ -1,0 +1,64 @@
+// The operator console on its own loopback port: pages for browsers, the same routes for scripts.
+#pragma once
+
+#include <httplib.h>
+
+#include <string>
+
+#include "rewardserver/ActivitySummary.h"
+#include "rewardserver/ConfigHistory.h"
+#include "rewardserver/ConsoleAuth.h"
+#include "rewardserver/LimitedHttpServer.h"
+#include "rewardserver/ReviewStore.h"
+
+namespace rewardserver {
+
+class AdminConsole {
+  public:
+    static constexpr size_t maxBodyBytes = 1024 * 1024;  // a configuration document with room to spare
+    static constexpr const char* cookieName = "brixel_console";
+    static constexpr const char* contentSecurityPolicy =
+        "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; form-action 'self'; "
+        "frame-ancestors 'none'; base-uri 'none'";
+
+    AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary, std::string token,
+                 long long awardsPerDay);
+
+    // Binds 127.0.0.1 only; returns the port, or -1.
+    int Bind(int port);
+    bool Listen();
+    void Stop();
+
+  private:
+    struct Caller {
+        bool script = false;  // Bearer token: no cookie, so no cross-site request can carry it
+        std::string sessionId;
+        std::string csrf;
+    };
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&, const Caller&)>;
+
+    void routes();
+    std::optional<Caller> callerOf(const httplib::Request& request);
+    // Wraps a route: 401 without a valid token or session, 403 for a browser's state change without its CSRF
+    // token.
+    httplib::Server::Handler guarded(bool changesState, Handler handler);
+
+    void listRequests(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void showRequest(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void decideRequest(const httplib::Request& request, httplib::Response& response, const Caller& caller,
+                       bool approve);
+    void showConfig(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void changeConfig(const httplib::Request& request, httplib::Response& response, const Caller& caller,
+                      bool rollback);
+    void showSummary(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+
+    ReviewStore& _reviews;
+    ConfigHistory& _configs;
+    ActivitySummary& _summary;
+    ConsoleAuth _auth;
+    long long _awardsPerDay;
+    LimitedHttpServer _server{
+        LimitedHttpServer::Limits{8, 16, std::chrono::milliseconds(10000), std::chrono::milliseconds(5000)}};
+};
+
+}  // namespace rewardserver

@@ -1,0 +1,146 @@
+// Versions are numbered in one sequence under a table lock, so two servers never hand out one number twice.
+#include "rewardserver/ConfigHistory.h"
+
+#include <cmath>
+
+#include "reward/store/QivNumberText.h"
+
+namespace rewardserver {
+namespace {
+
+std::string describe(const QivNS::QivItem& item) {
+    return "\"" + item.name + "\" (" + QivNS::FormatDouble(item.value) + ")";
+}
+
+}  // namespace
+
+ConfigHistory::ConfigHistory(SqlDatabase& database, ReviewStore::Seconds now)
+    : _database(database), _now(std::move(now)) {}
+
+std::vector<std::string> ConfigHistory::CashOutChanges(const QivNS::QivConfig& before,
+                                                       const QivNS::QivConfig& after) {
+    std::vector<std::string> changes;
+    if (before.isSuccess && !after.isSuccess)
+        changes.push_back("the success flag is false: cash-out closes for every player");
+    if (!after.isSuccess) return changes;
+    for (const auto& currency : before.currencyMap) {
+        const auto* kept = after.Find(currency.currency);
+        if (!kept) {
+            changes.push_back("currency " + currency.currency + " is dropped");
+            continue;
+        }
+        // Players hold a tier by its position in the list, so a tier that moves is a changed tier.
+        for (size_t tier = 0; tier < currency.items.size(); ++tier) {
+            const auto& old = currency.items[tier];
+            if (tier >= kept->items.size())
+                changes.push_back(currency.currency + " tier " + std::to_string(tier) + " " + describe(old) +
+                                  " is dropped");
+            else if (kept->items[tier].name != old.name ||
+                     std::fabs(kept->items[tier].value - old.value) > 1e-9)
+                changes.push_back(currency.currency + " tier " + std::to_string(tier) + " changes from " +
+                                  describe(old) + " to " + describe(kept->items[tier]));
+        }
+    }
+    return changes;
+}
+
+ConfigHistory::Served ConfigHistory::load() {
+    Served served;
+    _database.transact([&](SqlSession& session) {
+        const SqlRows rows =
+            session.query("SELECT version, document FROM config_versions ORDER BY version DESC LIMIT 1");
+        if (!rows.empty()) served = {rows[0].integer(0), rows[0].text(1)};
+    });
+    return served;
+}
+
+ConfigHistory::Served ConfigHistory::Current() {
+    std::lock_guard lock(_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (!_cached || now - _cachedAt > std::chrono::seconds(1)) {
+        _cached = load();
+        _cachedAt = now;
+    }
+    return *_cached;
+}
+
+void ConfigHistory::Adopt(const std::string& document, const std::string& note, bool replace) {
+    _database.transact([&](SqlSession& session) {
+        session.lockTable("config_versions");
+        const SqlRows rows =
+            session.query("SELECT version, document FROM config_versions ORDER BY version DESC LIMIT 1");
+        if (!rows.empty() && (!replace || rows[0].text(1) == document)) return;
+        const long long version = rows.empty() ? 1 : rows[0].integer(0) + 1;
+        session.execute(
+            "INSERT INTO config_versions (version, document, note, created_at) VALUES (?1, ?2, ?3, ?4)",
+            {version, document, note, _now()});
+    });
+    std::lock_guard lock(_mutex);
+    _cached.reset();
+}
+
+ConfigHistory::Change ConfigHistory::Replace(const std::string& document, const std::string& note,
+                                             bool confirmed) {
+    Change change;
+    const auto parsed = QivNS::QivConfig::Parse(document);
+    if (!parsed) {
+        change.error = "the document is not a configuration the game can read; nothing was changed";
+        return change;
+    }
+    _database.transact([&](SqlSession& session) {
+        session.lockTable("config_versions");
+        const SqlRows rows =
+            session.query("SELECT version, document FROM config_versions ORDER BY version DESC LIMIT 1");
+        if (!rows.empty()) {
+            if (const auto served = QivNS::QivConfig::Parse(rows[0].text(1)))
+                change.differences = CashOutChanges(*served, *parsed);
+        }
+        if (!change.differences.empty() && !confirmed) {
+            change.needsConfirmation = true;
+            return;
+        }
+        change.version = rows.empty() ? 1 : rows[0].integer(0) + 1;
+        session.execute(
+            "INSERT INTO config_versions (version, document, note, created_at) VALUES (?1, ?2, ?3, ?4)",
+            {change.version, document, note, _now()});
+        change.accepted = true;
+    });
+    std::lock_guard lock(_mutex);
+    _cached.reset();
+    return change;
+}
+
+ConfigHistory::Change ConfigHistory::Rollback(long long version, bool confirmed) {
+    const auto document = Document(version);
+    if (!document) {
+        Change change;
+        change.error = "there is no version " + std::to_string(version);
+        return change;
+    }
+    return Replace(*document, "rollback to version " + std::to_string(version), confirmed);
+}
+
+std::vector<ConfigHistory::Version> ConfigHistory::History(long long limit) {
+    std::vector<Version> versions;
+    _database.transact([&](SqlSession& session) {
+        for (const SqlRow& row :
+             session.query("SELECT version, note, created_at, LENGTH(document) FROM config_versions"
+                           " ORDER BY version DESC LIMIT ?1",
+                           {limit}))
+            versions.push_back(
+                {row.integer(0), row.text(1), row.integer(2), static_cast<size_t>(row.integer(3))});
+    });
+    return versions;
+}
+
+std::optional<std::string> ConfigHistory::Document(long long version) {
+    std::optional<std::string> document;
+    _database.transact([&](SqlSession& session) {
+        const SqlRows rows =
+            session.query("SELECT document FROM config_versions WHERE version = ?1", {version});
+        if (!rows.empty()) document = rows[0].text(0);
+    });
+    return document;
+}
+
+}  // namespace rewardserver

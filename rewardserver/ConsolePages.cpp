@@ -1,0 +1,290 @@
+// Plain HTML with no inline script or style, so the Content-Security-Policy can forbid both.
+#include "rewardserver/ConsolePages.h"
+
+#include <cstdio>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "reward/store/QivNumberText.h"
+
+namespace rewardserver {
+namespace {
+
+using Text = std::string;
+
+Text number(double value) {
+    return ConsolePages::Escape(QivNS::FormatDouble(value));
+}
+
+Text layout(const Text& title, const Text& csrf, const Text& body) {
+    Text page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
+                ConsolePages::Escape(title) +
+                " · Brixel rewards</title><link rel=\"stylesheet\" href=\"/console.css\">"
+                "<script src=\"/console.js\" defer></script></head><body>";
+    if (!csrf.empty())
+        page +=
+            "<nav><a href=\"/\">Requests</a> <a href=\"/summary\">Summary</a> <a "
+            "href=\"/config\">Configuration</a>"
+            "<form method=\"post\" action=\"/logout\" class=\"inline\"><input type=\"hidden\" name=\"csrf\" "
+            "value=\"" +
+            ConsolePages::Escape(csrf) + "\"><button id=\"signOut\">Sign out</button></form></nav>";
+    return page + "<main><h1>" + ConsolePages::Escape(title) + "</h1>" + body + "</main></body></html>\n";
+}
+
+Text csrfField(const Text& csrf) {
+    return "<input type=\"hidden\" name=\"csrf\" value=\"" + ConsolePages::Escape(csrf) + "\">";
+}
+
+Text notice(const Text& text) {
+    return text.empty() ? "" : "<p class=\"notice\">" + ConsolePages::Escape(text) + "</p>";
+}
+
+Text row(const std::vector<Text>& cells, const char* tag = "td") {
+    Text html = "<tr>";
+    for (const Text& cell : cells) html += std::string("<") + tag + ">" + cell + "</" + tag + ">";
+    return html + "</tr>";
+}
+
+Text ageText(long long seconds) {
+    if (seconds < 3600) return std::to_string(seconds / 60) + " min";
+    if (seconds < 172800) return std::to_string(seconds / 3600) + " h";
+    return std::to_string(seconds / 86400) + " days";
+}
+
+Text flagText(const ClaimCheck& check) {
+    return check.flagged ? "<span class=\"flag\" title=\"more than the configuration can have paid\">above " +
+                               number(check.ceiling) + "</span>"
+                         : "";
+}
+
+}  // namespace
+
+std::string ConsolePages::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string ConsolePages::UtcText(long long seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min);
+    return text;
+}
+
+std::string ConsolePages::SignIn(const std::string& message) {
+    return layout(
+        "Sign in", "",
+        notice(message) +
+            "<form method=\"post\" action=\"/login\" id=\"signIn\"><label>Operator token "
+            "<input type=\"password\" name=\"token\" id=\"token\" autocomplete=\"current-password\" required>"
+            "</label> <button id=\"signInButton\">Sign in</button></form>");
+}
+
+std::string ConsolePages::Requests(const std::string& csrf, const ReviewStore::Filter& filter,
+                                   const std::vector<std::string>& currencies,
+                                   const std::vector<Listed>& rows, long long now) {
+    Text form =
+        "<form method=\"get\" action=\"/\" class=\"filters\"><label>State <select name=\"state\" "
+        "id=\"state\">";
+    for (const char* state : {"pending", "approved", "rejected", "expired", ""})
+        form += std::string("<option value=\"") + state + "\"" + (filter.state == state ? " selected" : "") +
+                ">" + (*state ? state : "any") + "</option>";
+    form +=
+        "</select></label> <label>Currency <select name=\"currency\" id=\"currency\"><option "
+        "value=\"\">any</option>";
+    for (const auto& currency : currencies)
+        form += "<option value=\"" + Escape(currency) + "\"" +
+                (filter.currency == currency ? " selected" : "") + ">" + Escape(currency) + "</option>";
+    form +=
+        "</select></label> <label>Older than <input type=\"number\" name=\"min_age_hours\" min=\"0\" "
+        "step=\"any\" "
+        "value=\"" +
+        number(filter.minAgeHours) + "\"> hours</label> <button>Filter</button></form>";
+    Text table = "<table id=\"requests\">" + row({"Request", "Age", "Device", "Currency", "Item", "Value",
+                                                  "Reported balance", "State", "Review"},
+                                                 "th");
+    for (const Listed& listed : rows) {
+        const auto& r = listed.review;
+        table += row({"<a href=\"/requests/" + Escape(r.reviewId) + "\">" + Escape(r.reviewId) + "</a>",
+                      ageText(now - r.createdAt), Escape(r.deviceId), Escape(r.currency), Escape(r.itemName),
+                      number(r.itemValue), number(r.amount), Escape(r.state), flagText(listed.check)});
+    }
+    table += "</table>";
+    if (rows.empty()) table += "<p>No requests match.</p>";
+    return layout("Redeem requests", csrf, form + table);
+}
+
+std::string ConsolePages::Request(const std::string& csrf, const Listed& shown,
+                                  const std::vector<ReviewStore::Step>& steps, const std::string& message) {
+    const auto& r = shown.review;
+    const auto& c = shown.check;
+    Text body = notice(message) + "<table id=\"request\">";
+    const std::vector<std::pair<Text, Text>> fields = {
+        {"Request", Escape(r.reviewId)},
+        {"State", "<strong id=\"requestState\">" + Escape(r.state) + "</strong>"},
+        {"Filed", UtcText(r.createdAt) + " UTC"},
+        {"Device", Escape(r.deviceId)},
+        {"Game", Escape(r.gameId)},
+        {"Item", Escape(r.itemName)},
+        {"Value", number(r.itemValue) + " " + Escape(r.currency)},
+        {"Reported balance", number(r.amount) + " " + flagText(c)},
+        {"E-mail", "<span id=\"email\">" + Escape(r.email) + "</span>"},
+        {"Account", Escape(r.account)},
+        {"Active days", std::to_string(c.activeDays)},
+        {"Rewarded videos", std::to_string(c.videos)},
+        {"Most the configuration can have paid",
+         number(c.ceiling) + " (largest award " + number(c.largestAward) + ")"},
+        {"Payout reference", Escape(r.payoutRef)},
+        {"Reason", Escape(r.reason)},
+    };
+    for (const auto& [name, value] : fields)
+        body += "<tr><th>" + Escape(name) + "</th><td>" + value + "</td></tr>";
+    body += "</table>";
+    if (r.state == "pending")
+        body += "<div class=\"decide\"><form method=\"post\" action=\"/requests/" + Escape(r.reviewId) +
+                "/approve\" id=\"approveForm\">" + csrfField(csrf) +
+                "<label>Payout reference <input name=\"payout_ref\" id=\"payoutRef\" required "
+                "maxlength=\"200\"></label> "
+                "<button id=\"approve\">Approve (paid)</button></form>"
+                "<form method=\"post\" action=\"/requests/" +
+                Escape(r.reviewId) +
+                "/reject\" id=\"rejectForm\" "
+                "data-confirm=\"Reject this request? The game gives the value back.\">" +
+                csrfField(csrf) +
+                "<label>Reason <input name=\"reason\" id=\"reason\" required maxlength=\"500\"></label> "
+                "<button id=\"reject\">Reject</button></form></div>";
+    body += "<h2>Steps</h2><table id=\"steps\">" + row({"When (UTC)", "Step", "Detail"}, "th");
+    for (const auto& step : steps) body += row({UtcText(step.at), Escape(step.step), Escape(step.detail)});
+    body += "</table><h2>Achievement values</h2><table id=\"achievement\">";
+    const nlohmann::json values = nlohmann::json::parse(r.achievement, nullptr, false);
+    if (values.is_object())
+        for (const auto& [key, value] : values.items())
+            body += row({Escape(key),
+                         Escape(value.is_string()
+                                    ? value.get<std::string>()
+                                    : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))});
+    return layout("Request " + r.reviewId, csrf, body + "</table>");
+}
+
+std::string ConsolePages::Config(const std::string& csrf, const ConfigHistory::Served& served,
+                                 const std::vector<ConfigHistory::Version>& history,
+                                 const std::string& message) {
+    Text body = notice(message) + "<p>Serving version <strong id=\"servedVersion\">" +
+                std::to_string(served.version) +
+                "</strong>.</p><details><summary>Served document</summary><pre id=\"servedDocument\">" +
+                Escape(served.document) +
+                "</pre></details>"
+                "<h2>Replace</h2><form method=\"post\" action=\"/config\" id=\"replaceForm\" "
+                "enctype=\"multipart/form-data\">" +
+                csrfField(csrf) +
+                "<textarea name=\"document\" id=\"document\" rows=\"12\" required></textarea>"
+                "<label>Note <input name=\"note\" id=\"note\" maxlength=\"200\"></label> "
+                "<button id=\"replace\">Check and replace</button></form>"
+                "<h2>History</h2><table id=\"history\">" +
+                row({"Version", "Saved (UTC)", "Note", "Bytes", ""}, "th");
+    for (const auto& version : history) {
+        const Text rollback =
+            version.version == served.version
+                ? Text("serving")
+                : "<form method=\"post\" action=\"/config/rollback\" data-confirm=\"Serve version " +
+                      std::to_string(version.version) + " again?\">" + csrfField(csrf) +
+                      "<input type=\"hidden\" name=\"version\" value=\"" + std::to_string(version.version) +
+                      "\"><button>Roll back to this</button></form>";
+        body += row({std::to_string(version.version), UtcText(version.createdAt), Escape(version.note),
+                     std::to_string(version.bytes), rollback});
+    }
+    return layout("Configuration", csrf, body + "</table>");
+}
+
+std::string ConsolePages::ConfirmConfig(const std::string& csrf, const std::string& document,
+                                        const std::string& note, long long rollbackVersion,
+                                        const std::vector<std::string>& differences) {
+    Text body =
+        "<p class=\"warning\">This document closes or changes cash-out for players who hold these:</p>"
+        "<ul id=\"differences\">";
+    for (const auto& difference : differences) body += "<li>" + Escape(difference) + "</li>";
+    body += "</ul>";
+    body += rollbackVersion > 0
+                ? "<form method=\"post\" action=\"/config/rollback\">" + csrfField(csrf) +
+                      "<input type=\"hidden\" name=\"version\" value=\"" + std::to_string(rollbackVersion) +
+                      "\">"
+                : "<form method=\"post\" action=\"/config\" enctype=\"multipart/form-data\">" +
+                      csrfField(csrf) + "<textarea name=\"document\" hidden>" + Escape(document) +
+                      "</textarea>"
+                      "<input type=\"hidden\" name=\"note\" value=\"" +
+                      Escape(note) + "\">";
+    body +=
+        "<input type=\"hidden\" name=\"confirm\" value=\"1\"><button id=\"confirm\">Serve it "
+        "anyway</button></form>"
+        "<p><a href=\"/config\">Keep the served configuration</a></p>";
+    return layout("Confirm the change", csrf, body);
+}
+
+std::string ConsolePages::ConfigRefused(const std::string& csrf, const std::string& error) {
+    return layout("Configuration refused", csrf,
+                  "<p class=\"warning\" id=\"refused\">" + Escape(error) +
+                      "</p><p><a href=\"/config\">Back to the configuration</a></p>");
+}
+
+std::string ConsolePages::Summary(const std::string& csrf, const std::vector<ActivitySummary::Hour>& hours,
+                                  const std::vector<ActivitySummary::Paid>& paid) {
+    Text body = "<h2>Last 24 hours</h2><table id=\"perHour\">" +
+                row({"Hour (UTC)", "Redeem requests", "Configuration fetches"}, "th");
+    for (const auto& hour : hours)
+        body += row({UtcText(hour.hour * 3600), std::to_string(hour.requests), std::to_string(hour.fetches)});
+    body += "</table><h2>Paid</h2><table id=\"paid\">" + row({"Currency", "Value paid", "Requests"}, "th");
+    for (const auto& currency : paid)
+        body += row({Escape(currency.currency), number(currency.value), std::to_string(currency.requests)});
+    return layout("Summary", csrf, body + "</table>");
+}
+
+std::string ConsolePages::Message(const std::string& csrf, const std::string& title,
+                                  const std::string& text) {
+    return layout(title, csrf, "<p>" + Escape(text) + "</p>");
+}
+
+const char* ConsolePages::Stylesheet() {
+    return "body{font:15px/1.4 system-ui,sans-serif;margin:0;color:#1d2330;background:#f6f7f9}"
+           "nav{background:#1d2330;padding:.6em 1.2em}nav "
+           "a{color:#fff;margin-right:1.2em;text-decoration:none}"
+           "nav form{float:right}main{padding:1em 1.5em;max-width:70em}"
+           "table{border-collapse:collapse;background:#fff;margin:.5em 0}"
+           "td,th{border:1px solid #d5d9e0;padding:.3em .6em;text-align:left;vertical-align:top}"
+           "th{background:#eef0f4}.flag{color:#fff;background:#c0392b;padding:0 .4em;border-radius:3px}"
+           ".notice{background:#e8f5e9;padding:.5em}.warning{background:#fdecea;padding:.5em}"
+           ".decide form{margin:.6em 0}.inline{display:inline}textarea{width:100%;font-family:monospace}"
+           "pre{background:#fff;padding:.5em;max-height:24em;overflow:auto}.filters{margin-bottom:.8em}";
+}
+
+const char* ConsolePages::Script() {
+    return "document.querySelectorAll('form[data-confirm]').forEach(function(form){"
+           "form.addEventListener('submit',function(event){"
+           "if(!window.confirm(form.getAttribute('data-confirm')))event.preventDefault();});});";
+}
+
+}  // namespace rewardserver

@@ -1,0 +1,211 @@
+// Every value reaches SQL through bound parameters; every decision and review step is one transaction.
+#include "rewardserver/ReviewStore.h"
+
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace rewardserver {
+namespace {
+
+std::string newReviewId() {
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    char text[24];
+    std::snprintf(text, sizeof text, "R%016llx", static_cast<unsigned long long>(generator()));
+    return text;
+}
+
+// The game lists its ids as "," + id each; only whole entries match.
+bool listsId(const std::string& list, const std::string& id) {
+    if (id.empty()) return false;
+    size_t at = 0;
+    while ((at = list.find(id, at)) != std::string::npos) {
+        const size_t end = at + id.size();
+        if (at > 0 && list[at - 1] == ',' && (end == list.size() || list[end] == ',')) return true;
+        at = end;
+    }
+    return false;
+}
+
+constexpr const char* reviewColumns =
+    "review_id, game_id, device_id, currency, item_name, email, account, achievement, status, payout_ref, reason,"
+    " item_value, amount, created_at, decided_at";
+
+ReviewStore::Review reviewOf(const SqlRow& row) {
+    ReviewStore::Review review;
+    std::string* texts[] = {&review.reviewId, &review.gameId,      &review.deviceId, &review.currency,
+                            &review.itemName, &review.email,       &review.account,  &review.achievement,
+                            &review.state,    &review.payoutRef,   &review.reason};
+    for (size_t i = 0; i < std::size(texts); ++i) *texts[i] = row.text(i);
+    review.itemValue = row.number(11);
+    review.amount = row.number(12);
+    review.createdAt = row.integer(13);
+    review.decidedAt = row.integer(14);
+    return review;
+}
+
+void addStep(SqlSession& session, const std::string& reviewId, const char* step, const std::string& detail,
+             long long at) {
+    session.execute("INSERT INTO review_steps (review_id, step, detail, at) VALUES (?1, ?2, ?3, ?4)",
+                    {reviewId, std::string(step), detail, at});
+}
+
+}  // namespace
+
+ReviewStore::ReviewStore(SqlDatabase& database, long long expireAfterSeconds, Seconds now, int holdLedgerMs)
+    : _database(database), _expireAfterSeconds(expireAfterSeconds), _now(std::move(now)), _holdLedgerMs(holdLedgerMs) {}
+
+bool ReviewStore::IsState(const std::string& state) {
+    return state == "pending" || state == "approved" || state == "rejected" || state == "expired";
+}
+
+ReviewStore::Decision ReviewStore::Submit(const Request& request) {
+    if (!(request.itemValue > 0)) return {false, "", "nothing to redeem"};
+    if (request.amount < request.itemValue) return {false, "", "balance is below the item value"};
+    Decision decision;
+    _database.transact([&](SqlSession& session) {
+        // The device's ledger row is the lock that orders its overlapping requests, across processes too.
+        session.execute("INSERT INTO ledgers (device_id, currency) VALUES (?1, ?2) ON CONFLICT DO NOTHING",
+                        {request.deviceId, request.currency});
+        session.query(std::string("SELECT device_id FROM ledgers WHERE device_id = ?1 AND currency = ?2") +
+                          session.forUpdate(),
+                      {request.deviceId, request.currency});
+        double notYetDeducted = 0;
+        for (const SqlRow& row :
+             session.query("SELECT review_id, item_value FROM reviews WHERE device_id = ?1 AND currency = ?2"
+                           " AND status IN ('pending', 'approved')",
+                           {request.deviceId, request.currency}))
+            if (!listsId(request.reviewIds, row.text(0))) notYetDeducted += row.number(1);
+        if (_holdLedgerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_holdLedgerMs));
+        // A little slack so that decimal balances like 0.3 - 0.1 still cover 0.2.
+        if (request.amount - notYetDeducted + 1e-9 < request.itemValue) {
+            decision = {false, "", "the balance is already held by earlier requests"};
+            return;
+        }
+        decision = {true, newReviewId(), ""};
+        const long long now = _now();
+        session.execute(
+            "INSERT INTO reviews (review_id, game_id, device_id, currency, item_name, item_value, amount, email,"
+            " account, status, created_at, achievement) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 'pending', ?10, ?11)",
+            {decision.reviewId, request.gameId, request.deviceId, request.currency, request.itemName,
+             request.itemValue, request.amount, request.email, request.account, now, request.achievement});
+        addStep(session, decision.reviewId, "submitted", "", now);
+    });
+    return decision;
+}
+
+std::vector<ReviewStore::Listed> ReviewStore::RequestsOf(const std::string& deviceId) {
+    ExpireDue();
+    std::vector<Listed> listed;
+    _database.transact([&](SqlSession& session) {
+        for (const SqlRow& row : session.query("SELECT review_id, item_name, currency, item_value, status FROM reviews"
+                                               " WHERE device_id = ?1 ORDER BY created_at, review_id",
+                                               {deviceId}))
+            listed.push_back({row.text(0), row.text(1), row.text(2), row.number(3), row.text(4)});
+    });
+    return listed;
+}
+
+ReviewStore::Outcome ReviewStore::Approve(const std::string& reviewId, const std::string& payoutRef) {
+    return decide(reviewId, "approved", payoutRef, "");
+}
+
+ReviewStore::Outcome ReviewStore::Reject(const std::string& reviewId, const std::string& reason) {
+    return decide(reviewId, "rejected", "", reason);
+}
+
+ReviewStore::Outcome ReviewStore::decide(const std::string& reviewId, const std::string& state,
+                                         const std::string& payoutRef, const std::string& reason) {
+    ExpireDue();  // a request past its time is expired, not paid
+    Outcome outcome = Outcome::unknown;
+    _database.transact([&](SqlSession& session) {
+        const long long now = _now();
+        // Only a pending request changes, so a second submit of the same decision does nothing more.
+        if (session.execute("UPDATE reviews SET status = ?1, payout_ref = ?2, reason = ?3, decided_at = ?4"
+                            " WHERE review_id = ?5 AND status = 'pending'",
+                            {state, payoutRef, reason, now, reviewId}) == 1) {
+            addStep(session, reviewId, state == "approved" ? "approved" : "rejected",
+                    state == "approved" ? payoutRef : reason, now);
+            outcome = Outcome::changed;
+        } else if (!session.query("SELECT 1 FROM reviews WHERE review_id = ?1", {reviewId}).empty()) {
+            outcome = Outcome::unchanged;
+        }
+    });
+    return outcome;
+}
+
+long long ReviewStore::ExpireDue() {
+    if (_expireAfterSeconds <= 0) return 0;
+    long long expired = 0;
+    _database.transact([&](SqlSession& session) {
+        const long long now = _now();
+        const SqlRows rows = session.query(
+            "UPDATE reviews SET status = 'expired', decided_at = ?1 WHERE status = 'pending' AND created_at < ?2"
+            " RETURNING review_id",
+            {now, now - _expireAfterSeconds});
+        for (const SqlRow& row : rows) addStep(session, row.text(0), "expired", "", now);
+        expired = static_cast<long long>(rows.size());
+    });
+    return expired;
+}
+
+bool ReviewStore::SetState(const std::string& reviewId, const std::string& state) {
+    if (!IsState(state)) return false;
+    bool changed = false;
+    _database.transact([&](SqlSession& session) {
+        const long long now = _now();
+        changed = session.execute("UPDATE reviews SET status = ?1, decided_at = ?2 WHERE review_id = ?3",
+                                  {state, now, reviewId}) == 1;
+        if (changed) addStep(session, reviewId, "set", state, now);
+    });
+    return changed;
+}
+
+std::vector<ReviewStore::Review> ReviewStore::List(const Filter& filter) {
+    ExpireDue();
+    std::vector<Review> reviews;
+    const long long before = _now() - static_cast<long long>(filter.minAgeHours * 3600);
+    _database.transact([&](SqlSession& session) {
+        // Empty filter values match everything, so one statement serves every combination.
+        for (const SqlRow& row :
+             session.query(std::string("SELECT ") + reviewColumns +
+                               " FROM reviews WHERE (?1 = '' OR status = ?1) AND (?2 = '' OR currency = ?2)"
+                               " AND created_at <= ?3 ORDER BY created_at, review_id LIMIT ?4",
+                           {filter.state, filter.currency, before, filter.limit}))
+            reviews.push_back(reviewOf(row));
+    });
+    return reviews;
+}
+
+std::optional<ReviewStore::Review> ReviewStore::Find(const std::string& reviewId) {
+    ExpireDue();
+    std::optional<Review> review;
+    _database.transact([&](SqlSession& session) {
+        const SqlRows rows =
+            session.query(std::string("SELECT ") + reviewColumns + " FROM reviews WHERE review_id = ?1", {reviewId});
+        if (!rows.empty()) review = reviewOf(rows[0]);
+    });
+    return review;
+}
+
+std::vector<ReviewStore::Step> ReviewStore::StepsOf(const std::string& reviewId) {
+    std::vector<Step> steps;
+    _database.transact([&](SqlSession& session) {
+        for (const SqlRow& row :
+             session.query("SELECT step, detail, at FROM review_steps WHERE review_id = ?1"
+                           " ORDER BY at, CASE step WHEN 'submitted' THEN 0 ELSE 1 END", {reviewId}))
+            steps.push_back({row.text(0), row.text(1), row.integer(2)});
+    });
+    return steps;
+}
+
+long long ReviewStore::Count() {
+    long long count = 0;
+    _database.transact([&](SqlSession& session) { count = session.query("SELECT COUNT(*) FROM reviews")[0].integer(0); });
+    return count;
+}
+
+}  // namespace rewardserver

@@ -1,0 +1,248 @@
+// Routes of the game-facing port. Logs name the request, never the key, e-mail, account or database password.
+#include "rewardserver/RewardServer.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "rewardserver/JsonLog.h"
+#include "rewardserver/Schema.h"
+#include "reward/store/QivNumberText.h"
+
+namespace rewardserver {
+namespace {
+
+using nlohmann::json;
+
+std::string readConfig(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the configuration " + file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!json::accept(text.str())) throw std::runtime_error("the configuration " + file + " is not JSON");
+    return text.str();
+}
+
+QivNS::QivCipher cipherOf(const std::string& key) {
+    auto cipher = QivNS::QivCipher::Create(key);
+    if (!cipher) throw std::runtime_error("the key must be exactly 16 characters");
+    return *cipher;
+}
+
+std::string stringOr(const json& object, const char* name) {
+    const auto it = object.find(name);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+std::optional<double> numberOf(const json& object, const char* name) {
+    const auto it = object.find(name);
+    if (it == object.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+long long nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::unique_ptr<SqlDatabase> openMigrated(const std::string& where, long long& found) {
+    auto database = SqlDatabase::Open(where);
+    found = Schema::Migrate(*database);
+    return database;
+}
+
+RewardServer::Reply badRequest() {
+    return {400, "text/plain", "bad request"};
+}
+RewardServer::Reply unavailable() {
+    return {503, "text/plain", "storage unavailable"};
+}
+
+}  // namespace
+
+RewardServer::RewardServer(const ServerOptions& options)
+    : _options(options),
+      _cipher(cipherOf(options.key)),
+      _database(openMigrated(options.dbFile, _schemaFound)),
+      _reviews(*_database, static_cast<long long>(std::ceil(options.expireDays * 86400)), nowSeconds,
+               options.holdLedgerMs),
+      _configs(*_database, nowSeconds),
+      _summary(*_database, nowSeconds) {
+    const std::string document = readConfig(options.configFile);
+    _configs.Adopt(document, "from " + options.configFile, options.configGiven);
+    JsonLog::Write("storage", {{"kind", _database->kind()},
+                               {"schemaFound", _schemaFound},
+                               {"schema", Schema::currentVersion},
+                               {"configVersion", _configs.Current().version}});
+    routes();
+}
+
+int RewardServer::Bind() {
+    const int port = _options.port == 0 ? _server.bind_to_any_port(_options.host)
+                     : _server.bind_to_port(_options.host.c_str(), _options.port) ? _options.port
+                                                                                  : -1;
+    if (port > 0) _server.WidenBacklog();
+    return port;
+}
+
+bool RewardServer::Listen() {
+    return _server.listen_after_bind();
+}
+
+void RewardServer::Stop() {
+    _server.stop();
+}
+
+void RewardServer::routes() {
+    _server.set_payload_max_length(maxBodyBytes);
+    _server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+        JsonLog::Write("request", {{"port", "game"},
+                                   {"method", request.method},
+                                   {"path", request.path},
+                                   {"status", response.status},
+                                   {"ms", LimitedHttpServer::MillisecondsSinceRequestStart()}});
+    });
+    for (const char* path : {"/mulitConfigV2_1", "/submitV2_1", "/settleV2_1"}) {
+        _server.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
+            const Reply reply = HandlePost(path, request.body);
+            response.status = reply.status;
+            response.set_content(reply.body, reply.contentType.c_str());
+        });
+    }
+    _server.Get("/timestamp", [this](const httplib::Request&, httplib::Response& response) {
+        const long long now =
+            _options.fixedTimeMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count());
+        response.set_content(json{{"timestamp", now}}.dump(), "application/json");
+    });
+    _server.Get("/v2/assets/bitcoin/markets", [this](const httplib::Request&, httplib::Response& response) {
+        const json market = {{"exchangeId", "reference"},
+                             {"baseSymbol", "BTC"},
+                             {"quoteSymbol", "USD"},
+                             {"priceUsd", QivNS::FormatDouble(_options.btcPriceUsd)}};
+        response.set_content(json{{"data", json::array({market})}}.dump(), "application/json");
+    });
+    // For load balancers and monitors: answers 200 only after a round trip to the database.
+    _server.Get("/health", [this](const httplib::Request&, httplib::Response& response) {
+        try {
+            long long schema = 0;
+            _database->transact([&](SqlSession& session) { schema = Schema::VersionOf(session); });
+            response.set_content(json{{"status", "ok"},
+                                      {"storage", _database->kind()},
+                                      {"schema", schema},
+                                      {"configVersion", _configs.Current().version}}
+                                     .dump(),
+                                 "application/json");
+        } catch (const std::exception& failure) {
+            JsonLog::Write("health_failed", {{"error", failure.what()}});
+            response.status = 503;
+            response.set_content(json{{"status", "unavailable"}}.dump(), "application/json");
+        }
+    });
+}
+
+RewardServer::Reply RewardServer::HandlePost(const std::string& path, const std::string& body) {
+    if (body.size() > maxBodyBytes) return {413, "text/plain", "request too large"};
+    try {
+        if (path == "/mulitConfigV2_1") return answerConfig(body);
+        if (path == "/submitV2_1") return answerSubmit(body);
+        if (path == "/settleV2_1") return answerSettle(body);
+    } catch (const SqlError& failure) {
+        JsonLog::Write("storage_failed", {{"path", path}, {"error", failure.what()}});
+        return unavailable();
+    }
+    return {404, "text/plain", "not found"};
+}
+
+RewardServer::Reply RewardServer::encrypted(const std::string& text) const {
+    return {200, "text/plain", _cipher.Encrypt(text)};
+}
+
+RewardServer::Reply RewardServer::answerConfig(const std::string& request) {
+    const auto text = _cipher.Decrypt(request);
+    const json body = text ? json::parse(*text, nullptr, false) : json();
+    if (!body.is_object()) {
+        JsonLog::Write("undecodable", {{"path", "/mulitConfigV2_1"}});
+        return badRequest();
+    }
+    _summary.CountFetch();
+    if (_options.errorPage) return {200, "text/html", "<html><body><h1>502 Bad Gateway</h1></body></html>"};
+    return encrypted(_configs.Current().document);
+}
+
+RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
+    const auto text = _cipher.Decrypt(request);
+    const json body = text ? json::parse(*text, nullptr, false) : json();
+    const auto cashInfo = body.is_object() ? body.find("cashInfo") : body.end();
+    if (!body.is_object() || cashInfo == body.end() || !cashInfo->is_object()) {
+        JsonLog::Write("undecodable", {{"path", "/submitV2_1"}});
+        return badRequest();
+    }
+    ReviewStore::Request redeem;
+    redeem.gameId = stringOr(body, "gameId");
+    redeem.deviceId = stringOr(body, "deviceId");
+    redeem.currency = stringOr(*cashInfo, "itemCurrency");
+    redeem.itemName = stringOr(*cashInfo, "itemName");
+    redeem.email = stringOr(*cashInfo, "email");
+    redeem.account = stringOr(*cashInfo, "paypalAccount");
+    const auto achievement = body.find("achievement");
+    if (achievement != body.end() && achievement->is_object()) {
+        redeem.reviewIds = stringOr(*achievement, "QIV_review_ids");
+        redeem.achievement = achievement->dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    const auto itemValue = numberOf(*cashInfo, "itemValue");
+    const auto amount = numberOf(*cashInfo, "amount");
+
+    ReviewStore::Decision decision;
+    if (!itemValue || !amount || redeem.currency.empty() || redeem.itemName.empty())
+        decision.reason = "incomplete redeem request";
+    else {
+        redeem.itemValue = *itemValue;
+        redeem.amount = *amount;
+        decision = _reviews.Submit(redeem);
+    }
+    JsonLog::Write("redeem", {{"device", JsonLog::Masked(redeem.deviceId)},
+                              {"currency", redeem.currency},
+                              {"item", redeem.itemName},
+                              {"value", redeem.itemValue},
+                              {"balance", redeem.amount},
+                              {"email", JsonLog::Masked(redeem.email)},
+                              {"account", JsonLog::Masked(redeem.account)},
+                              {"accepted", decision.accepted},
+                              {"reviewId", decision.reviewId},
+                              {"reason", decision.reason}});
+    if (!decision.accepted) return encrypted(json{{"isSuccess", false}, {"msg", decision.reason}}.dump());
+    if (_options.holdSubmitMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdSubmitMs));
+    return encrypted(
+        json{{"isSuccess", true}, {"data", {{"reviewId", decision.reviewId}, {"timestamp", nowSeconds()}}}}
+            .dump());
+}
+
+RewardServer::Reply RewardServer::answerSettle(const std::string& request) {
+    const auto text = _cipher.Decrypt(request);
+    const json body = text ? json::parse(*text, nullptr, false) : json();
+    const std::string deviceId = body.is_object() ? stringOr(body, "deviceId") : "";
+    if (deviceId.empty()) {
+        JsonLog::Write("undecodable", {{"path", "/settleV2_1"}});
+        return badRequest();
+    }
+    json requests = json::array();
+    for (const auto& listed : _reviews.RequestsOf(deviceId))
+        requests.push_back({{"reviewId", listed.reviewId},
+                            {"itemName", listed.itemName},
+                            {"itemCurrency", listed.currency},
+                            {"itemValue", listed.itemValue},
+                            {"state", listed.state}});
+    JsonLog::Write("settle", {{"device", JsonLog::Masked(deviceId)}, {"requests", requests.size()}});
+    return encrypted(json{{"isSuccess", true}, {"data", {{"requests", std::move(requests)}}}}.dump(
+        -1, ' ', false, json::error_handler_t::replace));
+}
+
+}  // namespace rewardserver

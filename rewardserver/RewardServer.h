@@ -1,0 +1,62 @@
+// The game-facing port of the reward server; it owns the storage the operator console works on.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "rewardserver/ActivitySummary.h"
+#include "rewardserver/ConfigHistory.h"
+#include "rewardserver/LimitedHttpServer.h"
+#include "rewardserver/ReviewStore.h"
+#include "rewardserver/ServerOptions.h"
+#include "rewardserver/SqlDatabase.h"
+#include "reward/transport/QivCipher.h"
+
+namespace rewardserver {
+
+class RewardServer {
+  public:
+    // Larger request bodies are refused with 413; what arrives of them is read and dropped, never kept.
+    static constexpr size_t maxBodyBytes = 256 * 1024;
+
+    struct Reply {
+        int status = 200;
+        std::string contentType = "text/plain";
+        std::string body;
+    };
+
+    // Opens and migrates the database and adopts the configuration file. Throws std::runtime_error when the
+    // configuration file or database cannot be used.
+    explicit RewardServer(const ServerOptions& options);
+
+    // Binds; returns the port, or -1 when the address cannot be bound.
+    int Bind();
+    // Serves until Stop(); requests already taken up are finished first.
+    bool Listen();
+    void Stop();
+
+    // The encrypted POST paths, as the HTTP routes hand them their body.
+    Reply HandlePost(const std::string& path, const std::string& body);
+
+    ReviewStore& reviews() { return _reviews; }
+    ConfigHistory& configs() { return _configs; }
+    ActivitySummary& summary() { return _summary; }
+
+  private:
+    void routes();
+    Reply answerConfig(const std::string& body);
+    Reply answerSubmit(const std::string& body);
+    Reply answerSettle(const std::string& body);
+    Reply encrypted(const std::string& json) const;
+
+    ServerOptions _options;
+    QivNS::QivCipher _cipher;
+    long long _schemaFound = 0;  // set while _database is opened, so declared before it
+    std::unique_ptr<SqlDatabase> _database;
+    ReviewStore _reviews;
+    ConfigHistory _configs;
+    ActivitySummary _summary;
+    LimitedHttpServer _server{LimitedHttpServer::Limits{}};
+};
+
+}  // namespace rewardserver

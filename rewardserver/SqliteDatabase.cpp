@@ -1,0 +1,99 @@
+// Statements prepared per call with bound parameters; a busy file is waited for, not failed at once.
+#include "rewardserver/SqliteDatabase.h"
+
+#include <memory>
+
+namespace rewardserver {
+namespace {
+
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+class SqliteSession : public SqlSession {
+  public:
+    explicit SqliteSession(sqlite3* db) : _db(db) {}
+
+    SqlRows query(const std::string& sql, const SqlParams& params) override {
+        Statement statement = prepare(sql, params);
+        SqlRows rows;
+        int step;
+        while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+            SqlRow row;
+            const int count = sqlite3_column_count(statement.get());
+            for (int column = 0; column < count; ++column) {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
+                row.columns.emplace_back(text ? text : "");
+            }
+            rows.push_back(std::move(row));
+        }
+        if (step != SQLITE_DONE) fail();
+        return rows;
+    }
+
+    long long execute(const std::string& sql, const SqlParams& params) override {
+        query(sql, params);
+        return sqlite3_changes(_db);
+    }
+
+    void lockTable(const std::string&) override {}
+    const char* forUpdate() const override { return ""; }
+
+    void run(const char* sql) {
+        if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    }
+
+  private:
+    [[noreturn]] void fail() const { throw SqlError(std::string("sqlite: ") + sqlite3_errmsg(_db)); }
+
+    Statement prepare(const std::string& sql, const SqlParams& params) const {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(_db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+            fail();
+        Statement statement(raw, &sqlite3_finalize);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int index = static_cast<int>(i + 1);
+            if (const auto* text = std::get_if<std::string>(&params[i]))
+                sqlite3_bind_text(raw, index, text->c_str(), static_cast<int>(text->size()),
+                                  SQLITE_TRANSIENT);
+            else if (const auto* number = std::get_if<double>(&params[i]))
+                sqlite3_bind_double(raw, index, *number);
+            else
+                sqlite3_bind_int64(raw, index, std::get<long long>(params[i]));
+        }
+        return statement;
+    }
+
+    sqlite3* _db;
+};
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const std::string& file) {
+    if (sqlite3_open(file.c_str(), &_db) != SQLITE_OK) {
+        const std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
+        sqlite3_close(_db);
+        throw SqlError("cannot open " + file + ": " + message);
+    }
+    // Another process (--set-state, a second server) may hold the write lock for a moment.
+    sqlite3_busy_timeout(_db, 5000);
+    sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    sqlite3_close(_db);
+}
+
+void SqliteDatabase::transact(const std::function<void(SqlSession&)>& work) {
+    std::lock_guard lock(_mutex);
+    SqliteSession session(_db);
+    session.run("BEGIN IMMEDIATE");
+    try {
+        work(session);
+        session.run("COMMIT");
+    } catch (...) {
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+}  // namespace rewardserver

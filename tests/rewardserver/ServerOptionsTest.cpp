@@ -1,0 +1,98 @@
+// Command line of brixel-reward-server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "rewardserver/ServerOptions.h"
+
+namespace rewardserver {
+namespace {
+
+TEST(ServerOptions, ReadsEveryOption) {
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    std::string error;
+    ::setenv("BRIXEL_ADMIN_TOKEN", "operator-token-0123456789-abcdefghij", 1);
+    const auto options = ServerOptions::Parse({"--port", "8080", "--key", "0123456789abcdef", "--config", "c.json",
+                                               "--db", "postgresql://reward@db.internal/brixel", "--btc-price",
+                                               "42000.5", "--fixed-time", "1600000000123", "--hold-submit", "2500",
+                                               "--expire-days", "14", "--admin-port", "8081", "--flag-awards-per-day",
+                                               "50", "--hold-ledger", "20"},
+                                              error);
+    ::unsetenv("BRIXEL_ADMIN_TOKEN");
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->host, "127.0.0.1");
+    EXPECT_EQ(options->port, 8080);
+    EXPECT_EQ(options->configFile, "c.json");
+    EXPECT_EQ(options->dbFile, "postgresql://reward@db.internal/brixel");
+    EXPECT_TRUE(options->configGiven);
+    EXPECT_EQ(options->expireDays, 14);
+    EXPECT_EQ(options->adminPort, 8081);
+    EXPECT_EQ(options->adminToken, "operator-token-0123456789-abcdefghij");
+    EXPECT_EQ(options->awardsPerDay, 50);
+    EXPECT_EQ(options->holdLedgerMs, 20);
+    EXPECT_EQ(options->btcPriceUsd, 42000.5);
+    EXPECT_EQ(options->fixedTimeMs, 1600000000123LL);
+    EXPECT_EQ(options->holdSubmitMs, 2500);
+    EXPECT_FALSE(options->setState);
+}
+
+TEST(ServerOptions, SetStateNeedsOnlyTheDatabase) {
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    std::string error;
+    const auto options = ServerOptions::Parse({"--db", "r.db", "--set-state", "R1", "rejected"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->setState, (std::pair<std::string, std::string>{"R1", "rejected"}));
+}
+
+TEST(ServerOptions, TheConsoleNeedsALongTokenOrStaysOff) {
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    std::string error;
+    ::unsetenv("BRIXEL_ADMIN_TOKEN");
+    const auto off = ServerOptions::Parse({"--port", "0", "--key", "0123456789abcdef", "--admin-port", "0"}, error);
+    ASSERT_TRUE(off) << error;  // served without a console
+    EXPECT_TRUE(off->adminToken.empty());
+    ::setenv("BRIXEL_ADMIN_TOKEN", std::string(31, 'x').c_str(), 1);
+    EXPECT_FALSE(ServerOptions::Parse({"--port", "0", "--key", "0123456789abcdef", "--admin-port", "0"}, error));
+    EXPECT_EQ(error, "BRIXEL_ADMIN_TOKEN must be at least 32 characters");
+    ::unsetenv("BRIXEL_ADMIN_TOKEN");
+}
+
+TEST(ServerOptions, TakesTheKeyFromTheEnvironment) {
+    ::setenv("BRIXEL_REWARD_KEY", "fedcba9876543210", 1);
+    std::string error;
+    const auto options = ServerOptions::Parse({"--port", "0"}, error);
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->key, "fedcba9876543210");
+}
+
+TEST(ServerOptions, RefusesBadCommandLines) {
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--port", "0", "--key", "short"}, "the key must be exactly 16 characters (--key or BRIXEL_REWARD_KEY)"},
+        {{"--port", "0"}, "the key must be exactly 16 characters (--key or BRIXEL_REWARD_KEY)"},
+        {{"--key", "0123456789abcdef"}, "--port is required (0 picks a free port)"},
+        {{"--port", "70000", "--key", "0123456789abcdef"}, "--port needs a number from 0 to 65535"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--btc-price", "-1"}, "--btc-price needs a positive number"},
+        {{"--port", "0", "--key"}, "--key needs a value"},
+        {{"--port", "0", "--verbose"}, "unknown option --verbose"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--hold-submit", "-5"}, "--hold-submit needs milliseconds from 0 to 60000"},
+        {{"--db", "r.db", "--set-state", "R1"}, "--set-state needs a review id and a state"},
+        {{"--set-state", "R1", "rejected"}, "--set-state needs the --db file of the server"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--expire-days", "-1"},
+         "--expire-days needs a number of days from 0 to 3650"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--admin-port", "http"}, "--admin-port needs a number from 0 to 65535"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ServerOptions::Parse(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace rewardserver
