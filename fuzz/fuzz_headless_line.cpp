@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/headless/CommandLine.h"
+#include "app/headless/SplitCommand.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/GameSetup.h"
-#include "app/headless/CommandLine.h"
+#include "app/headless/SplitCommand.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/runtime/Engine.h"

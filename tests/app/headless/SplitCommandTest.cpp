@@ -1,7 +1,7 @@
 // Protocol word splitting.
 #include <gtest/gtest.h>
 
-#include "app/headless/CommandLine.h"
+#include "app/headless/SplitCommand.h"
 
 using app::splitCommand;
 using Words = std::vector<std::string>;

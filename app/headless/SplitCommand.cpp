@@ -1,5 +1,5 @@
 // Protocol word splitting with quotes and backslash escapes inside quotes.
-#include "app/headless/CommandLine.h"
+#include "app/headless/SplitCommand.h"
 
 #include <utility>
 
