@@ -400,11 +400,15 @@ void AdminConsole::showAudit(const httplib::Request&, httplib::Response& respons
 void AdminConsole::listRequests(const httplib::Request& request, httplib::Response& response,
                                 const Caller& caller) {
     const ReviewStore::Filter filter = filterOf(request);
-    const auto rows = checked(_reviews.List(filter));
+    // One more than the page, to know whether another page follows.
+    ReviewStore::Filter ahead = filter;
+    ++ahead.limit;
+    auto reviews = _reviews.List(ahead);
+    const bool more = static_cast<long long>(reviews.size()) > filter.limit;
+    if (more) reviews.pop_back();
+    const auto rows = checked(std::move(reviews));
     const ConsolePages::Page page{_reviews.CountMatching(filter),
-                                  static_cast<long long>(rows.size()) == filter.limit
-                                      ? ReviewStore::CursorOf(rows.back().review)
-                                      : ""};
+                                  more ? ReviewStore::CursorOf(rows.back().review) : ""};
     const auto now = clock();
     if (caller.script || request.path == "/api/requests") {
         json list = json::array();

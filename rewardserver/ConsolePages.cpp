@@ -280,7 +280,7 @@ std::string ConsolePages::Request(const std::string& csrf, const Listed& shown,
 std::string ConsolePages::Device(const std::string& csrf, const std::string& deviceId,
                                  const std::vector<Listed>& rows, const Totals& totals, const Clock& clock) {
     Text body = "<p>Every request of this device, and of every device that used one of its e-mail addresses or "
-                "accounts, newest first.</p><table id=\"totals\">" +
+                "accounts, newest first; the totals count this device's own.</p><table id=\"totals\">" +
                 row({"Requested", "Approved", "Paid", "Refunded"}, "th") +
                 row({number(totals.requested), number(totals.approved), number(totals.paid),
                      number(totals.refunded)}) +
