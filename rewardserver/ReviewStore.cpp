@@ -214,7 +214,10 @@ bool ReviewStore::SetState(const std::string& reviewId, const std::string& state
         const long long now = _now();
         changed = session.execute("UPDATE reviews SET status = ?1, decided_at = ?2 WHERE review_id = ?3",
                                   {state, now, reviewId}) == 1;
-        if (changed) addStep(session, reviewId, "set", state, now);
+        if (changed) {
+            addStep(session, reviewId, "set", state, now, setStateOperator);
+            AuditLog::Record(session, setStateOperator, "set_state", reviewId, state);
+        }
     });
     return changed;
 }

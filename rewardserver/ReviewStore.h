@@ -101,7 +101,9 @@ class ReviewStore {
                    const std::string& operatorName = "admin");
     // Marks every request pending longer than the expiry as expired; returns how many.
     long long ExpireDue();
-    // Sets any state, outside the review workflow (tests and repairs); false for an unknown id or state.
+    // Sets any state, outside the review workflow (tests and repairs), recorded as by `setStateOperator`; false
+    // for an unknown id or state.
+    static constexpr const char* setStateOperator = "(--set-state)";
     bool SetState(const std::string& reviewId, const std::string& state);
 
     // One page of the requests `filter` matches, in creation order (or newest first).

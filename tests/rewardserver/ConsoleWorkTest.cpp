@@ -185,6 +185,7 @@ TEST_P(ConsoleWork, TheDevicePageListsItsRequestsAndThoseOfItsPayoutAddressWithT
     post("/requests/" + approved + "/approve", "payout_ref=TX-1");
     post("/requests/" + rejected + "/reject", "reason=fraud");
     ASSERT_TRUE(server->server.reviews().SetState(repaired, "approved"));  // no payout reference
+    EXPECT_EQ(get("/audit")["entries"][0]["operator"], rewardserver::ReviewStore::setStateOperator);
 
     const json device = get("/device?id=device-1");
     EXPECT_EQ(device["totals"], json({{"requested", 20.0}, {"approved", 10.0}, {"paid", 5.0}, {"refunded", 5.0}}));

@@ -1,4 +1,4 @@
-// The server's log lines: a client's long value is cut, whole characters only, and the line stays one line.
+// The server's log lines: a client's long value is cut on whole characters; each expiry has its line.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "rewardserver/JsonLog.h"
+#include "rewardserver/ReviewStore.h"
+#include "rewardserver/Schema.h"
 
 namespace rewardserver {
 namespace {
@@ -49,6 +51,27 @@ TEST(JsonLog, ALongClientValueIsCutOnACharacterWithTheRestCounted) {
                          std::to_string(accented.size() - JsonLog::maxTextBytes + 1) + " more bytes]");
     EXPECT_EQ(line["value"], 5);
     EXPECT_LT(text.size(), 1400u);
+}
+
+TEST(JsonLog, EachExpiryIsLoggedOnceWithoutTheDevicesName) {
+    auto database = SqlDatabase::Open(":memory:");
+    Schema::Migrate(*database);
+    long long now = 1'700'000'000;
+    ReviewStore store(*database, 86400, [&now] { return now; });
+    const auto first = store.Submit({"brixel", "device-secret", "PayPal", "PayPal $5", 5, 12, "", "", "", "{}"});
+    store.Submit({"brixel", "device-secret", "PayPal", "PayPal $5", 5, 12, "", "", "", "{}"});
+    now += 86401;
+    const std::string text = captured([&] {
+        EXPECT_EQ(store.ExpireDue(), 2);
+        EXPECT_EQ(store.ExpireDue(), 0);
+    });
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    const auto line = nlohmann::json::parse(text.substr(0, text.find('\n')));
+    EXPECT_EQ(line["event"], "expired");
+    EXPECT_EQ(line["device"], "d***");
+    EXPECT_EQ(line["value"], 5.0);
+    EXPECT_EQ(text.find("device-secret"), std::string::npos);
+    EXPECT_NE(text.find(first.reviewId), std::string::npos);
 }
 
 }  // namespace
