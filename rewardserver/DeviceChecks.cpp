@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "rewardserver/ClaimCheck.h"
 #include "reward/store/QivNumberText.h"
@@ -143,12 +144,16 @@ ReviewStore::Screened DeviceChecks::operator()(SqlSession& session, const Review
     }
 
     // A fresh device id defeats every check above; the address the money goes to does not change with it.
-    std::vector<std::string> others;
-    for (const SqlRow& row : session.query(
-             "SELECT DISTINCT device_id FROM reviews WHERE device_id <> ?1 AND ((?2 <> '' AND LOWER(email) ="
-             " LOWER(?2)) OR (?3 <> '' AND account = ?3)) ORDER BY device_id LIMIT 10",
-             {request.deviceId, request.email, request.account}))
-        others.push_back(row.text(0));
+    // One statement per address, each on its own index.
+    std::set<std::string> others;
+    const std::pair<const char*, const std::string*> addresses[] = {
+        {"SELECT DISTINCT device_id FROM reviews WHERE LOWER(email) = LOWER(?1) AND device_id <> ?2 LIMIT 10",
+         &request.email},
+        {"SELECT DISTINCT device_id FROM reviews WHERE account = ?1 AND device_id <> ?2 LIMIT 10", &request.account}};
+    for (const auto& [statement, address] : addresses)
+        if (!address->empty())
+            for (const SqlRow& row : session.query(statement, {*address, request.deviceId}))
+                if (others.size() < 10) others.insert(row.text(0));
     if (!others.empty()) {
         std::string names;
         for (const auto& other : others) names += (names.empty() ? "" : ", ") + other;
