@@ -176,6 +176,22 @@ TEST_P(ConsoleWork, EveryDecisionAndConfigurationChangeNamesItsOperatorNewestFir
     EXPECT_NE(page("/audit").find("<td>bob</td><td>reject</td>"), std::string::npos);
 }
 
+TEST_P(ConsoleWork, AReplacementAfterCashOutClosedIsComparedWithTheLastOpenVersion) {
+    json fifty = json::parse(server->server.configs().Current().document);
+    fifty["data"]["mulit_currency"][0]["item_configs"][0]["value"] = "50";
+    const auto upload = [&](const std::string& document, const std::string& query) {
+        return console->Post("/config" + query, bearer(), document, "application/json");
+    };
+    EXPECT_EQ(upload(R"({"isSuccess": false})", "?confirm=1")->status, 200);
+    const auto changed = upload(fifty.dump(), "");
+    EXPECT_EQ(changed->status, 409);
+    EXPECT_EQ(json::parse(changed->body)["differences"],
+              json({"PayPal tier 0 changes from \"PayPal $5\" (5) to \"PayPal $5\" (50)"}));
+    // Closing again changes nothing for players: cash-out is closed already.
+    EXPECT_EQ(upload(R"({"isSuccess": false})", "")->status, 200);
+    EXPECT_EQ(upload(fifty.dump(), "?confirm=1")->status, 200);
+}
+
 TEST_P(ConsoleWork, TheDevicePageListsItsRequestsAndThoseOfItsPayoutAddressWithTotals) {
     const std::string approved = redeem("device-1", "", 30), rejected = redeem("device-1", "", 30),
                       repaired = redeem("device-1", "", 30);
