@@ -154,7 +154,8 @@ std::string ConsolePages::FilterQuery(const ReviewStore::Filter& filter) {
 
 std::string ConsolePages::ExpiresIn(const ReviewStore::Review& review, const Clock& clock) {
     if (review.state == "expired") return "expired";
-    if (review.state != "pending" || clock.expireAfterSeconds <= 0) return "never";
+    if (review.state != "pending") return "–";
+    if (clock.expireAfterSeconds <= 0) return "never";
     const long long left = review.createdAt + clock.expireAfterSeconds - clock.now;
     return left <= 0 ? "expired" : ageText(left);
 }

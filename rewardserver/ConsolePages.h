@@ -42,7 +42,7 @@ struct ConsolePages {
     static std::string UrlEncode(std::string_view text);
     // The filter as a query string, without the cursor.
     static std::string FilterQuery(const ReviewStore::Filter& filter);
-    // "3 days", "5 h", "expired", or "never" for requests that are no longer pending or never expire.
+    // "3 days", "5 h" or "expired"; "never" when pending requests never expire, "–" for decided ones.
     static std::string ExpiresIn(const ReviewStore::Review& review, const Clock& clock);
 
     static std::string SignIn(const std::string& message);
