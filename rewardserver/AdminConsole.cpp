@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "rewardserver/ConsolePages.h"
-#include "rewardserver/DeviceChecks.h"
+#include "rewardserver/RequestExport.h"
 #include "rewardserver/JsonLog.h"
 #include "reward/store/QivNumberText.h"
 
@@ -66,63 +66,6 @@ void redirect(httplib::Response& response, const std::string& to) {
 long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-json reviewJson(const ReviewStore::Review& r, const ClaimCheck& check, const ConsolePages::Clock& clock) {
-    json flags = json::array(), details = json::array();
-    for (const auto& flag : r.flags) {
-        flags.push_back(flag.name);
-        details.push_back({{"flag", flag.name}, {"detail", flag.detail}});
-    }
-    const bool expires = r.state == "pending" && clock.expireAfterSeconds > 0;
-    return {{"reviewId", r.reviewId},
-            {"deviceId", r.deviceId},
-            {"gameId", r.gameId},
-            {"currency", r.currency},
-            {"itemName", r.itemName},
-            {"itemValue", r.itemValue},
-            {"amount", r.amount},
-            {"email", r.email},
-            {"account", r.account},
-            {"state", r.state},
-            {"payoutRef", r.payoutRef},
-            {"reason", r.reason},
-            {"createdAt", r.createdAt},
-            {"decidedAt", r.decidedAt},
-            {"expiresAt", expires ? json(r.createdAt + clock.expireAfterSeconds) : json(nullptr)},
-            {"clientAddress", r.clientAddress},
-            {"flagged", check.flagged || !r.flags.empty()},
-            {"flags", std::move(flags)},
-            {"flagDetails", std::move(details)},
-            {"ceiling", check.ceiling}};
-}
-
-// A spreadsheet runs a cell that starts with = + - @ as a formula; client text is kept as text.
-std::string csvCell(const std::string& text) {
-    std::string cell = !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos
-                           ? "'" + text
-                           : text;
-    std::string quoted = "\"";
-    for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
-std::string csvOf(const std::vector<ConsolePages::Listed>& rows) {
-    std::string csv =
-        "reviewId,createdAt,state,deviceId,currency,itemName,itemValue,amount,email,account,flags,payoutRef,"
-        "reason,clientAddress\r\n";
-    for (const auto& [r, check] : rows) {
-        std::string flags = check.flagged ? std::string(DeviceChecks::claimFlag) : "";
-        for (const auto& flag : r.flags)
-            if (flag.name != DeviceChecks::claimFlag) flags += (flags.empty() ? "" : " ") + flag.name;
-        const std::vector<std::string> cells = {r.reviewId, ConsolePages::UtcText(r.createdAt), r.state, r.deviceId,
-                                                r.currency, r.itemName, QivNS::FormatDouble(r.itemValue),
-                                                QivNS::FormatDouble(r.amount), r.email, r.account, flags,
-                                                r.payoutRef, r.reason, r.clientAddress};
-        for (size_t i = 0; i < cells.size(); ++i) csv += (i ? "," : "") + csvCell(cells[i]);
-        csv += "\r\n";
-    }
-    return csv;
 }
 
 // PostgreSQL refuses text that is not UTF-8, SQLite would keep it: both refuse it here instead.
@@ -344,12 +287,12 @@ void AdminConsole::exportRequests(const httplib::Request& request, httplib::Resp
     response.set_header("Content-Disposition",
                         std::string("attachment; filename=\"requests.") + (csv ? "csv" : "json") + "\"");
     if (csv) {
-        response.set_content(csvOf(rows), "text/csv; charset=utf-8");
+        response.set_content(RequestExport::Csv(rows), "text/csv; charset=utf-8");
         return;
     }
     json list = json::array();
     const auto now = clock();
-    for (const auto& row : rows) list.push_back(reviewJson(row.review, row.check, now));
+    for (const auto& row : rows) list.push_back(RequestExport::Json(row.review, row.check, now));
     jsonAnswer(response, 200, {{"requests", std::move(list)}, {"total", rows.size()}});
 }
 
@@ -367,7 +310,7 @@ void AdminConsole::showDevice(const httplib::Request& request, httplib::Response
     const auto now = clock();
     if (caller.script) {
         json list = json::array();
-        for (const auto& row : rows) list.push_back(reviewJson(row.review, row.check, now));
+        for (const auto& row : rows) list.push_back(RequestExport::Json(row.review, row.check, now));
         jsonAnswer(response, 200,
                    {{"deviceId", deviceId},
                     {"totals",
@@ -412,7 +355,7 @@ void AdminConsole::listRequests(const httplib::Request& request, httplib::Respon
     const auto now = clock();
     if (caller.script || request.path == "/api/requests") {
         json list = json::array();
-        for (const auto& row : rows) list.push_back(reviewJson(row.review, row.check, now));
+        for (const auto& row : rows) list.push_back(RequestExport::Json(row.review, row.check, now));
         jsonAnswer(response, 200,
                    {{"requests", std::move(list)},
                     {"total", page.total},
@@ -441,7 +384,7 @@ void AdminConsole::showRequest(const httplib::Request& request, httplib::Respons
         ClaimCheck::Of(config, review->currency, review->amount, review->achievement, _awardsPerDay);
     const auto now = clock();
     if (caller.script) {
-        json answer = reviewJson(*review, check, now);
+        json answer = RequestExport::Json(*review, check, now);
         json steps = json::array();
         for (const auto& step : _reviews.StepsOf(id))
             steps.push_back({{"step", step.step}, {"detail", step.detail}, {"at", step.at}, {"operator", step.operatorName}});
