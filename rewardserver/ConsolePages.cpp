@@ -292,9 +292,14 @@ std::string ConsolePages::Device(const std::string& csrf, const std::string& dev
 
 std::string ConsolePages::Audit(const std::string& csrf, const std::vector<AuditLog::Entry>& entries) {
     Text body = "<table id=\"audit\">" + row({"When (UTC)", "Operator", "Action", "Subject", "Detail"}, "th");
-    for (const auto& entry : entries)
-        body += row({UtcText(entry.atMs / 1000), Escape(entry.operatorName), Escape(entry.action),
-                     Escape(entry.subject), Escape(Cut(entry.detail, 200))});
+    for (const auto& entry : entries) {
+        const bool request = entry.action == "approve" || entry.action == "reject" || entry.action == "set_state";
+        const Text subject = request ? "<a href=\"/requests/" + Escape(UrlEncode(entry.subject)) + "\">" +
+                                           Escape(entry.subject) + "</a>"
+                                     : Escape(entry.subject);
+        body += row({UtcText(entry.atMs / 1000), Escape(entry.operatorName), Escape(entry.action), subject,
+                     Escape(Cut(entry.detail, 200))});
+    }
     body += "</table>";
     if (entries.empty()) body += "<p>Nothing has been decided or changed yet.</p>";
     return layout("Audit", csrf, body);
