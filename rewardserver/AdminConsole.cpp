@@ -1,9 +1,12 @@
 // Routes of the operator console; e-mail and account are shown on pages, never logged.
 #include "rewardserver/AdminConsole.h"
 
+#include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "rewardserver/ConsolePages.h"
+#include "rewardserver/RequestExport.h"
 #include "rewardserver/JsonLog.h"
 #include "reward/store/QivNumberText.h"
 
@@ -60,23 +63,41 @@ void redirect(httplib::Response& response, const std::string& to) {
     response.set_header("Location", to);
 }
 
-json reviewJson(const ReviewStore::Review& r, const ClaimCheck& check) {
-    return {{"reviewId", r.reviewId},   {"deviceId", r.deviceId},   {"gameId", r.gameId},
-            {"currency", r.currency},   {"itemName", r.itemName},   {"itemValue", r.itemValue},
-            {"amount", r.amount},       {"email", r.email},         {"account", r.account},
-            {"state", r.state},         {"payoutRef", r.payoutRef}, {"reason", r.reason},
-            {"createdAt", r.createdAt}, {"decidedAt", r.decidedAt}, {"flagged", check.flagged},
-            {"ceiling", check.ceiling}};
+long long nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// PostgreSQL refuses text that is not UTF-8, SQLite would keep it: both refuse it here instead.
+bool isUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        unsigned long code = length == 1 ? c : c & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0)
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace
 
 AdminConsole::AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary,
-                           std::string token, long long awardsPerDay)
+                           AuditLog& audit, ConsoleAuth::Operators operators, long long awardsPerDay)
     : _reviews(reviews),
       _configs(configs),
       _summary(summary),
-      _auth(std::move(token)),
+      _audit(audit),
+      _auth(std::move(operators)),
       _awardsPerDay(awardsPerDay) {
     routes();
 }
@@ -100,16 +121,16 @@ void AdminConsole::Stop() {
 std::optional<AdminConsole::Caller> AdminConsole::callerOf(const httplib::Request& request) {
     const std::string authorization = request.get_header_value("Authorization");
     if (!authorization.empty()) {
-        if (authorization.starts_with("Bearer ") &&
-            _auth.TokenMatches(std::string_view(authorization).substr(7)))
-            return Caller{true, "", ""};
-        return std::nullopt;
+        if (!authorization.starts_with("Bearer ")) return std::nullopt;
+        const auto name = _auth.OperatorOf(std::string_view(authorization).substr(7));
+        if (!name) return std::nullopt;
+        return Caller{true, "", "", *name};
     }
     const std::string id = cookie(request, cookieName);
     if (id.empty()) return std::nullopt;
     const auto session = _auth.SessionOf(id);
     if (!session) return std::nullopt;
-    return Caller{false, session->id, session->csrf};
+    return Caller{false, session->id, session->csrf, session->operatorName};
 }
 
 httplib::Server::Handler AdminConsole::guarded(bool changesState, Handler handler) {
@@ -182,7 +203,7 @@ void AdminConsole::routes() {
                             std::string(cookieName) + "=" + session.id +
                                 "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" + std::to_string(maxAge) +
                                 (overHttps(request) ? "; Secure" : ""));
-        JsonLog::Write("signed_in", {{"address", request.remote_addr}});
+        JsonLog::Write("signed_in", {{"address", request.remote_addr}, {"operator", session.operatorName}});
         redirect(response, "/");
     });
     _server.Post("/logout", guarded(true, [this](const httplib::Request&, httplib::Response& response,
@@ -218,33 +239,132 @@ void AdminConsole::routes() {
     _server.Get("/summary", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) {
                     showSummary(rq, rs, c);
                 }));
+    for (const char* path : {"/export/requests.csv", "/export/requests.json"})
+        _server.Get(path, guarded(false, [this](const auto& rq, auto& rs, const Caller& c) {
+                        exportRequests(rq, rs, c);
+                    }));
+    _server.Get("/device",
+                guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showDevice(rq, rs, c); }));
+    _server.Get("/audit",
+                guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showAudit(rq, rs, c); }));
 }
 
-void AdminConsole::listRequests(const httplib::Request& request, httplib::Response& response,
-                                const Caller& caller) {
+ReviewStore::Filter AdminConsole::filterOf(const httplib::Request& request) {
     ReviewStore::Filter filter;
     if (request.has_param("state")) filter.state = request.get_param_value("state");
     filter.currency = request.get_param_value("currency");
     filter.minAgeHours =
         std::max(0.0, QivNS::ParseDecimal(request.get_param_value("min_age_hours")).value_or(0));
     if (!filter.state.empty() && !ReviewStore::IsState(filter.state)) filter.state = "pending";
+    filter.newestFirst = request.get_param_value("sort") == "newest";
+    filter.limit = std::clamp<long long>(QivNS::ParseInteger(request.get_param_value("limit")).value_or(defaultPageSize),
+                                         1, maxPageSize);
+    filter.cursor = request.get_param_value("cursor");
+    return filter;
+}
+
+std::vector<ConsolePages::Listed> AdminConsole::checked(std::vector<ReviewStore::Review> reviews) {
     const auto config = QivNS::QivConfig::Parse(_configs.Current().document).value_or(QivNS::QivConfig{});
     std::vector<ConsolePages::Listed> rows;
-    for (auto& review : _reviews.List(filter)) {
+    for (auto& review : reviews) {
         const ClaimCheck check =
             ClaimCheck::Of(config, review.currency, review.amount, review.achievement, _awardsPerDay);
         rows.push_back({std::move(review), check});
     }
-    if (caller.script || request.path == "/api/requests") {
-        json list = json::array();
-        for (const auto& row : rows) list.push_back(reviewJson(row.review, row.check));
-        jsonAnswer(response, 200, {{"requests", std::move(list)}});
+    return rows;
+}
+
+ConsolePages::Clock AdminConsole::clock() const {
+    return {nowSeconds(), _reviews.ExpireAfterSeconds()};
+}
+
+void AdminConsole::exportRequests(const httplib::Request& request, httplib::Response& response, const Caller&) {
+    ReviewStore::Filter filter = filterOf(request);
+    filter.limit = 0;
+    filter.cursor.clear();
+    const auto rows = checked(_reviews.List(filter));
+    const bool csv = request.path.ends_with(".csv");
+    response.set_header("Content-Disposition",
+                        std::string("attachment; filename=\"requests.") + (csv ? "csv" : "json") + "\"");
+    if (csv) {
+        response.set_content(RequestExport::Csv(rows), "text/csv; charset=utf-8");
         return;
     }
-    const long long now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    html(response, 200, ConsolePages::Requests(caller.csrf, filter, config.GetAllCurrency(), rows, now));
+    json list = json::array();
+    const auto now = clock();
+    for (const auto& row : rows) list.push_back(RequestExport::Json(row.review, row.check, now));
+    jsonAnswer(response, 200, {{"requests", std::move(list)}, {"total", rows.size()}});
+}
+
+void AdminConsole::showDevice(const httplib::Request& request, httplib::Response& response, const Caller& caller) {
+    const std::string deviceId = request.get_param_value("id");
+    const auto rows = checked(_reviews.OfDeviceAndPayout(deviceId, maxPageSize));
+    ConsolePages::Totals totals;
+    for (const auto& [r, check] : rows) {
+        if (r.deviceId != deviceId) continue;
+        totals.requested += r.itemValue;
+        if (r.state == "approved") totals.approved += r.itemValue;
+        if (r.state == "approved" && !r.payoutRef.empty()) totals.paid += r.itemValue;
+        if (r.state == "rejected" || r.state == "expired") totals.refunded += r.itemValue;
+    }
+    const auto now = clock();
+    if (caller.script) {
+        json list = json::array();
+        for (const auto& row : rows) list.push_back(RequestExport::Json(row.review, row.check, now));
+        jsonAnswer(response, 200,
+                   {{"deviceId", deviceId},
+                    {"totals",
+                     {{"requested", totals.requested},
+                      {"approved", totals.approved},
+                      {"paid", totals.paid},
+                      {"refunded", totals.refunded}}},
+                    {"requests", std::move(list)}});
+        return;
+    }
+    html(response, 200, ConsolePages::Device(caller.csrf, deviceId, rows, totals, now));
+}
+
+void AdminConsole::showAudit(const httplib::Request&, httplib::Response& response, const Caller& caller) {
+    const auto entries = _audit.Newest(auditEntries);
+    if (caller.script) {
+        json list = json::array();
+        for (const auto& entry : entries)
+            list.push_back({{"atMs", entry.atMs},
+                            {"operator", entry.operatorName},
+                            {"action", entry.action},
+                            {"subject", entry.subject},
+                            {"detail", entry.detail}});
+        jsonAnswer(response, 200, {{"entries", std::move(list)}});
+        return;
+    }
+    html(response, 200, ConsolePages::Audit(caller.csrf, entries));
+}
+
+void AdminConsole::listRequests(const httplib::Request& request, httplib::Response& response,
+                                const Caller& caller) {
+    const ReviewStore::Filter filter = filterOf(request);
+    // One more than the page, to know whether another page follows.
+    ReviewStore::Filter ahead = filter;
+    ++ahead.limit;
+    auto reviews = _reviews.List(ahead);
+    const bool more = static_cast<long long>(reviews.size()) > filter.limit;
+    if (more) reviews.pop_back();
+    const auto rows = checked(std::move(reviews));
+    const ConsolePages::Page page{_reviews.CountMatching(filter),
+                                  more ? ReviewStore::CursorOf(rows.back().review) : ""};
+    const auto now = clock();
+    if (caller.script || request.path == "/api/requests") {
+        json list = json::array();
+        for (const auto& row : rows) list.push_back(RequestExport::Json(row.review, row.check, now));
+        jsonAnswer(response, 200,
+                   {{"requests", std::move(list)},
+                    {"total", page.total},
+                    {"pageSize", filter.limit},
+                    {"nextCursor", page.nextCursor.empty() ? json(nullptr) : json(page.nextCursor)}});
+        return;
+    }
+    const auto config = QivNS::QivConfig::Parse(_configs.Current().document).value_or(QivNS::QivConfig{});
+    html(response, 200, ConsolePages::Requests(caller.csrf, filter, config.GetAllCurrency(), rows, now, page));
 }
 
 void AdminConsole::showRequest(const httplib::Request& request, httplib::Response& response,
@@ -262,43 +382,64 @@ void AdminConsole::showRequest(const httplib::Request& request, httplib::Respons
     const auto config = QivNS::QivConfig::Parse(_configs.Current().document).value_or(QivNS::QivConfig{});
     const ClaimCheck check =
         ClaimCheck::Of(config, review->currency, review->amount, review->achievement, _awardsPerDay);
+    const auto now = clock();
     if (caller.script) {
-        jsonAnswer(response, 200, reviewJson(*review, check));
+        json answer = RequestExport::Json(*review, check, now);
+        json steps = json::array();
+        for (const auto& step : _reviews.StepsOf(id))
+            steps.push_back({{"step", step.step}, {"detail", step.detail}, {"at", step.at}, {"operator", step.operatorName}});
+        answer["steps"] = std::move(steps);
+        jsonAnswer(response, 200, answer);
         return;
     }
+    const std::string done = request.get_param_value("done");
     static const std::map<std::string, std::string> notices = {
         {"approved", "Approved."},
         {"rejected", "Rejected; the game gives the value back."},
         {"unchanged", "This request was already decided; nothing changed."}};
-    const auto it = notices.find(request.get_param_value("done"));
+    const auto it = notices.find(done);
     html(response, 200,
          ConsolePages::Request(caller.csrf, {*review, check}, _reviews.StepsOf(id),
-                               it == notices.end() ? "" : it->second));
+                               done == "expired" ? expiredNotice(*review) : it == notices.end() ? "" : it->second,
+                               now));
+}
+
+std::string AdminConsole::expiredNotice(const ReviewStore::Review& review) {
+    return "Not paid: this request expired on " + ConsolePages::UtcText(review.decidedAt) +
+           " UTC and will be refunded to the player at their next start.";
 }
 
 void AdminConsole::decideRequest(const httplib::Request& request, httplib::Response& response,
                                  const Caller& caller, bool approve) {
     const std::string id = request.matches[1];
     const std::string detail = field(request, approve ? "payout_ref" : "reason");
-    if (detail.empty() || detail.size() > 500) {
-        const char* what = approve ? "an approval needs the payout reference" : "a rejection needs a reason";
-        if (caller.script)
-            jsonAnswer(response, 400, {{"error", what}});
-        else
-            html(response, 400, ConsolePages::Message(caller.csrf, "Refused", what));
+    const char* refusal = detail.empty() || detail.size() > 500
+                              ? (approve ? "an approval needs the payout reference" : "a rejection needs a reason")
+                          : !isUtf8(detail) ? (approve ? "the payout reference is not valid UTF-8 text"
+                                                       : "the reason is not valid UTF-8 text")
+                                            : nullptr;
+    if (refusal) {
+        refuse(response, caller, refusal);
         return;
     }
-    const auto outcome = approve ? _reviews.Approve(id, detail) : _reviews.Reject(id, detail);
+    const auto outcome =
+        approve ? _reviews.Approve(id, detail, caller.operatorName) : _reviews.Reject(id, detail, caller.operatorName);
     const char* name = outcome == ReviewStore::Outcome::changed     ? (approve ? "approved" : "rejected")
                        : outcome == ReviewStore::Outcome::unchanged ? "unchanged"
+                       : outcome == ReviewStore::Outcome::expired   ? "expired"
                                                                     : "unknown";
-    JsonLog::Write("review",
-                   {{"reviewId", id}, {"outcome", name}, {"by", caller.script ? "script" : "browser"}});
+    JsonLog::Write("review", {{"reviewId", id},
+                              {"outcome", name},
+                              {"operator", caller.operatorName},
+                              {"by", caller.script ? "script" : "browser"}});
     if (caller.script) {
-        const int status = outcome == ReviewStore::Outcome::changed     ? 200
-                           : outcome == ReviewStore::Outcome::unchanged ? 409
-                                                                        : 404;
-        jsonAnswer(response, status, {{"outcome", name}});
+        const int status = outcome == ReviewStore::Outcome::changed ? 200
+                           : outcome == ReviewStore::Outcome::unknown ? 404
+                                                                      : 409;
+        json answer = {{"outcome", name}};
+        if (outcome == ReviewStore::Outcome::expired)
+            if (const auto review = _reviews.Find(id)) answer["message"] = expiredNotice(*review);
+        jsonAnswer(response, status, answer);
         return;
     }
     if (outcome == ReviewStore::Outcome::unknown)
@@ -306,6 +447,13 @@ void AdminConsole::decideRequest(const httplib::Request& request, httplib::Respo
              ConsolePages::Message(caller.csrf, "Not found", "There is no request " + id + "."));
     else
         redirect(response, "/requests/" + id + "?done=" + name);
+}
+
+void AdminConsole::refuse(httplib::Response& response, const Caller& caller, const std::string& why) {
+    if (caller.script)
+        jsonAnswer(response, 400, {{"error", why}});
+    else
+        html(response, 400, ConsolePages::Message(caller.csrf, "Refused", why));
 }
 
 void AdminConsole::showConfig(const httplib::Request& request, httplib::Response& response,
@@ -325,6 +473,10 @@ void AdminConsole::changeConfig(const httplib::Request& request, httplib::Respon
                                 const Caller& caller, bool rollback) {
     const bool confirmed = field(request, "confirm") == "1";
     const std::string note = field(request, "note");
+    if (!isUtf8(note)) {
+        refuse(response, caller, "the note is not valid UTF-8 text");
+        return;
+    }
     // Scripts may send the document itself as the body.
     const std::string document = request.get_header_value("Content-Type").starts_with("application/json")
                                      ? request.body
@@ -333,11 +485,13 @@ void AdminConsole::changeConfig(const httplib::Request& request, httplib::Respon
     ConfigHistory::Change change;
     if (rollback) {
         rollbackVersion = QivNS::ParseInteger(field(request, "version")).value_or(0);
-        change = _configs.Rollback(rollbackVersion, confirmed);
+        change = _configs.Rollback(rollbackVersion, confirmed, caller.operatorName);
     } else {
-        change = _configs.Replace(document, note.empty() ? "replaced in the console" : note, confirmed);
+        change = _configs.Replace(document, note.empty() ? "replaced in the console" : note, confirmed,
+                                  caller.operatorName);
     }
     JsonLog::Write("config_change", {{"accepted", change.accepted},
+                                     {"operator", caller.operatorName},
                                      {"version", change.version},
                                      {"needsConfirmation", change.needsConfirmation},
                                      {"error", change.error}});

@@ -7,7 +7,9 @@
 
 #include "rewardserver/ActivitySummary.h"
 #include "rewardserver/ConfigHistory.h"
+#include "rewardserver/AuditLog.h"
 #include "rewardserver/ConsoleAuth.h"
+#include "rewardserver/ConsolePages.h"
 #include "rewardserver/LimitedHttpServer.h"
 #include "rewardserver/ReviewStore.h"
 
@@ -21,8 +23,12 @@ class AdminConsole {
         "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; form-action 'self'; "
         "frame-ancestors 'none'; base-uri 'none'";
 
-    AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary, std::string token,
-                 long long awardsPerDay);
+    static constexpr long long defaultPageSize = 100;
+    static constexpr long long maxPageSize = 1000;
+    static constexpr long long auditEntries = 500;
+
+    AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary, AuditLog& audit,
+                 ConsoleAuth::Operators operators, long long awardsPerDay);
 
     // Binds 127.0.0.1 only; returns the port, or -1.
     int Bind(int port);
@@ -34,6 +40,7 @@ class AdminConsole {
         bool script = false;  // Bearer token: no cookie, so no cross-site request can carry it
         std::string sessionId;
         std::string csrf;
+        std::string operatorName;
     };
     using Handler = std::function<void(const httplib::Request&, httplib::Response&, const Caller&)>;
 
@@ -51,10 +58,22 @@ class AdminConsole {
     void changeConfig(const httplib::Request& request, httplib::Response& response, const Caller& caller,
                       bool rollback);
     void showSummary(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void exportRequests(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void showDevice(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void showAudit(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+
+    static ReviewStore::Filter filterOf(const httplib::Request& request);
+    // Each with the claim check against the served configuration.
+    std::vector<ConsolePages::Listed> checked(std::vector<ReviewStore::Review> reviews);
+    ConsolePages::Clock clock() const;
+    static std::string expiredNotice(const ReviewStore::Review& review);
+    // 400 with `why`, as JSON for scripts.
+    static void refuse(httplib::Response& response, const Caller& caller, const std::string& why);
 
     ReviewStore& _reviews;
     ConfigHistory& _configs;
     ActivitySummary& _summary;
+    AuditLog& _audit;
     ConsoleAuth _auth;
     long long _awardsPerDay;
     LimitedHttpServer _server{

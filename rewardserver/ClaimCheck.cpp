@@ -29,23 +29,35 @@ double largestBandMaximum(const QivNS::CashRule& rule) {
 
 }  // namespace
 
-ClaimCheck ClaimCheck::Of(const QivNS::QivConfig& config, const std::string& currency, double claimed,
-                          const std::string& achievement, long long awardsPerDay) {
-    ClaimCheck check;
+ClaimCheck::Counters ClaimCheck::CountersOf(const std::string& achievement) {
     const nlohmann::json values = nlohmann::json::parse(achievement, nullptr, false);
-    if (values.is_object()) {
-        check.activeDays = counter(values, "QIV_active_day");
-        check.videos = counter(values, "QIV_show_ad_number");
-    }
+    if (!values.is_object()) return {};
+    return {counter(values, "QIV_active_day"), counter(values, "QIV_show_ad_number")};
+}
+
+double ClaimCheck::LargestAward(const QivNS::QivConfig& config, const std::string& currency,
+                                const std::string& eventName) {
+    double largest = 0;
     if (const auto* configured = config.Find(currency)) {
         const double band = largestBandMaximum(configured->cashRule);
         for (const auto& rule : configured->popRules) {
+            if (!eventName.empty() && rule.eventName != eventName) continue;
             double award =
                 rule.coinRuleName == "fixed_coin" ? QivNS::ParseDecimal(rule.coinNum).value_or(0) : band;
             if (rule.pickCondition == QivNS::PickCondition::doubleRule) award *= 2;
-            check.largestAward = std::max(check.largestAward, award);
+            largest = std::max(largest, award);
         }
     }
+    return largest;
+}
+
+ClaimCheck ClaimCheck::Of(const QivNS::QivConfig& config, const std::string& currency, double claimed,
+                          const std::string& achievement, long long awardsPerDay) {
+    ClaimCheck check;
+    const Counters counters = CountersOf(achievement);
+    check.activeDays = counters.activeDays;
+    check.videos = counters.videos;
+    check.largestAward = LargestAward(config, currency);
     check.ceiling = check.largestAward * static_cast<double>(check.videos + awardsPerDay * check.activeDays);
     check.flagged = claimed > check.ceiling + 1e-9;
     return check;

@@ -21,6 +21,15 @@ struct ClaimCheck {
     // events whose video doubles them.
     static ClaimCheck Of(const QivNS::QivConfig& config, const std::string& currency, double claimed,
                          const std::string& achievement, long long awardsPerDay);
+
+    struct Counters {
+        long long activeDays = 0, videos = 0;
+    };
+    // The game's "QIV_active_day" and "QIV_show_ad_number"; missing or unreadable ones count as none.
+    static Counters CountersOf(const std::string& achievement);
+    // The largest single award of the currency's reward events (all of them, or only `eventName`'s).
+    static double LargestAward(const QivNS::QivConfig& config, const std::string& currency,
+                               const std::string& eventName = "");
 };
 
 }  // namespace rewardserver

@@ -2,7 +2,10 @@
 #include "rewardserver/ConfigHistory.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
+#include "rewardserver/AuditLog.h"
 #include "reward/store/QivNumberText.h"
 
 namespace rewardserver {
@@ -64,23 +67,70 @@ ConfigHistory::Served ConfigHistory::Current() {
     return *_cached;
 }
 
-void ConfigHistory::Adopt(const std::string& document, const std::string& note, bool replace) {
+ConfigHistory::Change ConfigHistory::replaceLocked(SqlSession& session, const std::string& document,
+                                                   const QivNS::QivConfig& parsed, const std::string& note,
+                                                   bool confirmed, const std::string& operatorName,
+                                                   const std::string& action) {
+    Change change;
+    const SqlRows versions = session.query("SELECT version FROM config_versions ORDER BY version DESC");
+    // Closing compares with what is served; anything else with the last version players could cash out in.
+    for (const SqlRow& row : versions) {
+        const auto earlier = Document(session, row.integer(0));
+        const auto config = earlier ? QivNS::QivConfig::Parse(*earlier) : std::nullopt;
+        if (!config) continue;
+        if (!parsed.isSuccess || config->isSuccess) {
+            change.differences = CashOutChanges(*config, parsed);
+            break;
+        }
+    }
+    if (!change.differences.empty() && !confirmed) {
+        change.needsConfirmation = true;
+        return change;
+    }
+    change.version = versions.empty() ? 1 : versions[0].integer(0) + 1;
+    session.execute(
+        "INSERT INTO config_versions (version, document, note, created_at) VALUES (?1, ?2, ?3, ?4)",
+        {change.version, document, note, _now()});
+    AuditLog::Record(session, operatorName, action, "version " + std::to_string(change.version), note);
+    change.accepted = true;
+    return change;
+}
+
+ConfigHistory::Change ConfigHistory::Adopt(const std::string& document, const std::string& note, bool replace,
+                                           bool confirmed) {
+    const auto parsed = QivNS::QivConfig::Parse(document);
+    Change change;
     _database.transact([&](SqlSession& session) {
         session.lockTable("config_versions");
         const SqlRows rows =
             session.query("SELECT version, document FROM config_versions ORDER BY version DESC LIMIT 1");
-        if (!rows.empty() && (!replace || rows[0].text(1) == document)) return;
-        const long long version = rows.empty() ? 1 : rows[0].integer(0) + 1;
-        session.execute(
-            "INSERT INTO config_versions (version, document, note, created_at) VALUES (?1, ?2, ?3, ?4)",
-            {version, document, note, _now()});
+        if (rows.empty() && !parsed)
+            throw std::runtime_error(nlohmann::json::accept(document)
+                                         ? "the configuration is not one the game can read"
+                                         : "the configuration is not JSON");
+        if (!rows.empty() && (!replace || rows[0].text(1) == document)) {
+            change.version = rows[0].integer(0);
+            return;
+        }
+        if (!parsed) {
+            change.error = "the document is not a configuration the game can read";
+            return;
+        }
+        change = replaceLocked(session, document, *parsed, note, confirmed, startOperator, "config_start");
     });
     std::lock_guard lock(_mutex);
     _cached.reset();
+    return change;
 }
 
 ConfigHistory::Change ConfigHistory::Replace(const std::string& document, const std::string& note,
-                                             bool confirmed) {
+                                             bool confirmed, const std::string& operatorName) {
+    return replaceAs(document, note, confirmed, operatorName, "config_replace");
+}
+
+ConfigHistory::Change ConfigHistory::replaceAs(const std::string& document, const std::string& note,
+                                               bool confirmed, const std::string& operatorName,
+                                               const std::string& action) {
     Change change;
     const auto parsed = QivNS::QivConfig::Parse(document);
     if (!parsed) {
@@ -89,35 +139,23 @@ ConfigHistory::Change ConfigHistory::Replace(const std::string& document, const 
     }
     _database.transact([&](SqlSession& session) {
         session.lockTable("config_versions");
-        const SqlRows rows =
-            session.query("SELECT version, document FROM config_versions ORDER BY version DESC LIMIT 1");
-        if (!rows.empty()) {
-            if (const auto served = QivNS::QivConfig::Parse(rows[0].text(1)))
-                change.differences = CashOutChanges(*served, *parsed);
-        }
-        if (!change.differences.empty() && !confirmed) {
-            change.needsConfirmation = true;
-            return;
-        }
-        change.version = rows.empty() ? 1 : rows[0].integer(0) + 1;
-        session.execute(
-            "INSERT INTO config_versions (version, document, note, created_at) VALUES (?1, ?2, ?3, ?4)",
-            {change.version, document, note, _now()});
-        change.accepted = true;
+        change = replaceLocked(session, document, *parsed, note, confirmed, operatorName, action);
     });
     std::lock_guard lock(_mutex);
     _cached.reset();
     return change;
 }
 
-ConfigHistory::Change ConfigHistory::Rollback(long long version, bool confirmed) {
+ConfigHistory::Change ConfigHistory::Rollback(long long version, bool confirmed,
+                                              const std::string& operatorName) {
     const auto document = Document(version);
     if (!document) {
         Change change;
         change.error = "there is no version " + std::to_string(version);
         return change;
     }
-    return Replace(*document, "rollback to version " + std::to_string(version), confirmed);
+    return replaceAs(*document, "rollback to version " + std::to_string(version), confirmed, operatorName,
+                     "config_rollback");
 }
 
 std::vector<ConfigHistory::Version> ConfigHistory::History(long long limit) {
@@ -135,12 +173,14 @@ std::vector<ConfigHistory::Version> ConfigHistory::History(long long limit) {
 
 std::optional<std::string> ConfigHistory::Document(long long version) {
     std::optional<std::string> document;
-    _database.transact([&](SqlSession& session) {
-        const SqlRows rows =
-            session.query("SELECT document FROM config_versions WHERE version = ?1", {version});
-        if (!rows.empty()) document = rows[0].text(0);
-    });
+    _database.transact([&](SqlSession& session) { document = Document(session, version); });
     return document;
+}
+
+std::optional<std::string> ConfigHistory::Document(SqlSession& session, long long version) {
+    const SqlRows rows = session.query("SELECT document FROM config_versions WHERE version = ?1", {version});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].text(0);
 }
 
 }  // namespace rewardserver

@@ -35,16 +35,20 @@ class ConfigHistory {
 
     ConfigHistory(SqlDatabase& database, ReviewStore::Seconds now);
 
-    // At start: the file's document becomes the first version of an empty history, or a new version when
-    // `replace` is set and it differs from the one served.
-    void Adopt(const std::string& document, const std::string& note, bool replace);
+    // At start: the file's document becomes the first version of an empty history (throws std::runtime_error
+    // when the game could not read it), or, when `replace` is set and it differs from the one served, a new
+    // version if it passes the checks of Replace. A refused document leaves the served version; the change
+    // says why.
+    Change Adopt(const std::string& document, const std::string& note, bool replace, bool confirmed);
     // Re-read from the database at most every second, so servers sharing it follow each other's changes.
     Served Current();
     // Refused whole when the game's parser does not accept it; a document that closes cash-out or drops or
-    // changes a currency or tier needs `confirmed`.
-    Change Replace(const std::string& document, const std::string& note, bool confirmed);
+    // changes a currency or tier needs `confirmed`. Tiers are compared with the last version in which
+    // cash-out was open, so closing cash-out in between does not let a changed tier pass unseen.
+    Change Replace(const std::string& document, const std::string& note, bool confirmed,
+                   const std::string& operatorName = "admin");
     // Serves an earlier version again, as a new version.
-    Change Rollback(long long version, bool confirmed);
+    Change Rollback(long long version, bool confirmed, const std::string& operatorName = "admin");
     std::vector<Version> History(long long limit);
     std::optional<std::string> Document(long long version);
 
@@ -52,8 +56,16 @@ class ConfigHistory {
     static std::vector<std::string> CashOutChanges(const QivNS::QivConfig& before,
                                                    const QivNS::QivConfig& after);
 
+    static constexpr const char* startOperator = "(server start)";
+
   private:
     Served load();
+    Change replaceAs(const std::string& document, const std::string& note, bool confirmed,
+                     const std::string& operatorName, const std::string& action);
+    static std::optional<std::string> Document(SqlSession& session, long long version);
+    Change replaceLocked(SqlSession& session, const std::string& document, const QivNS::QivConfig& parsed,
+                         const std::string& note, bool confirmed, const std::string& operatorName,
+                         const std::string& action);
 
     SqlDatabase& _database;
     ReviewStore::Seconds _now;

@@ -1,4 +1,4 @@
-// Who may use the console: the operator token, browser sessions with CSRF tokens, a sign-in limit.
+// Who may use the console: named operators' tokens, browser sessions with CSRF tokens, a sign-in limit.
 #pragma once
 
 #include <chrono>
@@ -24,14 +24,32 @@ class ConsoleAuth {
         std::string id;
         std::string csrf;
         Clock::time_point expires;
+        std::string operatorName;
     };
     enum class SignIn { ok, wrong, limited };
+    // Only the SHA-256 digest of an operator's token is kept, so the operators file holds no secret.
+    struct Operator {
+        std::string name;
+        std::string digest;  // 32 bytes
+    };
+    using Operators = std::vector<Operator>;
+    static constexpr const char* adminName = "admin";
 
     using Now = std::function<Clock::time_point()>;
-    explicit ConsoleAuth(std::string token, Now now = &Clock::now);
+    explicit ConsoleAuth(Operators operators, Now now = &Clock::now);
+    // The single BRIXEL_ADMIN_TOKEN, as the operator "admin"; an empty token opens nothing.
+    explicit ConsoleAuth(std::string_view adminToken, Now now = &Clock::now);
 
-    // Constant-time whatever the candidate's length.
-    bool TokenMatches(std::string_view candidate) const;
+    static Operators AdminOperator(std::string_view token);
+    // Lines "NAME HEX-DIGEST" (64 hex digits of the token's SHA-256), blank lines and "#" comments; nullopt
+    // with `error` naming the line for anything else, or a name given twice (also against `known`).
+    static std::optional<Operators> ReadOperators(const std::string& file, const Operators& known,
+                                                  std::string& error);
+    static std::string HexDigest(std::string_view token);
+
+    // The operator whose token this is; constant-time whatever the candidate's length or the match.
+    std::optional<std::string> OperatorOf(std::string_view candidate) const;
+    bool TokenMatches(std::string_view candidate) const { return OperatorOf(candidate).has_value(); }
     // An address with too many recent failures is refused even with the right token, until its window passes.
     SignIn TrySignIn(const std::string& address, std::string_view token, Session& session);
     std::optional<Session> SessionOf(const std::string& id);
@@ -41,7 +59,7 @@ class ConsoleAuth {
     static std::string RandomToken();  // 256 random bits as hex
 
   private:
-    std::string _token;
+    Operators _operators;
     Now _now;
     std::mutex _mutex;
     std::map<std::string, Session> _sessions;

@@ -1,10 +1,12 @@
 // Plain HTML with no inline script or style, so the Content-Security-Policy can forbid both.
 #include "rewardserver/ConsolePages.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "rewardserver/DeviceChecks.h"
 #include "reward/store/QivNumberText.h"
 
 namespace rewardserver {
@@ -24,7 +26,7 @@ Text layout(const Text& title, const Text& csrf, const Text& body) {
     if (!csrf.empty())
         page +=
             "<nav><a href=\"/\">Requests</a> <a href=\"/summary\">Summary</a> <a "
-            "href=\"/config\">Configuration</a>"
+            "href=\"/config\">Configuration</a> <a href=\"/audit\">Audit</a>"
             "<form method=\"post\" action=\"/logout\" class=\"inline\"><input type=\"hidden\" name=\"csrf\" "
             "value=\"" +
             ConsolePages::Escape(csrf) + "\"><button id=\"signOut\">Sign out</button></form></nav>";
@@ -57,6 +59,42 @@ Text flagText(const ClaimCheck& check) {
                          : "";
 }
 
+// The server's own findings, by name, with the detail on hover; the claim flag above is shown on its own.
+Text storedFlags(const ReviewStore::Review& review) {
+    Text html;
+    for (const auto& flag : review.flags)
+        if (flag.name != DeviceChecks::claimFlag)
+            html += " <span class=\"flag\" title=\"" + ConsolePages::Escape(flag.detail) + "\">" +
+                    ConsolePages::Escape(flag.name) + "</span>";
+    return html;
+}
+
+Text deviceLink(const std::string& deviceId, size_t cut) {
+    return "<a href=\"/device?id=" + ConsolePages::Escape(ConsolePages::UrlEncode(deviceId)) + "\">" +
+           ConsolePages::Escape(cut ? ConsolePages::Cut(deviceId, cut) : deviceId) + "</a>";
+}
+
+// The columns the request list and the device page share.
+Text requestRows(const std::vector<ConsolePages::Listed>& rows, const ConsolePages::Clock& clock, bool address) {
+    std::vector<Text> heads = {"Request", "Age", "Expires in", "Device", "Currency", "Item", "Value",
+                               "Reported balance", "State", "Review"};
+    if (address) heads.push_back("Client address");
+    Text table = row(heads, "th");
+    const size_t cut = ConsolePages::listCut;
+    for (const auto& listed : rows) {
+        const auto& r = listed.review;
+        std::vector<Text> cells = {
+            "<a href=\"/requests/" + ConsolePages::Escape(r.reviewId) + "\">" + ConsolePages::Escape(r.reviewId) + "</a>",
+            ageText(clock.now - r.createdAt), ConsolePages::Escape(ConsolePages::ExpiresIn(r, clock)),
+            deviceLink(r.deviceId, cut), ConsolePages::Escape(ConsolePages::Cut(r.currency, cut)),
+            ConsolePages::Escape(ConsolePages::Cut(r.itemName, cut)), number(r.itemValue), number(r.amount),
+            ConsolePages::Escape(r.state), flagText(listed.check) + storedFlags(r)};
+        if (address) cells.push_back(ConsolePages::Escape(r.clientAddress));
+        table += row(cells);
+    }
+    return table;
+}
+
 }  // namespace
 
 std::string ConsolePages::Escape(std::string_view text) {
@@ -86,6 +124,42 @@ std::string ConsolePages::Escape(std::string_view text) {
     return out;
 }
 
+std::string ConsolePages::Cut(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "…";
+}
+
+std::string ConsolePages::UrlEncode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string ConsolePages::FilterQuery(const ReviewStore::Filter& filter) {
+    return "state=" + UrlEncode(filter.state) + "&currency=" + UrlEncode(filter.currency) +
+           "&min_age_hours=" + UrlEncode(QivNS::FormatDouble(filter.minAgeHours)) +
+           "&sort=" + (filter.newestFirst ? "newest" : "oldest") + "&limit=" + std::to_string(filter.limit);
+}
+
+std::string ConsolePages::ExpiresIn(const ReviewStore::Review& review, const Clock& clock) {
+    if (review.state == "expired") return "expired";
+    if (review.state != "pending") return "–";
+    if (clock.expireAfterSeconds <= 0) return "never";
+    const long long left = review.createdAt + clock.expireAfterSeconds - clock.now;
+    return left <= 0 ? "expired" : ageText(left);
+}
+
 std::string ConsolePages::UtcText(long long seconds) {
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm utc{};
@@ -107,7 +181,7 @@ std::string ConsolePages::SignIn(const std::string& message) {
 
 std::string ConsolePages::Requests(const std::string& csrf, const ReviewStore::Filter& filter,
                                    const std::vector<std::string>& currencies,
-                                   const std::vector<Listed>& rows, long long now) {
+                                   const std::vector<Listed>& rows, const Clock& clock, const Page& page) {
     Text form =
         "<form method=\"get\" action=\"/\" class=\"filters\"><label>State <select name=\"state\" "
         "id=\"state\">";
@@ -124,23 +198,27 @@ std::string ConsolePages::Requests(const std::string& csrf, const ReviewStore::F
         "</select></label> <label>Older than <input type=\"number\" name=\"min_age_hours\" min=\"0\" "
         "step=\"any\" "
         "value=\"" +
-        number(filter.minAgeHours) + "\"> hours</label> <button>Filter</button></form>";
-    Text table = "<table id=\"requests\">" + row({"Request", "Age", "Device", "Currency", "Item", "Value",
-                                                  "Reported balance", "State", "Review"},
-                                                 "th");
-    for (const Listed& listed : rows) {
-        const auto& r = listed.review;
-        table += row({"<a href=\"/requests/" + Escape(r.reviewId) + "\">" + Escape(r.reviewId) + "</a>",
-                      ageText(now - r.createdAt), Escape(r.deviceId), Escape(r.currency), Escape(r.itemName),
-                      number(r.itemValue), number(r.amount), Escape(r.state), flagText(listed.check)});
-    }
-    table += "</table>";
+        number(filter.minAgeHours) + "\"> hours</label> <label>Order <select name=\"sort\" id=\"sort\">" +
+        "<option value=\"oldest\"" + (filter.newestFirst ? "" : " selected") + ">oldest first</option>" +
+        "<option value=\"newest\"" + (filter.newestFirst ? " selected" : "") + ">newest first</option>" +
+        "</select></label> <label>Per page <input type=\"number\" name=\"limit\" id=\"limit\" min=\"1\" "
+        "max=\"1000\" value=\"" + std::to_string(filter.limit) + "\"></label> <button>Filter</button></form>";
+    const Text query = Escape(FilterQuery(filter));
+    Text paging = "<p class=\"paging\"><span id=\"total\">" + std::to_string(page.total) +
+                  "</span> requests match; this page shows " + std::to_string(rows.size()) + ".";
+    if (!page.nextCursor.empty())
+        paging += " <a id=\"nextPage\" href=\"/?" + query + "&amp;cursor=" + Escape(UrlEncode(page.nextCursor)) +
+                  "\">Next page</a>";
+    paging += " Export all of them: <a id=\"exportCsv\" href=\"/export/requests.csv?" + query +
+              "\">CSV</a> <a id=\"exportJson\" href=\"/export/requests.json?" + query + "\">JSON</a></p>";
+    Text table = "<table id=\"requests\">" + requestRows(rows, clock, false) + "</table>";
     if (rows.empty()) table += "<p>No requests match.</p>";
-    return layout("Redeem requests", csrf, form + table);
+    return layout("Redeem requests", csrf, form + paging + table);
 }
 
 std::string ConsolePages::Request(const std::string& csrf, const Listed& shown,
-                                  const std::vector<ReviewStore::Step>& steps, const std::string& message) {
+                                  const std::vector<ReviewStore::Step>& steps, const std::string& message,
+                                  const Clock& clock) {
     const auto& r = shown.review;
     const auto& c = shown.check;
     Text body = notice(message) + "<table id=\"request\">";
@@ -148,7 +226,9 @@ std::string ConsolePages::Request(const std::string& csrf, const Listed& shown,
         {"Request", Escape(r.reviewId)},
         {"State", "<strong id=\"requestState\">" + Escape(r.state) + "</strong>"},
         {"Filed", UtcText(r.createdAt) + " UTC"},
-        {"Device", Escape(r.deviceId)},
+        {"Expires in", "<span id=\"expiresIn\">" + Escape(ExpiresIn(r, clock)) + "</span>"},
+        {"Device", deviceLink(r.deviceId, 0)},
+        {"Client address", "<span id=\"clientAddress\">" + Escape(r.clientAddress) + "</span>"},
         {"Game", Escape(r.gameId)},
         {"Item", Escape(r.itemName)},
         {"Value", number(r.itemValue) + " " + Escape(r.currency)},
@@ -165,6 +245,12 @@ std::string ConsolePages::Request(const std::string& csrf, const Listed& shown,
     for (const auto& [name, value] : fields)
         body += "<tr><th>" + Escape(name) + "</th><td>" + value + "</td></tr>";
     body += "</table>";
+    if (!r.flags.empty()) {
+        body += "<h2>Flags</h2><table id=\"flags\">" + row({"Flag", "What the server found"}, "th");
+        for (const auto& flag : r.flags)
+            body += row({"<span class=\"flag\">" + Escape(flag.name) + "</span>", Escape(flag.detail)});
+        body += "</table>";
+    }
     if (r.state == "pending")
         body += "<div class=\"decide\"><form method=\"post\" action=\"/requests/" + Escape(r.reviewId) +
                 "/approve\" id=\"approveForm\">" + csrfField(csrf) +
@@ -178,8 +264,9 @@ std::string ConsolePages::Request(const std::string& csrf, const Listed& shown,
                 csrfField(csrf) +
                 "<label>Reason <input name=\"reason\" id=\"reason\" required maxlength=\"500\"></label> "
                 "<button id=\"reject\">Reject</button></form></div>";
-    body += "<h2>Steps</h2><table id=\"steps\">" + row({"When (UTC)", "Step", "Detail"}, "th");
-    for (const auto& step : steps) body += row({UtcText(step.at), Escape(step.step), Escape(step.detail)});
+    body += "<h2>Steps</h2><table id=\"steps\">" + row({"When (UTC)", "Step", "Detail", "By"}, "th");
+    for (const auto& step : steps)
+        body += row({UtcText(step.at), Escape(step.step), Escape(step.detail), Escape(step.operatorName)});
     body += "</table><h2>Achievement values</h2><table id=\"achievement\">";
     const nlohmann::json values = nlohmann::json::parse(r.achievement, nullptr, false);
     if (values.is_object())
@@ -189,6 +276,33 @@ std::string ConsolePages::Request(const std::string& csrf, const Listed& shown,
                                     ? value.get<std::string>()
                                     : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))});
     return layout("Request " + r.reviewId, csrf, body + "</table>");
+}
+
+std::string ConsolePages::Device(const std::string& csrf, const std::string& deviceId,
+                                 const std::vector<Listed>& rows, const Totals& totals, const Clock& clock) {
+    Text body = "<p>Every request of this device, and of every device that used one of its e-mail addresses or "
+                "accounts, newest first; the totals count this device's own.</p><table id=\"totals\">" +
+                row({"Requested", "Approved", "Paid", "Refunded"}, "th") +
+                row({number(totals.requested), number(totals.approved), number(totals.paid),
+                     number(totals.refunded)}) +
+                "</table><table id=\"deviceRequests\">" + requestRows(rows, clock, true) + "</table>";
+    if (rows.empty()) body += "<p>This device has no requests.</p>";
+    return layout("Device " + Cut(deviceId, 80), csrf, body);
+}
+
+std::string ConsolePages::Audit(const std::string& csrf, const std::vector<AuditLog::Entry>& entries) {
+    Text body = "<table id=\"audit\">" + row({"When (UTC)", "Operator", "Action", "Subject", "Detail"}, "th");
+    for (const auto& entry : entries) {
+        const bool request = entry.action == "approve" || entry.action == "reject" || entry.action == "set_state";
+        const Text subject = request ? "<a href=\"/requests/" + Escape(UrlEncode(entry.subject)) + "\">" +
+                                           Escape(entry.subject) + "</a>"
+                                     : Escape(entry.subject);
+        body += row({UtcText(entry.atMs / 1000), Escape(entry.operatorName), Escape(entry.action), subject,
+                     Escape(Cut(entry.detail, 200))});
+    }
+    body += "</table>";
+    if (entries.empty()) body += "<p>Nothing has been decided or changed yet.</p>";
+    return layout("Audit", csrf, body);
 }
 
 std::string ConsolePages::Config(const std::string& csrf, const ConfigHistory::Served& served,
@@ -278,7 +392,8 @@ const char* ConsolePages::Stylesheet() {
            "th{background:#eef0f4}.flag{color:#fff;background:#c0392b;padding:0 .4em;border-radius:3px}"
            ".notice{background:#e8f5e9;padding:.5em}.warning{background:#fdecea;padding:.5em}"
            ".decide form{margin:.6em 0}.inline{display:inline}textarea{width:100%;font-family:monospace}"
-           "pre{background:#fff;padding:.5em;max-height:24em;overflow:auto}.filters{margin-bottom:.8em}";
+           "pre{background:#fff;padding:.5em;max-height:24em;overflow:auto}.filters{margin-bottom:.8em}"
+           ".flag+.flag{margin-left:.2em}";
 }
 
 const char* ConsolePages::Script() {

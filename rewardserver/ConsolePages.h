@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rewardserver/ActivitySummary.h"
+#include "rewardserver/AuditLog.h"
 #include "rewardserver/ClaimCheck.h"
 #include "rewardserver/ConfigHistory.h"
 #include "rewardserver/ReviewStore.h"
@@ -18,15 +19,43 @@ struct ConsolePages {
         ClaimCheck check;
     };
 
+    // What every page shows of the time: now, and how long a pending request has before it expires.
+    struct Clock {
+        long long now = 0;
+        long long expireAfterSeconds = 0;  // 0: requests never expire
+    };
+    // One page of a filtered list, and where the next one starts.
+    struct Page {
+        long long total = 0;
+        std::string nextCursor;
+    };
+    struct Totals {
+        double requested = 0, approved = 0, paid = 0, refunded = 0;
+    };
+    // Client values longer than this are cut in lists; the request's own page shows them whole.
+    static constexpr size_t listCut = 40;
+
     static std::string Escape(std::string_view text);
     static std::string UtcText(long long seconds);  // "yyyy-MM-dd HH:mm" UTC
+    // The first `limit` bytes (whole UTF-8 characters) and "…" when there was more.
+    static std::string Cut(std::string_view text, size_t limit);
+    static std::string UrlEncode(std::string_view text);
+    // The filter as a query string, without the cursor.
+    static std::string FilterQuery(const ReviewStore::Filter& filter);
+    // "3 days", "5 h" or "expired"; "never" when pending requests never expire, "–" for decided ones.
+    static std::string ExpiresIn(const ReviewStore::Review& review, const Clock& clock);
 
     static std::string SignIn(const std::string& message);
     static std::string Requests(const std::string& csrf, const ReviewStore::Filter& filter,
                                 const std::vector<std::string>& currencies, const std::vector<Listed>& rows,
-                                long long now);
+                                const Clock& clock, const Page& page);
     static std::string Request(const std::string& csrf, const Listed& shown,
-                               const std::vector<ReviewStore::Step>& steps, const std::string& notice);
+                               const std::vector<ReviewStore::Step>& steps, const std::string& notice,
+                               const Clock& clock);
+    // Every request of a device and of its payout addresses, with the totals of its own.
+    static std::string Device(const std::string& csrf, const std::string& deviceId,
+                              const std::vector<Listed>& rows, const Totals& totals, const Clock& clock);
+    static std::string Audit(const std::string& csrf, const std::vector<AuditLog::Entry>& entries);
     static std::string Config(const std::string& csrf, const ConfigHistory::Served& served,
                               const std::vector<ConfigHistory::Version>& history, const std::string& notice);
     // The document the operator sent, its differences, and the form that confirms it (or a rollback).

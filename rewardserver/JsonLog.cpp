@@ -25,11 +25,25 @@ std::string utcNow() {
     return text;
 }
 
+// A client can send a quarter of a megabyte in one value; the log keeps the start of it.
+void capTexts(nlohmann::json& value) {
+    if (value.is_string()) {
+        auto& text = value.get_ref<std::string&>();
+        if (text.size() <= JsonLog::maxTextBytes) return;
+        size_t cut = JsonLog::maxTextBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+        text = text.substr(0, cut) + "[cut: " + std::to_string(text.size() - cut) + " more bytes]";
+    } else if (value.is_structured()) {
+        for (auto& element : value) capTexts(element);
+    }
+}
+
 }  // namespace
 
 void JsonLog::Write(const std::string& event, nlohmann::json fields) {
     if (quiet) return;
     nlohmann::json line = {{"time", utcNow()}, {"event", event}};
+    capTexts(fields);
     if (fields.is_object()) line.update(fields);
     // Text from clients may hold invalid UTF-8; it is replaced, never allowed to stop the line.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -2,9 +2,14 @@
 #include "rewardserver/ReviewStore.h"
 
 #include <cstdio>
+#include <limits>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
+
+#include "rewardserver/AuditLog.h"
+#include "rewardserver/JsonLog.h"
 
 namespace rewardserver {
 namespace {
@@ -32,7 +37,22 @@ bool listsId(const std::string& list, const std::string& id) {
 
 constexpr const char* reviewColumns =
     "review_id, game_id, device_id, currency, item_name, email, account, achievement, status, payout_ref, reason,"
-    " item_value, amount, created_at, decided_at";
+    " item_value, amount, created_at, decided_at, flags, client_address";
+
+std::string flagsText(const std::vector<ReviewStore::Flag>& flags) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& flag : flags) list.push_back({{"flag", flag.name}, {"detail", flag.detail}});
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::vector<ReviewStore::Flag> flagsOf(const std::string& text) {
+    std::vector<ReviewStore::Flag> flags;
+    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (!list.is_array()) return flags;
+    for (const auto& flag : list)
+        if (flag.is_object()) flags.push_back({flag.value("flag", ""), flag.value("detail", "")});
+    return flags;
+}
 
 ReviewStore::Review reviewOf(const SqlRow& row) {
     ReviewStore::Review review;
@@ -44,13 +64,28 @@ ReviewStore::Review reviewOf(const SqlRow& row) {
     review.amount = row.number(12);
     review.createdAt = row.integer(13);
     review.decidedAt = row.integer(14);
+    review.flags = flagsOf(row.text(15));
+    review.clientAddress = row.text(16);
     return review;
 }
 
 void addStep(SqlSession& session, const std::string& reviewId, const char* step, const std::string& detail,
-             long long at) {
-    session.execute("INSERT INTO review_steps (review_id, step, detail, at) VALUES (?1, ?2, ?3, ?4)",
-                    {reviewId, std::string(step), detail, at});
+             long long at, const std::string& operatorName = "") {
+    session.execute(
+        "INSERT INTO review_steps (review_id, step, detail, at, operator) VALUES (?1, ?2, ?3, ?4, ?5)",
+        {reviewId, std::string(step), detail, at, operatorName});
+}
+
+// "CREATED.ID": the last request of a page, where the next page starts.
+std::optional<std::pair<long long, std::string>> cursorOf(const std::string& text) {
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 18) return std::nullopt;
+    long long created = 0;
+    for (size_t i = 0; i < dot; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        created = created * 10 + (text[i] - '0');
+    }
+    return std::pair{created, text.substr(dot + 1)};
 }
 
 }  // namespace
@@ -73,6 +108,12 @@ ReviewStore::Decision ReviewStore::Submit(const Request& request) {
         session.query(std::string("SELECT device_id FROM ledgers WHERE device_id = ?1 AND currency = ?2") +
                           session.forUpdate(),
                       {request.deviceId, request.currency});
+        Screened screened;
+        if (_screen) screened = _screen(session, request, _now());
+        if (!screened.refusal.empty()) {
+            decision = {false, "", screened.refusal};
+            return;
+        }
         double notYetDeducted = 0;
         for (const SqlRow& row :
              session.query("SELECT review_id, item_value FROM reviews WHERE device_id = ?1 AND currency = ?2"
@@ -89,9 +130,11 @@ ReviewStore::Decision ReviewStore::Submit(const Request& request) {
         const long long now = _now();
         session.execute(
             "INSERT INTO reviews (review_id, game_id, device_id, currency, item_name, item_value, amount, email,"
-            " account, status, created_at, achievement) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 'pending', ?10, ?11)",
+            " account, status, created_at, achievement, flags, client_address)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 'pending', ?10, ?11, ?12, ?13)",
             {decision.reviewId, request.gameId, request.deviceId, request.currency, request.itemName,
-             request.itemValue, request.amount, request.email, request.account, now, request.achievement});
+             request.itemValue, request.amount, request.email, request.account, now, request.achievement,
+             flagsText(screened.flags), request.clientAddress});
         addStep(session, decision.reviewId, "submitted", "", now);
     });
     return decision;
@@ -109,16 +152,19 @@ std::vector<ReviewStore::Listed> ReviewStore::RequestsOf(const std::string& devi
     return listed;
 }
 
-ReviewStore::Outcome ReviewStore::Approve(const std::string& reviewId, const std::string& payoutRef) {
-    return decide(reviewId, "approved", payoutRef, "");
+ReviewStore::Outcome ReviewStore::Approve(const std::string& reviewId, const std::string& payoutRef,
+                                          const std::string& operatorName) {
+    return decide(reviewId, "approved", payoutRef, "", operatorName);
 }
 
-ReviewStore::Outcome ReviewStore::Reject(const std::string& reviewId, const std::string& reason) {
-    return decide(reviewId, "rejected", "", reason);
+ReviewStore::Outcome ReviewStore::Reject(const std::string& reviewId, const std::string& reason,
+                                         const std::string& operatorName) {
+    return decide(reviewId, "rejected", "", reason, operatorName);
 }
 
 ReviewStore::Outcome ReviewStore::decide(const std::string& reviewId, const std::string& state,
-                                         const std::string& payoutRef, const std::string& reason) {
+                                         const std::string& payoutRef, const std::string& reason,
+                                         const std::string& operatorName) {
     ExpireDue();  // a request past its time is expired, not paid
     Outcome outcome = Outcome::unknown;
     _database.transact([&](SqlSession& session) {
@@ -127,11 +173,13 @@ ReviewStore::Outcome ReviewStore::decide(const std::string& reviewId, const std:
         if (session.execute("UPDATE reviews SET status = ?1, payout_ref = ?2, reason = ?3, decided_at = ?4"
                             " WHERE review_id = ?5 AND status = 'pending'",
                             {state, payoutRef, reason, now, reviewId}) == 1) {
-            addStep(session, reviewId, state == "approved" ? "approved" : "rejected",
-                    state == "approved" ? payoutRef : reason, now);
+            const std::string detail = state == "approved" ? payoutRef : reason;
+            addStep(session, reviewId, state == "approved" ? "approved" : "rejected", detail, now, operatorName);
+            AuditLog::Record(session, operatorName, state == "approved" ? "approve" : "reject", reviewId, detail);
             outcome = Outcome::changed;
-        } else if (!session.query("SELECT 1 FROM reviews WHERE review_id = ?1", {reviewId}).empty()) {
-            outcome = Outcome::unchanged;
+        } else {
+            const SqlRows rows = session.query("SELECT status FROM reviews WHERE review_id = ?1", {reviewId});
+            if (!rows.empty()) outcome = rows[0].text(0) == "expired" ? Outcome::expired : Outcome::unchanged;
         }
     });
     return outcome;
@@ -139,17 +187,24 @@ ReviewStore::Outcome ReviewStore::decide(const std::string& reviewId, const std:
 
 long long ReviewStore::ExpireDue() {
     if (_expireAfterSeconds <= 0) return 0;
-    long long expired = 0;
+    SqlRows expiredRows;
     _database.transact([&](SqlSession& session) {
         const long long now = _now();
         const SqlRows rows = session.query(
             "UPDATE reviews SET status = 'expired', decided_at = ?1 WHERE status = 'pending' AND created_at < ?2"
-            " RETURNING review_id",
+            " RETURNING review_id, device_id, currency, item_value, created_at",
             {now, now - _expireAfterSeconds});
         for (const SqlRow& row : rows) addStep(session, row.text(0), "expired", "", now);
-        expired = static_cast<long long>(rows.size());
+        expiredRows = rows;
     });
-    return expired;
+    // Logged once committed: a transaction run again after a lost race logs nothing twice.
+    for (const SqlRow& row : expiredRows)
+        JsonLog::Write("expired", {{"reviewId", row.text(0)},
+                                   {"device", JsonLog::Masked(row.text(1))},
+                                   {"currency", row.text(2)},
+                                   {"value", row.number(3)},
+                                   {"createdAt", row.integer(4)}});
+    return static_cast<long long>(expiredRows.size());
 }
 
 bool ReviewStore::SetState(const std::string& reviewId, const std::string& state) {
@@ -159,22 +214,67 @@ bool ReviewStore::SetState(const std::string& reviewId, const std::string& state
         const long long now = _now();
         changed = session.execute("UPDATE reviews SET status = ?1, decided_at = ?2 WHERE review_id = ?3",
                                   {state, now, reviewId}) == 1;
-        if (changed) addStep(session, reviewId, "set", state, now);
+        if (changed) {
+            addStep(session, reviewId, "set", state, now, setStateOperator);
+            AuditLog::Record(session, setStateOperator, "set_state", reviewId, state);
+        }
     });
     return changed;
 }
+
+// Empty filter values match everything, so one condition serves every combination.
+constexpr const char* filterCondition =
+    " FROM reviews WHERE (?1 = '' OR status = ?1) AND (?2 = '' OR currency = ?2) AND created_at <= ?3";
 
 std::vector<ReviewStore::Review> ReviewStore::List(const Filter& filter) {
     ExpireDue();
     std::vector<Review> reviews;
     const long long before = _now() - static_cast<long long>(filter.minAgeHours * 3600);
+    // A cursor the server did not write starts from the beginning rather than failing.
+    const auto cursor = cursorOf(filter.cursor);
+    const std::string after = filter.newestFirst
+                                  ? " AND (?4 = 0 OR created_at < ?5 OR (created_at = ?5 AND review_id < ?6))"
+                                  : " AND (?4 = 0 OR created_at > ?5 OR (created_at = ?5 AND review_id > ?6))";
+    const std::string order = filter.newestFirst ? " ORDER BY created_at DESC, review_id DESC"
+                                                 : " ORDER BY created_at, review_id";
     _database.transact([&](SqlSession& session) {
-        // Empty filter values match everything, so one statement serves every combination.
         for (const SqlRow& row :
-             session.query(std::string("SELECT ") + reviewColumns +
-                               " FROM reviews WHERE (?1 = '' OR status = ?1) AND (?2 = '' OR currency = ?2)"
-                               " AND created_at <= ?3 ORDER BY created_at, review_id LIMIT ?4",
-                           {filter.state, filter.currency, before, filter.limit}))
+             session.query(std::string("SELECT ") + reviewColumns + filterCondition + after + order +
+                               " LIMIT ?7",
+                           {filter.state, filter.currency, before, cursor ? 1LL : 0LL,
+                            cursor ? cursor->first : 0LL, cursor ? cursor->second : "",
+                            filter.limit > 0 ? filter.limit : std::numeric_limits<long long>::max()}))
+            reviews.push_back(reviewOf(row));
+    });
+    return reviews;
+}
+
+long long ReviewStore::CountMatching(const Filter& filter) {
+    long long count = 0;
+    const long long before = _now() - static_cast<long long>(filter.minAgeHours * 3600);
+    _database.transact([&](SqlSession& session) {
+        count = session.query(std::string("SELECT COUNT(*)") + filterCondition,
+                              {filter.state, filter.currency, before})[0]
+                    .integer(0);
+    });
+    return count;
+}
+
+std::string ReviewStore::CursorOf(const Review& review) {
+    return std::to_string(review.createdAt) + "." + review.reviewId;
+}
+
+std::vector<ReviewStore::Review> ReviewStore::OfDeviceAndPayout(const std::string& deviceId, long long limit) {
+    ExpireDue();
+    std::vector<Review> reviews;
+    _database.transact([&](SqlSession& session) {
+        for (const SqlRow& row : session.query(
+                 std::string("SELECT ") + reviewColumns +
+                     " FROM reviews WHERE device_id = ?1"
+                     " OR LOWER(email) IN (SELECT LOWER(email) FROM reviews WHERE device_id = ?1 AND email <> '')"
+                     " OR account IN (SELECT account FROM reviews WHERE device_id = ?1 AND account <> '')"
+                     " ORDER BY created_at DESC, review_id DESC LIMIT ?2",
+                 {deviceId, limit}))
             reviews.push_back(reviewOf(row));
     });
     return reviews;
@@ -195,9 +295,9 @@ std::vector<ReviewStore::Step> ReviewStore::StepsOf(const std::string& reviewId)
     std::vector<Step> steps;
     _database.transact([&](SqlSession& session) {
         for (const SqlRow& row :
-             session.query("SELECT step, detail, at FROM review_steps WHERE review_id = ?1"
+             session.query("SELECT step, detail, at, operator FROM review_steps WHERE review_id = ?1"
                            " ORDER BY at, CASE step WHEN 'submitted' THEN 0 ELSE 1 END", {reviewId}))
-            steps.push_back({row.text(0), row.text(1), row.integer(2)});
+            steps.push_back({row.text(0), row.text(1), row.integer(2), row.text(3)});
     });
     return steps;
 }

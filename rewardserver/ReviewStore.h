@@ -25,7 +25,19 @@ class ReviewStore {
         std::string account;
         std::string reviewIds;    // the game's "review_ids" value: the accepted ids it has already deducted
         std::string achievement;  // every module store value the game sent, as a JSON object
+        std::string clientAddress{};  // shown to operators only
     };
+    // Something the server's own checks found on a request, for the reviewer.
+    struct Flag {
+        std::string name, detail;
+        bool operator==(const Flag&) const = default;
+    };
+    // What the checks of a request decide inside its transaction: a refusal, or flags to keep with it.
+    struct Screened {
+        std::string refusal;
+        std::vector<Flag> flags;
+    };
+    using Screen = std::function<Screened(SqlSession&, const Request&, long long now)>;
     struct Decision {
         bool accepted = false;
         std::string reviewId;
@@ -45,18 +57,24 @@ class ReviewStore {
             payoutRef, reason;
         double itemValue = 0, amount = 0;
         long long createdAt = 0, decidedAt = 0;
+        std::vector<Flag> flags;
+        std::string clientAddress;
     };
     struct Step {
         std::string step, detail;
         long long at = 0;
+        std::string operatorName;  // empty for the server's own steps
     };
     struct Filter {
         std::string state = "pending";  // empty: every state
         std::string currency;           // empty: every currency
         double minAgeHours = 0;
-        long long limit = 500;
+        long long limit = 500;          // 0: no limit
+        bool newestFirst = false;
+        std::string cursor{};  // CursorOf the last request of the page before; empty: from the start
     };
-    enum class Outcome { changed, unchanged, unknown };
+    // `expired`: the request was pending past its time, so it goes back to the player instead.
+    enum class Outcome { changed, unchanged, unknown, expired };
 
     // `expireAfterSeconds` 0: pending requests never expire. `holdLedgerMs` keeps each redeem's transaction
     // open that long between reading the ledger and writing the request (tests of overlapping requests).
@@ -69,30 +87,45 @@ class ReviewStore {
     // that the game's review ids do not list yet (deducted here but not yet there), covers the item.
     // Overlapping requests of one device and currency are decided one after the other, whichever process
     // receives them.
+    // `screen` runs inside the transaction, after the device's requests are locked, and may refuse.
     Decision Submit(const Request& request);
+    void SetScreen(Screen screen) { _screen = std::move(screen); }
+    long long ExpireAfterSeconds() const { return _expireAfterSeconds; }
     std::vector<Listed> RequestsOf(const std::string& deviceId);
 
     // Decisions on a pending request; a request already decided is left as it is (`unchanged`).
-    Outcome Approve(const std::string& reviewId, const std::string& payoutRef);
-    Outcome Reject(const std::string& reviewId, const std::string& reason);
+    // Each is recorded with `operatorName` in the request's steps and the audit.
+    Outcome Approve(const std::string& reviewId, const std::string& payoutRef,
+                    const std::string& operatorName = "admin");
+    Outcome Reject(const std::string& reviewId, const std::string& reason,
+                   const std::string& operatorName = "admin");
     // Marks every request pending longer than the expiry as expired; returns how many.
     long long ExpireDue();
-    // Sets any state, outside the review workflow (tests and repairs); false for an unknown id or state.
+    // Sets any state, outside the review workflow (tests and repairs), recorded as by `setStateOperator`; false
+    // for an unknown id or state.
+    static constexpr const char* setStateOperator = "(--set-state)";
     bool SetState(const std::string& reviewId, const std::string& state);
 
+    // One page of the requests `filter` matches, in creation order (or newest first).
     std::vector<Review> List(const Filter& filter);
+    // How many requests `filter` matches on every page together.
+    long long CountMatching(const Filter& filter);
+    static std::string CursorOf(const Review& review);
+    // Every request of the device and of the e-mail addresses and accounts it has used, newest first.
+    std::vector<Review> OfDeviceAndPayout(const std::string& deviceId, long long limit);
     std::optional<Review> Find(const std::string& reviewId);
     std::vector<Step> StepsOf(const std::string& reviewId);
     long long Count();
 
   private:
     Outcome decide(const std::string& reviewId, const std::string& state, const std::string& payoutRef,
-                   const std::string& reason);
+                   const std::string& reason, const std::string& operatorName);
 
     SqlDatabase& _database;
     long long _expireAfterSeconds;
     Seconds _now;
     int _holdLedgerMs;
+    Screen _screen;
 };
 
 }  // namespace rewardserver

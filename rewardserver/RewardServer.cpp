@@ -1,8 +1,10 @@
 // Routes of the game-facing port. Logs name the request, never the key, e-mail, account or database password.
 #include "rewardserver/RewardServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -23,7 +25,6 @@ std::string readConfig(const std::string& file) {
     if (!in) throw std::runtime_error("cannot read the configuration " + file);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!json::accept(text.str())) throw std::runtime_error("the configuration " + file + " is not JSON");
     return text.str();
 }
 
@@ -56,6 +57,19 @@ std::unique_ptr<SqlDatabase> openMigrated(const std::string& where, long long& f
     return database;
 }
 
+// NUL cannot be stored as text on every back end, and a cut-short value would be a different value.
+bool holdsNul(const json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().find('\0') != std::string::npos;
+    if (value.is_array())
+        return std::any_of(value.begin(), value.end(), [](const json& element) { return holdsNul(element); });
+    if (value.is_object())
+        for (const auto& [key, element] : value.items())
+            if (key.find('\0') != std::string::npos || holdsNul(element)) return true;
+    return false;
+}
+
+constexpr const char* nulRefusal = "a value holds a NUL character";
+
 RewardServer::Reply badRequest() {
     return {400, "text/plain", "bad request"};
 }
@@ -72,9 +86,29 @@ RewardServer::RewardServer(const ServerOptions& options)
       _reviews(*_database, static_cast<long long>(std::ceil(options.expireDays * 86400)), nowSeconds,
                options.holdLedgerMs),
       _configs(*_database, nowSeconds),
-      _summary(*_database, nowSeconds) {
+      _summary(*_database, nowSeconds),
+      _audit(*_database),
+      _checks({options.awardsPerDay, options.shortestVideoSeconds, options.requestsPerHour, options.refuseFactor,
+               static_cast<long long>(std::ceil(options.expireDays * 86400))}) {
+    _reviews.SetScreen(std::cref(_checks));
     const std::string document = readConfig(options.configFile);
-    _configs.Adopt(document, "from " + options.configFile, options.configGiven);
+    // The note names the file only: the history is shown to every operator, the server's folders are not.
+    const std::string note = "from " + std::filesystem::path(options.configFile).filename().string();
+    ConfigHistory::Change start;
+    try {
+        start = _configs.Adopt(document, note, options.configGiven, options.configConfirm);
+    } catch (const SqlError&) {
+        throw;
+    } catch (const std::runtime_error& refused) {
+        throw std::runtime_error(std::string(refused.what()) + ": " + options.configFile);
+    }
+    if (!start.error.empty() || start.needsConfirmation)
+        JsonLog::Write("config_refused", {{"file", options.configFile},
+                                          {"error", start.error},
+                                          {"differences", start.differences},
+                                          {"hint", start.needsConfirmation ? "start with --config-confirm to serve it" : ""}});
+    else if (start.accepted)
+        JsonLog::Write("config_change", {{"accepted", true}, {"version", start.version}, {"by", ConfigHistory::startOperator}});
     JsonLog::Write("storage", {{"kind", _database->kind()},
                                {"schemaFound", _schemaFound},
                                {"schema", Schema::currentVersion},
@@ -109,7 +143,7 @@ void RewardServer::routes() {
     });
     for (const char* path : {"/mulitConfigV2_1", "/submitV2_1", "/settleV2_1"}) {
         _server.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
-            const Reply reply = HandlePost(path, request.body);
+            const Reply reply = HandlePost(path, request.body, request.remote_addr);
             response.status = reply.status;
             response.set_content(reply.body, reply.contentType.c_str());
         });
@@ -147,11 +181,12 @@ void RewardServer::routes() {
     });
 }
 
-RewardServer::Reply RewardServer::HandlePost(const std::string& path, const std::string& body) {
+RewardServer::Reply RewardServer::HandlePost(const std::string& path, const std::string& body,
+                                             const std::string& clientAddress) {
     if (body.size() > maxBodyBytes) return {413, "text/plain", "request too large"};
     try {
         if (path == "/mulitConfigV2_1") return answerConfig(body);
-        if (path == "/submitV2_1") return answerSubmit(body);
+        if (path == "/submitV2_1") return answerSubmit(body, clientAddress);
         if (path == "/settleV2_1") return answerSettle(body);
     } catch (const SqlError& failure) {
         JsonLog::Write("storage_failed", {{"path", path}, {"error", failure.what()}});
@@ -162,6 +197,11 @@ RewardServer::Reply RewardServer::HandlePost(const std::string& path, const std:
 
 RewardServer::Reply RewardServer::encrypted(const std::string& text) const {
     return {200, "text/plain", _cipher.Encrypt(text)};
+}
+
+// The game reads only this as a refusal; a bare HTTP error would look to it like a lost answer.
+RewardServer::Reply RewardServer::refused(const std::string& message) const {
+    return encrypted(json{{"isSuccess", false}, {"msg", message}}.dump());
 }
 
 RewardServer::Reply RewardServer::answerConfig(const std::string& request) {
@@ -176,7 +216,7 @@ RewardServer::Reply RewardServer::answerConfig(const std::string& request) {
     return encrypted(_configs.Current().document);
 }
 
-RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
+RewardServer::Reply RewardServer::answerSubmit(const std::string& request, const std::string& clientAddress) {
     const auto text = _cipher.Decrypt(request);
     const json body = text ? json::parse(*text, nullptr, false) : json();
     const auto cashInfo = body.is_object() ? body.find("cashInfo") : body.end();
@@ -184,7 +224,12 @@ RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
         JsonLog::Write("undecodable", {{"path", "/submitV2_1"}});
         return badRequest();
     }
+    if (holdsNul(body)) {
+        JsonLog::Write("redeem", {{"accepted", false}, {"reason", nulRefusal}});
+        return refused(nulRefusal);
+    }
     ReviewStore::Request redeem;
+    redeem.clientAddress = clientAddress;
     redeem.gameId = stringOr(body, "gameId");
     redeem.deviceId = stringOr(body, "deviceId");
     redeem.currency = stringOr(*cashInfo, "itemCurrency");
@@ -217,7 +262,7 @@ RewardServer::Reply RewardServer::answerSubmit(const std::string& request) {
                               {"accepted", decision.accepted},
                               {"reviewId", decision.reviewId},
                               {"reason", decision.reason}});
-    if (!decision.accepted) return encrypted(json{{"isSuccess", false}, {"msg", decision.reason}}.dump());
+    if (!decision.accepted) return refused(decision.reason);
     if (_options.holdSubmitMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdSubmitMs));
     return encrypted(
@@ -232,6 +277,10 @@ RewardServer::Reply RewardServer::answerSettle(const std::string& request) {
     if (deviceId.empty()) {
         JsonLog::Write("undecodable", {{"path", "/settleV2_1"}});
         return badRequest();
+    }
+    if (holdsNul(body)) {
+        JsonLog::Write("settle", {{"refused", nulRefusal}});
+        return refused(nulRefusal);
     }
     json requests = json::array();
     for (const auto& listed : _reviews.RequestsOf(deviceId))

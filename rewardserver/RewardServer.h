@@ -5,7 +5,9 @@
 #include <string>
 
 #include "rewardserver/ActivitySummary.h"
+#include "rewardserver/AuditLog.h"
 #include "rewardserver/ConfigHistory.h"
+#include "rewardserver/DeviceChecks.h"
 #include "rewardserver/LimitedHttpServer.h"
 #include "rewardserver/ReviewStore.h"
 #include "rewardserver/ServerOptions.h"
@@ -35,18 +37,20 @@ class RewardServer {
     bool Listen();
     void Stop();
 
-    // The encrypted POST paths, as the HTTP routes hand them their body.
-    Reply HandlePost(const std::string& path, const std::string& body);
+    // The encrypted POST paths, as the HTTP routes hand them their body and the peer's address.
+    Reply HandlePost(const std::string& path, const std::string& body, const std::string& clientAddress = "");
 
     ReviewStore& reviews() { return _reviews; }
     ConfigHistory& configs() { return _configs; }
     ActivitySummary& summary() { return _summary; }
+    AuditLog& audit() { return _audit; }
 
   private:
     void routes();
     Reply answerConfig(const std::string& body);
-    Reply answerSubmit(const std::string& body);
+    Reply answerSubmit(const std::string& body, const std::string& clientAddress);
     Reply answerSettle(const std::string& body);
+    Reply refused(const std::string& message) const;
     Reply encrypted(const std::string& json) const;
 
     ServerOptions _options;
@@ -56,6 +60,8 @@ class RewardServer {
     ReviewStore _reviews;
     ConfigHistory _configs;
     ActivitySummary _summary;
+    AuditLog _audit;
+    DeviceChecks _checks;
     LimitedHttpServer _server{LimitedHttpServer::Limits{}};
 };
 

@@ -28,6 +28,16 @@ const std::vector<std::vector<const char*>>& steps() {
          "CREATE TABLE config_versions (version BIGINT PRIMARY KEY, document TEXT NOT NULL, note TEXT,"
          " created_at BIGINT NOT NULL)",
          "CREATE TABLE fetch_counts (hour BIGINT PRIMARY KEY, fetches BIGINT NOT NULL)"},
+        // 3: what the server found on each request and where it came from, who decided, the operators' audit.
+        {"ALTER TABLE reviews ADD COLUMN flags TEXT",
+         "ALTER TABLE reviews ADD COLUMN client_address TEXT",
+         "CREATE INDEX reviews_by_email ON reviews (email)",
+         "CREATE INDEX reviews_by_account ON reviews (account)",
+         "CREATE INDEX reviews_by_created ON reviews (created_at, review_id)",
+         "ALTER TABLE review_steps ADD COLUMN operator TEXT",
+         "CREATE TABLE audit (id TEXT PRIMARY KEY, at_ms BIGINT NOT NULL, operator TEXT NOT NULL,"
+         " action TEXT NOT NULL, subject TEXT, detail TEXT)",
+         "CREATE INDEX audit_by_time ON audit (at_ms)"},
     };
     return all;
 }

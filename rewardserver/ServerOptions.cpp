@@ -12,7 +12,9 @@ namespace rewardserver {
 
 const char* ServerOptions::Usage() {
     return "usage: brixel-reward-server --port PORT --key KEY [--config FILE] [--db FILE|URI] [--host ADDRESS]\n"
-           "                            [--expire-days DAYS] [--admin-port PORT] [--flag-awards-per-day N]\n"
+           "                            [--config-confirm] [--expire-days DAYS] [--admin-port PORT]\n"
+           "                            [--operators FILE] [--flag-awards-per-day N] [--shortest-video SECONDS]\n"
+           "                            [--flag-requests-per-hour N] [--refuse-above FACTOR]\n"
            "                            [--btc-price USD] [--fixed-time MS] [--error-page] [--hold-submit MS]\n"
            "                            [--hold-ledger MS]\n"
            "       brixel-reward-server --db FILE|URI --set-state REVIEW_ID STATE\n"
@@ -21,16 +23,26 @@ const char* ServerOptions::Usage() {
            "  --key         16 characters shared with the game (or BRIXEL_REWARD_KEY; the environment keeps it\n"
            "                out of the process list)\n"
            "  --config      configuration document: seeds an empty database's history, or becomes a new version\n"
-           "                when it differs from the one served (default: the shipped document, seeding only)\n"
+           "                when it differs from the one served and passes the console's checks; refused, the\n"
+           "                served version stays and the log says why (default: the shipped document, seeding\n"
+           "                only)\n"
+           "  --config-confirm  adopt a --config that closes cash-out or drops or changes tiers players hold\n"
            "  --db          SQLite file (default: in memory) or postgresql://USER@HOST:PORT/DATABASE; the\n"
            "                password goes in PGPASSWORD or a pass file, never in the URI\n"
            "  --host        address to bind the game's port (default 127.0.0.1)\n"
            "  --expire-days a request pending longer than this expires and goes back to the player (default 30;\n"
            "                0: never)\n"
            "  --admin-port  serve the operator console on 127.0.0.1:PORT (0 picks a free port) with the operator\n"
-           "                token in BRIXEL_ADMIN_TOKEN (at least 32 characters; unset: no console)\n"
+           "                token in BRIXEL_ADMIN_TOKEN (at least 32 characters; operator \"admin\") and/or\n"
+           "                the tokens of --operators (neither: no console)\n"
+           "  --operators   file of operators, one \"NAME SHA256-HEX-OF-TOKEN\" a line (# comments)\n"
            "  --flag-awards-per-day  awards a device may collect per active day without a video, for the\n"
            "                console's flag on claims above what the configuration can have paid (default 200)\n"
+           "  --shortest-video  seconds the shortest rewarded video takes, for the flag on earnings between two\n"
+           "                requests (default 15)\n"
+           "  --flag-requests-per-hour  flag a device's requests beyond N in an hour (default 6; 0: never)\n"
+           "  --refuse-above  refuse a request outright whose balance or earnings exceed FACTOR times what the\n"
+           "                configuration can have paid (default 0: never; flagged requests stay for review)\n"
            "  --btc-price   price answered on /v2/assets/bitcoin/markets (default 30000)\n"
            "  --fixed-time  pin the server time to MS milliseconds since 1970\n"
            "  --error-page  answer configuration requests with an HTML error page (for tests)\n"
@@ -59,8 +71,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             options.help = true;
             return options;
         }
-        if (arg == "--error-page") {
-            options.errorPage = true;
+        if (arg == "--error-page" || arg == "--config-confirm") {
+            (arg == "--error-page" ? options.errorPage : options.configConfirm) = true;
             continue;
         }
         if (arg == "--set-state") {
@@ -71,7 +83,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
         }
         static const char* const valued[] = {"--port", "--key", "--config", "--db", "--btc-price", "--host",
                                              "--fixed-time", "--hold-submit", "--hold-ledger", "--expire-days", "--admin-port",
-                                             "--flag-awards-per-day"};
+                                             "--flag-awards-per-day", "--shortest-video", "--flag-requests-per-hour",
+                                             "--refuse-above", "--operators"};
         if (std::find(std::begin(valued), std::end(valued), arg) == std::end(valued))
             return fail("unknown option " + arg);
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
@@ -110,6 +123,18 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             const auto awards = QivNS::ParseInteger(value);
             if (!awards || *awards < 0) return fail("--flag-awards-per-day needs a number of 0 or more");
             options.awardsPerDay = *awards;
+        } else if (arg == "--flag-requests-per-hour") {
+            const auto count = QivNS::ParseInteger(value);
+            if (!count || *count < 0) return fail("--flag-requests-per-hour needs a number of 0 or more");
+            options.requestsPerHour = *count;
+        } else if (arg == "--shortest-video" || arg == "--refuse-above") {
+            const auto number = QivNS::ParseDecimal(value);
+            const bool video = arg == "--shortest-video";
+            if (!number || *number < (video ? 1 : 0) || *number > 86400)
+                return fail(arg + (video ? " needs seconds from 1 to 86400" : " needs a factor of 0 or more"));
+            (video ? options.shortestVideoSeconds : options.refuseFactor) = *number;
+        } else if (arg == "--operators") {
+            options.operatorsFile = value;
         } else {
             const auto price = QivNS::ParseDecimal(value);
             if (!price || *price <= 0) return fail("--btc-price needs a positive number");

@@ -14,6 +14,7 @@ struct ServerOptions {
     std::string key;
     std::string configFile;
     bool configGiven = false;         // --config on the command line, rather than the shipped document
+    bool configConfirm = false;       // --config may close or change cash-out for players
     std::string dbFile = ":memory:";  // an SQLite file, or a postgresql:// URI
     double btcPriceUsd = 30000;
     std::optional<long long> fixedTimeMs;  // pin the server clock (ms since 1970)
@@ -26,6 +27,10 @@ struct ServerOptions {
     std::string adminToken;        // from BRIXEL_ADMIN_TOKEN only
     long long awardsPerDay =
         200;  // awards a device can collect per active day without a video (review flags)
+    double shortestVideoSeconds = 15;  // no rewarded video pays sooner (review flags)
+    long long requestsPerHour = 6;     // more redeem requests of one device in an hour are flagged; 0: never
+    double refuseFactor = 0;           // refuse claims beyond this many times the flag's ceiling; 0: never
+    std::string operatorsFile;         // names and token digests of the console's operators
     bool help = false;
     // Set a stored request's state in --db and exit instead of serving (tests and repairs).
     std::optional<std::pair<std::string, std::string>> setState;  // review id, state

@@ -60,11 +60,21 @@ int main(int argc, char** argv) {
         }
         std::optional<rewardserver::AdminConsole> console;
         int adminPort = -1;
-        if (options->adminPort && options->adminToken.empty()) {
-            rewardserver::JsonLog::Write("console_off", {{"reason", "BRIXEL_ADMIN_TOKEN is not set"}});
+        auto operators = rewardserver::ConsoleAuth::AdminOperator(options->adminToken);
+        if (!options->operatorsFile.empty()) {
+            auto named = rewardserver::ConsoleAuth::ReadOperators(options->operatorsFile, operators, error);
+            if (!named) {
+                std::cerr << "brixel-reward-server: " << error << "\n";
+                return 2;
+            }
+            operators = std::move(*named);
+        }
+        if (options->adminPort && operators.empty()) {
+            rewardserver::JsonLog::Write("console_off",
+                                         {{"reason", "neither BRIXEL_ADMIN_TOKEN nor --operators names an operator"}});
         } else if (options->adminPort) {
-            console.emplace(server.reviews(), server.configs(), server.summary(), options->adminToken,
-                            options->awardsPerDay);
+            console.emplace(server.reviews(), server.configs(), server.summary(), server.audit(),
+                            std::move(operators), options->awardsPerDay);
             adminPort = console->Bind(*options->adminPort);
             if (adminPort < 0) {
                 std::cerr << "brixel-reward-server: cannot bind 127.0.0.1:" << *options->adminPort << "\n";

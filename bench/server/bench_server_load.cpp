@@ -26,7 +26,7 @@ using testing_support::RewardServerProcess;
 // with more accepted value than its balance. Bounded in count: every device makes `rounds` rounds of three requests, each with a 10 s time-out.
 constexpr int devices = 64;
 constexpr int rounds = 8;
-constexpr double balance = 10, itemValue = 3;  // three redeems fit each balance, never a fourth
+constexpr double balance = 16, itemValue = 5;  // three redeems fit each balance, never a fourth
 
 struct Totals {
     std::mutex mutex;
@@ -70,7 +70,7 @@ void device(int index, const std::string& host, Totals& totals, std::latch& star
                                          {"cashInfo",
                                           {{"amount", balance},
                                            {"itemValue", itemValue},
-                                           {"itemName", "PayPal $3"},
+                                           {"itemName", "PayPal $5"},
                                            {"itemCurrency", "PayPal"},
                                            {"email", "load@example.com"},
                                            {"paypalAccount", "load"}}},

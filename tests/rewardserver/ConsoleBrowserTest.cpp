@@ -1,6 +1,6 @@
-// The console in a real browser: sign in through the form, review a request, approve it, and keep a screenshot of
-// each page (under docs/ when BRIXEL_CONSOLE_SCREENS=docs, else in a scratch folder, so a test run leaves the
-// checkout as it was).
+// The console in a real browser: sign in through the form, page through requests, review a flagged request and
+// its device, approve it, read the audit, and keep a screenshot of each page (under docs/ when
+// BRIXEL_CONSOLE_SCREENS=docs, else in a scratch folder, so a test run leaves the checkout as it was).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,15 +14,28 @@ namespace {
 
 using testing_support::HeadlessChromium;
 
-TEST(ConsoleBrowser, AnOperatorSignsInAndApprovesARequest) {
+// Same-path navigations (a page's own next page, a form that redirects back) finish without a new path to wait
+// for; the page's content says when.
+bool waitUntil(HeadlessChromium& browser, const std::string& script, const nlohmann::json& expected) {
+    for (int i = 0; i < 100; ++i) {
+        if (browser.Evaluate(script) == expected) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(ConsoleBrowser, AnOperatorPagesReviewsAFlaggedRequestAndItsDeviceApprovesItAndReadsTheAudit) {
     testing_support::InProcessServer server{testing_support::serverOptions()};
     httplib::Client game("127.0.0.1", server.port);
-    const std::string id =
-        testing_support::redeemThrough(game, "device-7f3a", 5, 7, "<script>alert(1)</script>@example.com",
-                                       R"({"QIV_active_day":"4","QIV_show_ad_number":"37"})");
-    testing_support::redeemThrough(game, "device-forged", 5, 90000, "f@example.com",
-                                   R"({"QIV_active_day":"1"})");
-    ASSERT_FALSE(id.empty());
+    const std::string counters = R"({"QIV_active_day":"4","QIV_show_ad_number":"37"})";
+    testing_support::redeemThrough(game, "device-c21b", 5, 12, "<SCRIPT>alert(1)</script>@example.com", counters);
+    const std::string first =
+        testing_support::redeemThrough(game, "device-7f3a", 5, 7, "<script>alert(1)</script>@example.com", counters);
+    // The same device again at once, claiming 5 more than it can have earned in between: flagged.
+    const std::string id = testing_support::redeemThrough(game, "device-7f3a", 5, 7,
+                                                          "<script>alert(1)</script>@example.com", counters, "," + first);
+    testing_support::redeemThrough(game, "device-forged", 5, 90000, "f@example.com", R"({"QIV_active_day":"1"})");
+    ASSERT_FALSE(first.empty() || id.empty());
 
     HeadlessChromium browser;
     ASSERT_TRUE(browser.running()) << "the browser test needs chromium: " << browser.error();
@@ -38,33 +51,67 @@ TEST(ConsoleBrowser, AnOperatorSignsInAndApprovesARequest) {
                                testing_support::testAdminToken +
                                "'; document.getElementById('signIn').submit();";
     ASSERT_TRUE(browser.EvaluateAndWait(signIn, "/")) << browser.error();
-    EXPECT_EQ(browser.Evaluate("document.querySelectorAll('#requests tr').length"),
-              3);  // heading and two requests
-    EXPECT_EQ(browser.Evaluate("document.querySelectorAll('.flag').length"), 1);
+    EXPECT_EQ(browser.Evaluate("document.querySelectorAll('#requests tr').length"), 5);  // heading and four
+    EXPECT_EQ(browser.Evaluate("document.getElementById('total').textContent"), "4");
+    // The claim above the ceiling, the earnings since the device's first request, and the e-mail another device
+    // used before.
+    EXPECT_EQ(browser.Evaluate("Array.from(document.querySelectorAll('#requests .flag')).map(f => "
+                               "f.textContent.split(' ')[0]).sort().join(',')"),
+              "above,earnings,shared_payout,shared_payout");
     EXPECT_TRUE(browser.Screenshot(docs / "console-requests.png"));
+
+    // Two a page: the next page holds the rest, and nothing twice.
+    ASSERT_TRUE(browser.Navigate(console + "/?state=pending&limit=2", "/")) << browser.error();
+    const nlohmann::json pageOne =
+        browser.Evaluate("Array.from(document.querySelectorAll('#requests td:first-child')).map(c => c.textContent)");
+    ASSERT_EQ(pageOne.size(), 2u);
+    browser.Evaluate("document.getElementById('nextPage').click()");
+    ASSERT_TRUE(waitUntil(browser, "location.search.includes('cursor=') && document.readyState == 'complete'", true));
+    const nlohmann::json pageTwo =
+        browser.Evaluate("Array.from(document.querySelectorAll('#requests td:first-child')).map(c => c.textContent)");
+    ASSERT_EQ(pageTwo.size(), 2u);
+    for (const auto& shown : pageTwo) EXPECT_EQ(std::count(pageOne.begin(), pageOne.end(), shown), 0);
+    EXPECT_EQ(browser.Evaluate("document.getElementById('nextPage') === null"), true);
 
     ASSERT_TRUE(browser.Navigate(console + "/requests/" + id, "/requests/" + id)) << browser.error();
     // The e-mail arrives as text, never as markup, and no script of the page's own was blocked from running.
     EXPECT_EQ(browser.Evaluate("document.getElementById('email').textContent"),
               "<script>alert(1)</script>@example.com");
     EXPECT_EQ(browser.Evaluate("document.querySelectorAll('main script').length"), 0);
-    EXPECT_TRUE(browser.Screenshot(docs / "console-request.png"));
+    EXPECT_EQ(browser.Evaluate("Array.from(document.querySelectorAll('#flags .flag')).map(f => f.textContent).join(',')"),
+              "earnings,shared_payout");
+    EXPECT_EQ(browser.Evaluate("document.getElementById('clientAddress').textContent"), "127.0.0.1");
+    EXPECT_TRUE(browser.Screenshot(docs / "console-request.png", true));
+
+    // The device: both of its requests and the other device's that shares the e-mail.
+    ASSERT_TRUE(browser.EvaluateAndWait("document.querySelector('#request a[href^=\"/device\"]').click()", "/device"))
+        << browser.error();
+    EXPECT_EQ(browser.Evaluate("document.querySelectorAll('#deviceRequests tr').length"), 4);
+    EXPECT_EQ(browser.Evaluate("document.querySelector('#totals tr:nth-child(2) td').textContent"), "10");
+    EXPECT_TRUE(browser.Screenshot(docs / "console-device.png"));
+
+    ASSERT_TRUE(browser.Navigate(console + "/requests/" + id, "/requests/" + id)) << browser.error();
     ASSERT_TRUE(
         browser.EvaluateAndWait("document.getElementById('payoutRef').value = 'PAYPAL-5TX81';"
                                 "document.getElementById('approve').click();",
                                 "/requests/" + id))
         << browser.error();
-    // The redirect lands on the same path; wait for the decided page itself.
-    for (int i = 0;
-         i < 100 && browser.Evaluate("document.getElementById('requestState').textContent") != "approved";
-         ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(browser.Evaluate("document.getElementById('requestState').textContent"), "approved");
+    EXPECT_TRUE(waitUntil(browser, "document.getElementById('requestState').textContent", "approved"));
     EXPECT_EQ(server.server.reviews().Find(id)->state, "approved");
     EXPECT_EQ(server.server.reviews().Find(id)->payoutRef, "PAYPAL-5TX81");
-    EXPECT_TRUE(browser.Screenshot(docs / "console-request-approved.png"));
+    EXPECT_EQ(browser.Evaluate("document.querySelector('#steps tr:last-child td:last-child').textContent"), "admin");
+    EXPECT_TRUE(browser.Screenshot(docs / "console-request-approved.png", true));
+
+    ASSERT_TRUE(browser.Navigate(console + "/audit", "/audit")) << browser.error();
+    EXPECT_EQ(browser.Evaluate("Array.from(document.querySelectorAll('#audit tr:nth-child(2) td')).slice(1, 4)"
+                               ".map(c => c.textContent).join(' ')"),
+              "admin approve " + id);
+    EXPECT_TRUE(browser.Screenshot(docs / "console-audit.png"));
 
     ASSERT_TRUE(browser.Navigate(console + "/config", "/config")) << browser.error();
+    // The history names the file the server started with, never a folder of the machine it runs on.
+    EXPECT_EQ(browser.Evaluate("document.querySelector('#history tr:nth-child(2) td:nth-child(3)').textContent"),
+              "from default_config.json");
     EXPECT_TRUE(browser.Screenshot(docs / "console-config.png"));
     ASSERT_TRUE(browser.Navigate(console + "/summary", "/summary")) << browser.error();
     EXPECT_EQ(browser.Evaluate("document.querySelector('#paid td').textContent"), "PayPal");

@@ -170,8 +170,16 @@ bool HeadlessChromium::EvaluateAndWait(const std::string& script, const std::str
     return waitFor(path);
 }
 
-bool HeadlessChromium::Screenshot(const std::filesystem::path& file) {
-    const nlohmann::json shot = call("Page.captureScreenshot", {{"format", "png"}});
+bool HeadlessChromium::Screenshot(const std::filesystem::path& file, bool wholePage) {
+    nlohmann::json params = {{"format", "png"}};
+    if (wholePage) {
+        const nlohmann::json height = Evaluate("document.documentElement.scrollHeight");
+        const nlohmann::json width = Evaluate("document.documentElement.clientWidth");
+        if (height.is_number() && width.is_number())
+            params.update({{"captureBeyondViewport", true},
+                           {"clip", {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}, {"scale", 1}}}});
+    }
+    const nlohmann::json shot = call("Page.captureScreenshot", params);
     const std::string data = shot.is_object() ? shot.value("data", "") : "";
     if (data.empty()) return false;
     std::string bytes(data.size() / 4 * 3, '\0');

@@ -26,7 +26,8 @@ class HeadlessChromium {
     nlohmann::json Evaluate(const std::string& script);
     // Runs `script` (which submits a form or follows a link) and waits for the page at `path`.
     bool EvaluateAndWait(const std::string& script, const std::string& path);
-    bool Screenshot(const std::filesystem::path& file);
+    // The window, or the whole page however long it is.
+    bool Screenshot(const std::filesystem::path& file, bool wholePage = false);
 
   private:
     nlohmann::json call(const std::string& method, nlohmann::json params, bool inSession = true);

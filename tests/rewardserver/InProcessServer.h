@@ -32,14 +32,22 @@ struct InProcessServer {
     int port = -1, consolePort = -1;
     std::thread serving, consoleServing;
 
+    // `extraOperators`: further (name, token) pairs beside the admin token.
     explicit InProcessServer(const rewardserver::ServerOptions& options,
-                             std::string adminToken = testAdminToken)
+                             std::string adminToken = testAdminToken,
+                             const std::vector<std::pair<std::string, std::string>>& extraOperators = {})
         : server((rewardserver::JsonLog::SetQuiet(true), options)) {
         port = server.Bind();
         serving = std::thread([this] { server.Listen(); });
-        if (!adminToken.empty()) {
-            console.emplace(server.reviews(), server.configs(), server.summary(), std::move(adminToken),
-                            options.awardsPerDay);
+        if (!adminToken.empty() || !extraOperators.empty()) {
+            auto operators = rewardserver::ConsoleAuth::AdminOperator(adminToken);
+            for (const auto& [name, token] : extraOperators) {
+                auto named = rewardserver::ConsoleAuth::AdminOperator(token).at(0);
+                named.name = name;
+                operators.push_back(std::move(named));
+            }
+            console.emplace(server.reviews(), server.configs(), server.summary(), server.audit(),
+                            std::move(operators), options.awardsPerDay);
             consolePort = console->Bind(0);
             consoleServing = std::thread([this] { console->Listen(); });
         }
@@ -74,18 +82,20 @@ struct InProcessServer {
     }
 };
 
-// A redeem as the game encrypts it; returns the review id, or "" when refused.
+// A redeem as the game encrypts it, paid to the account "acct-" + device; returns the review id, or "" when
+// refused.
 inline std::string redeemThrough(httplib::Client& client, const std::string& device, double value,
                                  double amount, const std::string& email = "who@example.com",
-                                 const std::string& achievement = "{}", const std::string& reviewIds = "") {
+                                 const std::string& achievement = "{}", const std::string& reviewIds = "",
+                                 const std::string& itemName = "PayPal $5") {
     const auto cipher = QivNS::QivCipher::Create(testKey);
     nlohmann::json body = {{"deviceId", device},
                            {"gameId", "brixel"},
                            {"cashInfo",
                             {{"amount", amount},
-                             {"paypalAccount", "acct-secret"},
+                             {"paypalAccount", "acct-" + device},
                              {"email", email},
-                             {"itemName", "PayPal $5"},
+                             {"itemName", itemName},
                              {"itemValue", value},
                              {"itemCurrency", "PayPal"}}},
                            {"achievement", nlohmann::json::parse(achievement)}};

@@ -29,13 +29,13 @@ TEST_P(LedgerConcurrency, TwoProcessesNeverAcceptMoreThanTheBalanceCovers) {
         second{{"--db", db, "--hold-ledger", "20"}};
     ASSERT_TRUE(first.running() && second.running());
 
-    // Each device reports a balance of 10 to every request for an item worth 3: three fit, never a fourth.
+    // Each device reports a balance of 16 to every request for an item worth 5: three fit, never a fourth.
     // A first request, already deducted by the game, gives each device its ledger before the race.
     constexpr int devices = 4, requestsPerDevice = 12;
     std::string deducted[devices];
     for (int d = 0; d < devices; ++d) {
         httplib::Client client(first.host());
-        deducted[d] = "," + testing_support::redeemThrough(client, "device-" + std::to_string(d), 1, 11);
+        deducted[d] = "," + testing_support::redeemThrough(client, "device-" + std::to_string(d), 5, 21);
         ASSERT_GT(deducted[d].size(), 1u);
     }
     std::atomic<int> accepted[devices] = {};
@@ -47,8 +47,8 @@ TEST_P(LedgerConcurrency, TwoProcessesNeverAcceptMoreThanTheBalanceCovers) {
                 httplib::Client client((r % 2 ? first : second).host());
                 client.set_read_timeout(20, 0);
                 start.arrive_and_wait();
-                if (!testing_support::redeemThrough(client, "device-" + std::to_string(d), 3, 10,
-                                                    "who@example.com", "{}", deducted[d])
+                if (!testing_support::redeemThrough(client, "device-" + std::to_string(d), 5, 16,
+                                                    "who" + std::to_string(d) + "@example.com", "{}", deducted[d])
                          .empty())
                     ++accepted[d];
             });

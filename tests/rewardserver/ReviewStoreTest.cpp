@@ -90,8 +90,8 @@ TEST_P(ReviewStoreTest, PendingRequestsExpireAfterTheirTimeAndGiveTheirValueBack
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].state, "expired");
     EXPECT_EQ(listed[1].state, "pending");
-    // Expired, it can no longer be paid, and its value is free for a new request.
-    EXPECT_EQ(store->Approve(old.reviewId, "late"), ReviewStore::Outcome::unchanged);
+    // Expired, it can no longer be paid (and the approval says why), and its value is free for a new request.
+    EXPECT_EQ(store->Approve(old.reviewId, "late"), ReviewStore::Outcome::expired);
     EXPECT_TRUE(store->Submit(paypal(5, 7)).accepted);
     EXPECT_EQ(store->StepsOf(old.reviewId).back().step, "expired");
 }

@@ -16,7 +16,9 @@ TEST(ServerOptions, ReadsEveryOption) {
                                                "--db", "postgresql://reward@db.internal/brixel", "--btc-price",
                                                "42000.5", "--fixed-time", "1600000000123", "--hold-submit", "2500",
                                                "--expire-days", "14", "--admin-port", "8081", "--flag-awards-per-day",
-                                               "50", "--hold-ledger", "20"},
+                                               "50", "--hold-ledger", "20", "--config-confirm", "--shortest-video",
+                                               "20", "--flag-requests-per-hour", "3", "--refuse-above", "2.5",
+                                               "--operators", "ops.txt"},
                                               error);
     ::unsetenv("BRIXEL_ADMIN_TOKEN");
     ASSERT_TRUE(options) << error;
@@ -33,6 +35,11 @@ TEST(ServerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->btcPriceUsd, 42000.5);
     EXPECT_EQ(options->fixedTimeMs, 1600000000123LL);
     EXPECT_EQ(options->holdSubmitMs, 2500);
+    EXPECT_TRUE(options->configConfirm);
+    EXPECT_EQ(options->shortestVideoSeconds, 20);
+    EXPECT_EQ(options->requestsPerHour, 3);
+    EXPECT_EQ(options->refuseFactor, 2.5);
+    EXPECT_EQ(options->operatorsFile, "ops.txt");
     EXPECT_FALSE(options->setState);
 }
 
@@ -86,6 +93,11 @@ TEST(ServerOptions, RefusesBadCommandLines) {
         {{"--port", "0", "--key", "0123456789abcdef", "--expire-days", "-1"},
          "--expire-days needs a number of days from 0 to 3650"},
         {{"--port", "0", "--key", "0123456789abcdef", "--admin-port", "http"}, "--admin-port needs a number from 0 to 65535"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--shortest-video", "0"},
+         "--shortest-video needs seconds from 1 to 86400"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--refuse-above", "-1"}, "--refuse-above needs a factor of 0 or more"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--flag-requests-per-hour", "x"},
+         "--flag-requests-per-hour needs a number of 0 or more"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -30,8 +30,9 @@ TEST(ServerProcess, HelpListsEveryOption) {
     const int status = testing_support::RunToEnd(BRIXEL_REWARD_SERVER_PATH, {"--help"}, output, errors);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
     for (const char* option :
-         {"--port", "--key", "--config", "--db", "--host", "--expire-days", "--admin-port",
-          "--flag-awards-per-day", "--btc-price", "--fixed-time", "--error-page", "--hold-submit",
+         {"--port", "--key", "--config", "--config-confirm", "--db", "--host", "--expire-days", "--admin-port",
+          "--operators", "--flag-awards-per-day", "--shortest-video", "--flag-requests-per-hour",
+          "--refuse-above", "--btc-price", "--fixed-time", "--error-page", "--hold-submit",
           "--hold-ledger", "--set-state", "--help", "BRIXEL_REWARD_KEY", "BRIXEL_ADMIN_TOKEN", "PGPASSWORD"})
         EXPECT_NE(output.find(option), std::string::npos) << option;
 }
@@ -40,6 +41,12 @@ TEST(ServerProcess, RefusesWhatItCannotServeSafely) {
     const auto file =
         std::filesystem::temp_directory_path() / ("not_json_" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << "<html>not a configuration</html>";
+    const auto other =
+        std::filesystem::temp_directory_path() / ("other_json_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(other) << R"({"isSuccess": true, "data": {"mulit_currency": "none"}})";
+    const auto operators =
+        std::filesystem::temp_directory_path() / ("operators_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(operators) << "# name and digest\nalice " << std::string(64, 'a') << "\nbob 0123-not-hex\n";
     struct Case {
         std::vector<std::string> args;
         int exit;
@@ -48,6 +55,12 @@ TEST(ServerProcess, RefusesWhatItCannotServeSafely) {
     const Case cases[] = {
         {{"--port", "0", "--key", "0123456789"}, 2, "the key must be exactly 16 characters"},
         {{"--port", "0", "--key", RewardServerProcess::key, "--config", file.string()}, 1, "is not JSON"},
+        {{"--port", "0", "--key", RewardServerProcess::key, "--config", other.string()},
+         1,
+         "is not one the game can read"},
+        {{"--port", "0", "--key", RewardServerProcess::key, "--admin-port", "0", "--operators", operators.string()},
+         2,
+         "line 3: expected a name"},
         {{"--port", "0", "--key", RewardServerProcess::key, "--db",
           "postgresql://nobody@/none?host=/nonexistent"},
          1,
@@ -59,7 +72,7 @@ TEST(ServerProcess, RefusesWhatItCannotServeSafely) {
         EXPECT_NE(standardError.find(c.error), std::string::npos) << standardError;
         EXPECT_EQ(standardError.find("0123456789 "), std::string::npos);  // a refused key is never echoed
     }
-    std::filesystem::remove(file);
+    for (const auto& made : {file, other, operators}) std::filesystem::remove(made);
 }
 
 TEST(ServerProcess, HealthAnswersAfterADatabaseRoundTrip) {
