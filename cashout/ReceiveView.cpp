@@ -113,7 +113,11 @@ void ReceiveView::Open() {
     for (const auto& button : _allRedeemBtn)
         if (button) button->setInteractable(true);
 
-    _canShowResult = QivNS::QivApi::ShowCollectWithEvent(CashOutManager::CurrencyType, CashOutManager::CurrencyState);
+    // An offer its caller already asked for is shown as it is: a second query could be refused by the pacing.
+    if (CashOutManager::CheckedOffer && CashOutManager::CheckedOffer->currency == CashOutManager::CurrencyType)
+        _canShowResult = *std::exchange(CashOutManager::CheckedOffer, std::nullopt);
+    else
+        _canShowResult = QivNS::QivApi::ShowCollectWithEvent(CashOutManager::CurrencyType, CashOutManager::CurrencyState);
     if (!_canShowResult.canShow) {
         _log.line("no offer for ", CashOutManager::CurrencyType, "/", CashOutManager::CurrencyState, ": ",
                   _canShowResult.reason);
