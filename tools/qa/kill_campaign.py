@@ -13,7 +13,8 @@ order) and stops the game at a random moment of it: a SIGKILL right after `flush
 Before stopping it the script records, per currency, balance + pending credits from the game's `cash` answers.
 After the restart (and the settle the start runs against the server) it checks, per currency:
 
-  * flows that only credit: balance + pending equals what the game announced just before the kill;
+  * flows that only credit: balance + pending equals what the game announced just before the kill (its `cash`
+    answers, and the amount of a receive dialog collected by a direct tap);
   * flows that redeem: balance + pending + the accepted redeems on the server (every request not rejected,
     expired or withdrawn) is what it was before the flow, plus the BTC an exchange whose PayPal request the
     server holds is owed.
@@ -171,16 +172,19 @@ def tiers(config):
 
 
 def collect_dialog(game, rng):
-    """Collects the receive dialog's offer the way it asks: directly or after a video."""
+    """Collects the receive dialog's offer the way it asks: directly or after a video. A direct collect is
+    announced by the dialog itself (its card showed the amount, the tap collected it): (currency, amount)."""
     receive = game.send("cashout")["receive"]
     if not receive["open"] or receive["currency"] not in CARDS:
-        return
+        return None
     card, direct, video = CARDS[receive["currency"]]
     if receive["pick"] == 1:
-        game.ok(f"tap //ReceiveView/{card}/_redeemBtn{direct}")
+        if game.ok(f"tap //ReceiveView/{card}/_redeemBtn{direct}"):
+            return receive["currency"], receive["value"]
     elif rng.random() < 0.9:
         game.send("ads next reward")
         game.ok(f"tap //ReceiveView/{card}/_redeemBtn{video}")
+    return None
 
 
 def run_on(game, rng, seconds):
@@ -200,10 +204,9 @@ def flow_receive(game, rng, ctx):
     currency, event = rng.choice(ctx["events"])
     game.send(f"receive {currency} {event}")
     game.send("advance 0.1")
-    if rng.random() < 0.85:
-        collect_dialog(game, rng)
+    collected = collect_dialog(game, rng) if rng.random() < 0.85 else None
     run_on(game, rng, 4)
-    return "credit", {}
+    return "credit", {"collected": collected} if collected else {}
 
 
 def flow_rain(game, rng, ctx):
@@ -315,6 +318,9 @@ def check(kind, extra, pre, pre_server, announced, after, after_server):
         tolerance = TOLERANCE * max(1.0, abs(pre[c]))
         if kind == "credit":
             expected, found = announced[c], after[c]
+            # A collected dialog's amount is owed from the tap on, whether or not its coins had landed.
+            if extra.get("collected") and extra["collected"][0] == c:
+                expected = max(expected, pre[c] + extra["collected"][1])
         else:
             owed = 0.0
             if c == "BTC" and "exchange" in extra and after_server["PayPal"] > pre_server["PayPal"] + TOLERANCE:
