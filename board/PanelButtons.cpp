@@ -12,6 +12,7 @@
 #include "board/progress/LevelWins.h"
 #include "ads/CAd.h"
 #include "cashout/CashOutInstance.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -28,6 +29,12 @@ namespace {
 constexpr int kFirstRunDiamonds = 90;
 constexpr int kFirstRunKeys = 1;
 constexpr int kNinthOpening = 8;  // "OpenCount" before the ninth box opened since installation
+constexpr const char* kGiftNotReady = "This gift is not ready yet, please try again later.";
+
+const engine::Logger& log() {
+    static const engine::Logger logger{"PanelButtons"};
+    return logger;
+}
 
 void show(const engine::Ref<engine::SceneObject>& object, bool shown) {
     if (object) object->setActive(shown);
@@ -315,6 +322,20 @@ void PanelButtons::Gift_Btn(engine::Image& boxImage) {
         return;
     }
     engine::SceneObject& box = boxImage.object();
+    const GiftReward* gift = box.component<GiftReward>();
+    const GiftReward::GiftType type = gift ? gift->giftType : GiftReward::GiftType::Gold;
+    // A cash box asks for its offer before the key is taken: a box the pacing refuses stays closed and keeps it.
+    QivNS::CanShowResult offer;
+    if (type != GiftReward::GiftType::Gold) {
+        const bool paypal = type == GiftReward::GiftType::PP;
+        offer = Voltrel::CashOut::CashOutInstance::Instance().CheckRecvieOffer(paypal ? "PayPal" : "Amazon",
+                                                                               paypal ? "BoxPP" : "BoxAM");
+        if (!offer.canShow) {
+            log().line("gift box ", box.name(), " stays closed: ", offer.reason);
+            CreatePopupWindow(kGiftNotReady);
+            return;
+        }
+    }
     boxImage.setSprite(GiftSprite[1]);
     if (auto* button = box.component<engine::Button>()) button->setInteractable(false);
     prefs.setInt("OpenCount", opened + 1);
@@ -322,16 +343,15 @@ void PanelButtons::Gift_Btn(engine::Image& boxImage) {
     const auto reveal = [&box](size_t content) {
         if (engine::SceneObject* shown = box.child(content)) shown->setActive(true);
     };
-    const GiftReward* gift = box.component<GiftReward>();
-    switch (gift ? gift->giftType : GiftReward::GiftType::Gold) {
+    switch (type) {
         case GiftReward::GiftType::PP:
             reveal(2);
-            Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView("PayPal", "BoxPP");
+            Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView(offer, "BoxPP");
             prefs.setInt(box.name(), 3);
             break;
         case GiftReward::GiftType::Diamond:
             reveal(1);
-            Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView("Amazon", "BoxAM");
+            Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView(offer, "BoxAM");
             prefs.setInt(box.name(), 2);
             break;
         case GiftReward::GiftType::Gold:

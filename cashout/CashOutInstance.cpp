@@ -7,11 +7,33 @@
 #include "cashout/wallet/NewCurrencyTypeView.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "reward/sdk/QivApi.h"
 
 namespace Voltrel::CashOut {
 
 void CashOutInstance::OpenRecvieView(const std::string& currency, const std::string& eventName, Action succeCall,
                                      Action noAdCall, bool ingore) {
+    open(currency, eventName, nullptr, std::move(succeCall), std::move(noAdCall), ingore);
+}
+
+void CashOutInstance::OpenRecvieView(const QivNS::CanShowResult& offer, const std::string& eventName, Action succeCall,
+                                     Action noAdCall, bool ingore) {
+    open(offer.currency, eventName, &offer, std::move(succeCall), std::move(noAdCall), ingore);
+}
+
+bool CashOutInstance::canOpen(bool ingore) const {
+    return (ingore || CashOutManager::FormCount == 0) && !_isRecvieView && CashOutManager::CashOutBool;
+}
+
+QivNS::CanShowResult CashOutInstance::CheckRecvieOffer(const std::string& currency, const std::string& eventName,
+                                                        bool ingore) {
+    // Asking counts towards the event's pacing, so nothing is asked while no dialog could show the answer.
+    if (!canOpen(ingore)) return QivNS::CanShowResult::Fail("the receive flow cannot open now");
+    return QivNS::QivApi::ShowCollectWithEvent(currency, eventName);
+}
+
+void CashOutInstance::open(const std::string& currency, const std::string& eventName, const QivNS::CanShowResult* offer,
+                           Action succeCall, Action noAdCall, bool ingore) {
     if (!ingore && CashOutManager::FormCount != 0) {
         if (noAdCall) noAdCall();
         return;
@@ -21,7 +43,10 @@ void CashOutInstance::OpenRecvieView(const std::string& currency, const std::str
     _succeCall = std::move(succeCall);
     _noAdCall = std::move(noAdCall);
     const int accepted = CashOutManager::AcceptedRequests;
+    // The dialog takes the offer while the message is dispatched; an offer nobody took must not linger.
+    if (offer) CashOutManager::CheckedOffer = *offer;
     sendMessage(CashOutInfo::OpenRecvieView, currency, eventName, false);
+    CashOutManager::CheckedOffer.reset();
     // Nobody took the request (no manager, or it has a dialog open already): the flow ends, no callback runs.
     if (CashOutManager::AcceptedRequests == accepted && _isRecvieView) {
         _isRecvieView = false;

@@ -9,6 +9,7 @@
 #include "cashout/CashText.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "reward/rules/CanShowResult.h"
 #include "services/messaging/Singleton.h"
 
 namespace Voltrel::CashOut {
@@ -25,6 +26,13 @@ public:
     // Starts the receive flow of one reward; `succeCall` runs once the player has collected, `noAdCall` when
     // the flow ends without a collect. `ingore` lets the dialog open while a cash-out form is open.
     void OpenRecvieView(const std::string& currency, const std::string& eventName, Action succeCall = {},
+                        Action noAdCall = {}, bool ingore = false);
+    // A caller that spends something before its dialog (a key) asks for the offer first, and only while a flow
+    // could open: a refused offer (reason set) costs it nothing.
+    QivNS::CanShowResult CheckRecvieOffer(const std::string& currency, const std::string& eventName, bool ingore = false);
+    // The receive flow on an offer already asked for: the dialog shows that offer without a second query, which
+    // a cool-down or a rate rule could refuse.
+    void OpenRecvieView(const QivNS::CanShowResult& offer, const std::string& eventName, Action succeCall = {},
                         Action noAdCall = {}, bool ingore = false);
     void RecvieViewFinish(bool isSucce);
     bool IsRecvieView() const { return _isRecvieView; }
@@ -53,6 +61,10 @@ public:
     void CloseCashOutView();
 
 private:
+    bool canOpen(bool ingore) const;
+    void open(const std::string& currency, const std::string& eventName, const QivNS::CanShowResult* offer,
+              Action succeCall, Action noAdCall, bool ingore);
+
     Action _succeCall;
     Action _noAdCall;
     Action _diamondCounter;

@@ -2,6 +2,7 @@
 // request in progress and the count of open cash-out forms.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "reward/rules/CanShowResult.h"
 #include "services/messaging/MessageEntity.h"
 
 namespace Voltrel::CashOut {
@@ -24,6 +26,8 @@ public:
     static inline bool CashOutManagerBool = false;
     static inline std::string CurrencyType;
     static inline std::string CurrencyState;
+    // The offer of the flow in progress when its caller already asked for it (CashOutInstance), else none.
+    static inline std::optional<QivNS::CanShowResult> CheckedOffer;
     static inline int FormCount = 0;
     // Counts accepted "OpenRecvieView" requests, so a sender can tell that its request was dropped.
     static inline int AcceptedRequests = 0;

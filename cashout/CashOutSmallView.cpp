@@ -1,6 +1,8 @@
 // Chip creation and its animation; the credit rides on the chip itself, so it is paid exactly once.
 #include "cashout/CashOutSmallView.h"
 
+#include <utility>
+
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
@@ -31,10 +33,13 @@ void logOffer(const engine::Logger& log, const QivNS::CanShowResult& offer) {
 
 }  // namespace
 
+void CashChip::Promise(const QivNS::CanShowResult& offer) {
+    _promise = QivNS::QivApi::PromiseCash(offer);
+}
+
 void CashChip::Arrive() {
-    if (_paid) return;
-    _paid = true;
-    QivNS::QivApi::CollectCash(offer);
+    if (_promise == 0) return;
+    QivNS::QivApi::PayPromised(std::exchange(_promise, 0));
     sendMessage(CashOutInfo::RefreshCash);
 }
 
@@ -85,7 +90,7 @@ void CashOutSmallView::CreateCashOutSmall(const std::string& currency, const std
     engine::SceneObject& chip = engine().instantiate(DefaultGo, parent ? *parent : object());
     chip.setName("cashOutSmall");
     if (auto* image = chip.component<engine::Image>()) image->setSprite(sprite);
-    chip.addComponent<CashChip>().offer = offer;
+    chip.addComponent<CashChip>().Promise(offer);
     chip.setLocalScale({0, 0, 1});
     chip.setWorldPosition(pos);
     chip.setActive(true);

@@ -2,6 +2,7 @@
 // and credits the reward module when it arrives.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -14,17 +15,18 @@
 
 namespace Voltrel::CashOut {
 
-// Carried by a chip: pays its offer once, on arrival, or at once when the chip is cut short.
+// Carried by a chip: its offer is promised when the chip is made (so a quit or a kill mid-flight cannot lose it)
+// and paid once, on arrival, or at once when the chip is cut short.
 class CashChip : public engine::Component {
 public:
-    QivNS::CanShowResult offer;
+    void Promise(const QivNS::CanShowResult& offer);
     void Arrive();
 
 protected:
     void onDestroy() override;
 
 private:
-    bool _paid = false;
+    std::int64_t _promise = 0;
 };
 
 class CashOutSmallView : public engine::Component {

@@ -1,6 +1,9 @@
-// The receive dialog's showings. Each showing ends exactly once; the credit happens only when the coins arrive,
-// and only while that showing is still collecting, so no tap, close or late callback can pay twice.
+// The receive dialog's showings. Each showing ends exactly once; a collected credit is promised (stored as
+// pending) when its coins start to fly and paid into the balance when they arrive, only while that showing is
+// still collecting, so no tap, close or late callback can pay twice and no quit mid-flight loses it.
 #include "cashout/ReceiveView.h"
+
+#include <utility>
 
 #include "ads/CAd.h"
 #include "cashout/CashOutCurrency.h"
@@ -58,6 +61,8 @@ void ReceiveView::onCreate() {
 }
 
 void ReceiveView::onDestroy() {
+    // Coins cut short still pay what the player collected.
+    payPromises();
     MessageCenter::RemoveMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &ReceiveView::loadCoins));
 }
 
@@ -108,7 +113,11 @@ void ReceiveView::Open() {
     for (const auto& button : _allRedeemBtn)
         if (button) button->setInteractable(true);
 
-    _canShowResult = QivNS::QivApi::ShowCollectWithEvent(CashOutManager::CurrencyType, CashOutManager::CurrencyState);
+    // An offer its caller already asked for is shown as it is: a second query could be refused by the pacing.
+    if (CashOutManager::CheckedOffer && CashOutManager::CheckedOffer->currency == CashOutManager::CurrencyType)
+        _canShowResult = *std::exchange(CashOutManager::CheckedOffer, std::nullopt);
+    else
+        _canShowResult = QivNS::QivApi::ShowCollectWithEvent(CashOutManager::CurrencyType, CashOutManager::CurrencyState);
     if (!_canShowResult.canShow) {
         _log.line("no offer for ", CashOutManager::CurrencyType, "/", CashOutManager::CurrencyState, ": ",
                   _canShowResult.reason);
@@ -189,13 +198,13 @@ void ReceiveView::collectMain() {
     playEffect("DL_Btn");
     _phase = Phase::Collecting;
     if (!_adBool) {
-        flyCoins(_index, whileShowing([this] { creditMain(); }));
+        flyMain();
         return;
     }
     Voltrel::Ad::CAd::Ad().ShowRewardAd(
         CashOutManager::CurrencyType, CashOutManager::CurrencyState, whileShowing([this] {
             playEffect("spcialCoinShow");
-            flyCoins(_index, whileShowing([this] { creditMain(); }));
+            flyMain();
         }),
         whileShowing([this] { tipAndEnd(kSkipTip); }), whileShowing([this] { tipAndEnd(kNoAdTip); }));
 }
@@ -209,10 +218,22 @@ void ReceiveView::flyCoins(int index, std::function<void()> arrived) {
     ToolUtil::CATool::CreatorGoldEffect(object(), Coin[i], std::move(arrived), *target);
 }
 
+void ReceiveView::flyMain() {
+    QivNS::CanShowResult credited = _canShowResult;
+    credited.value *= _multiple;
+    _mainPromise = QivNS::QivApi::PromiseCash(credited);
+    flyCoins(_index, whileShowing([this] { creditMain(); }));
+}
+
+void ReceiveView::payPromises() {
+    QivNS::QivApi::PayPromised(std::exchange(_bonusPromise, 0));
+    QivNS::QivApi::PayPromised(std::exchange(_mainPromise, 0));
+}
+
 void ReceiveView::creditMain() {
     if (_phase != Phase::Collecting) return;
     _canShowResult.value *= _multiple;
-    QivNS::QivApi::CollectCash(_canShowResult);
+    QivNS::QivApi::PayPromised(std::exchange(_mainPromise, 0));
     _log.line("collected ", _canShowResult.currency, " ", _canShowResult.value);
     sendMessage(CashOutInfo::RefreshCash);
     Finish(true);
@@ -329,11 +350,12 @@ void ReceiveView::OnAllRedeemBtn(size_t index) {
 void ReceiveView::takeBonus() {
     _phase = Phase::Collecting;
     const int bonusIndex = CashOutManager::CurrencyType == CashOutCurrency::Currency_PayPal ? 1 : 0;
-    flyCoins(bonusIndex, whileShowing([this] {
+    QivNS::CanShowResult bonus = _allPPcanShowResult;
+    bonus.value *= _allMultiple;
+    _bonusPromise = QivNS::QivApi::PromiseCash(bonus);
+    flyCoins(bonusIndex, whileShowing([this, bonus] {
         if (_phase != Phase::Collecting) return;
-        QivNS::CanShowResult bonus = _allPPcanShowResult;
-        bonus.value *= _allMultiple;
-        QivNS::QivApi::CollectCash(bonus);
+        QivNS::QivApi::PayPromised(std::exchange(_bonusPromise, 0));
         _log.line("collected bonus ", bonus.currency, " ", bonus.value);
         sendMessage(CashOutInfo::RefreshCash);
         _adBool = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,10 @@ private:
     void refreshBalances();
     void collectMain();
     void flyCoins(int index, std::function<void()> arrived);
+    // Promises the main offer and flies its coins; creditMain pays it when they land.
+    void flyMain();
     void creditMain();
+    void payPromises();
     void showBonus();
     void ShowAllRedeemBtn(bool withVideo);
     void takeBonus();
@@ -90,6 +94,8 @@ private:
     int _allMultiple = 1;
     int _index = 0;
     bool _isEnable = false;
+    std::int64_t _mainPromise = 0;
+    std::int64_t _bonusPromise = 0;
     engine::Logger _log{"<Voltrel>  RecvieView"};
 };
 

@@ -42,6 +42,7 @@ void addCashOutCommands(HeadlessDriver& driver) {
         const std::string& currency = args[0];
         return json{{"currency", currency},
                     {"balance", QivNS::QivApi::GetCash(currency)},
+                    {"pending", QivNS::QivApi::GetPendingCash(currency)},
                     {"text", engine::RichText::plain(Voltrel::CashOut::CashOutView::BalanceText(currency))}};
     });
     driver.addCommand("cashout", [](const HeadlessDriver::Args& args) {

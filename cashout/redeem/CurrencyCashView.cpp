@@ -138,7 +138,8 @@ void CurrencyCashView::finish() {
     } else if (SendOwnRedeem) {
         SendOwnRedeem();
     } else {
-        sendMessage(CashOutInfo::OpenCurrencyConditionView);
+        // The currency tells the pages apart: only the one that asked for these details goes on with its tier.
+        sendMessage(CashOutInfo::OpenCurrencyConditionView, _currencyType);
     }
     _saved.notify();
 }

@@ -2,6 +2,8 @@
 // restarts; the request flag turns 2 only once the server accepted the request (RedeemRequests).
 #include "cashout/redeem/CurrencyConditionView.h"
 
+#include <algorithm>
+
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/CashText.h"
@@ -28,6 +30,19 @@ namespace {
 constexpr int kAllBalanceVideos = 30;
 
 void playButton() { ToolUtil::MusicUtil::Instance().PlayEffectMusic("DL_Btn"); }
+
+bool hasVideoCondition(const QivNS::QivItem& item) {
+    return std::any_of(item.conditions.begin(), item.conditions.end(),
+                       [](const QivNS::QivItemCondition& condition) { return condition.name == CurrencyConditionView::kShowAdNumber; });
+}
+
+// The last video condition decides, as in the check; none is a target of 0.
+int videoTarget(const QivNS::QivItem& item) {
+    int target = 0;
+    for (const auto& condition : item.conditions)
+        if (condition.name == CurrencyConditionView::kShowAdNumber) target = condition.value;
+    return target;
+}
 
 bool hasDetails(const engine::PreferenceStore& prefs, const std::string& c) {
     return prefs.hasKey(PreferenceKey::EMail(c)) && prefs.hasKey(PreferenceKey::Account(c));
@@ -91,8 +106,13 @@ bool CurrencyConditionView::openTier(TierState& tier) {
 
 bool CurrencyConditionView::conditionsMet(const QivNS::QivItem& item, const std::string& stamp, bool touchOnClick) {
     removeExtraBars();
-    bool met = false;
     const int videos = TierState::videos(stamp);
+    if (!hasVideoCondition(item)) {
+        // No video condition is a target of 0, met at once; otherwise such a tier could never complete.
+        if (_progressbar) _progressbar->SetShowAdNumber(videos, 0);
+        return true;
+    }
+    bool met = false;
     for (const auto& condition : item.conditions) {
         if (condition.name != kShowAdNumber) continue;
         met = _progressbar ? _progressbar->SetShowAdNumber(videos, condition.value) : videos >= condition.value;
@@ -205,6 +225,11 @@ void CurrencyConditionView::SetCurrencyMoney2(const std::string& c, int i) {
     const std::string stamp = _currencyCountDown->InitStamp(tier);
     if (_currencyMoney) _currencyMoney->setText(CashText::ShowCashText(item->value, 0, 1));
     if (!conditionsMet(*item, stamp, false)) return;
+    // A tier that asks for no videos skips the queue too: it is redeemed as a tap would redeem it.
+    if (videoTarget(*item) == 0) {
+        redeemed(tier);
+        return;
+    }
     tier.setStamp(TierState::kQueue);
     if (_orderRequest) _orderRequest->Init(c, i);
     showQueue(true);

@@ -61,7 +61,19 @@ bool TimeleftView::GetIsEnable() {
 
 bool TimeleftView::GetIsTime() {
     if (!orgTime || TierState::now() < *orgTime) return false;
-    engine().prefs().setInt(PreferenceKey::IsPayPalTimeleft, 1);
+    MarkWaitOver(engine().prefs());
+    return true;
+}
+
+void TimeleftView::MarkWaitOver(engine::PreferenceStore& prefs) {
+    // 2 (the all-balance tier was offered) stays: the offer and its automatic press happen once.
+    if (prefs.getInt(PreferenceKey::IsPayPalTimeleft) == 0) prefs.setInt(PreferenceKey::IsPayPalTimeleft, 1);
+}
+
+bool TimeleftView::WaitIsOver(engine::PreferenceStore& prefs) {
+    const auto start = engine::parseDateTime(prefs.getString(PreferenceKey::VoltrelCashOutPayPalTimeleft));
+    if (!start || TierState::now() < *start + std::chrono::hours(24)) return false;
+    MarkWaitOver(prefs);
     return true;
 }
 
@@ -111,7 +123,9 @@ void TimeleftView::onUpdate(double) {
     _nowTime->setText(now < *orgTime ? RedeemTexts::Remaining(*orgTime - now) : "00h00m00s");
 }
 
-void TimeleftView::OnOpenCurrencyConditionView(const MessageEntity*) {
+void TimeleftView::OnOpenCurrencyConditionView(const MessageEntity* entity) {
+    // Details of another currency have nothing to do with the PayPal wait.
+    if (const std::string currency = messageArg(entity, 0, std::string()); !currency.empty() && currency != kPayPal) return;
     if (!hasPayPalDetails()) return;
     if (_exchangeBtn)
         if (engine::SceneObject* caption = _exchangeBtn->object().findChild("Text"))

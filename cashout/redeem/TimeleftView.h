@@ -14,6 +14,7 @@
 
 namespace engine {
 class Button;
+class PreferenceStore;
 class Text;
 }  // namespace engine
 
@@ -40,6 +41,9 @@ public:
     bool GetIsEnable();
     // The waiting day is over.
     bool GetIsTime();
+    // The same from the stored start alone, for a PayPal page that opened without this panel; both mark the wait
+    // over ("IsPayPalTimeleft" 1) unless the all-balance tier was offered already.
+    static bool WaitIsOver(engine::PreferenceStore& prefs);
 
     void OnClickCloseBtn();
     void OnClickExchangeBtn();
@@ -53,6 +57,7 @@ protected:
 
 private:
     void OnOpenCurrencyConditionView(const MessageEntity* = nullptr);
+    static void MarkWaitOver(engine::PreferenceStore& prefs);
     bool hasPayPalDetails() const;
     void goToPayPal();
 

@@ -99,7 +99,8 @@ void CurrencyBtn::IsOnClick() {
 
 void CurrencyBtn::OnClickPayPalBtn() {
     ToolUtil::MusicUtil::Instance().PlayEffectMusic("DL_Btn2");
-    if (_isOnClick && _isOnClick2) sendMessage(CashOutInfo::OnClickCurrencyBtn, object().name());
+    // The currency keeps a delayed press (the all-balance tier's automatic one) on its own page.
+    if (_isOnClick && _isOnClick2) sendMessage(CashOutInfo::OnClickCurrencyBtn, object().name(), _currencyType);
 }
 
 void CurrencyBtn::OnClickPayPal() {

@@ -3,6 +3,7 @@
 #include "cashout/wallet/CurrencyView.h"
 
 #include <charconv>
+#include <utility>
 
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
@@ -73,6 +74,8 @@ void CurrencyView::onEnable() {
     GetAllCurrencys();
 }
 
+void CurrencyView::onDisable() { _awaitingDetails = false; }
+
 void CurrencyView::GetAllCurrencys() {
     _currencyType = SelectedCurrency();
     if (_currency1) _currency1->SetPrizeItemList(_currencyType);
@@ -139,12 +142,19 @@ void CurrencyView::tapTier(int index) {
 
 void CurrencyView::OnClickCurrencyBtn(const MessageEntity* entity) {
     if (!isActiveAndEnabled()) return;
+    if (const std::string currency = messageArg(entity, 1, std::string()); !currency.empty() && currency != SelectedCurrency())
+        return;
     const int index = indexArg(entity);
     if (index >= 0) tapTier(index);
 }
 
-void CurrencyView::OnOpenCurrencyConditionView(const MessageEntity*) {
-    if (isActiveAndEnabled()) tapTier(_moneyIndex);
+void CurrencyView::OnOpenCurrencyConditionView(const MessageEntity* entity) {
+    if (!isActiveAndEnabled()) return;
+    // A form that names its currency continues only the tap that opened it: another currency's details, or a
+    // page shown by this very message (the waiting panel opens the PayPal page on it), start no redeem.
+    const std::string currency = messageArg(entity, 0, std::string());
+    if (!currency.empty() && (currency != SelectedCurrency() || !std::exchange(_awaitingDetails, false))) return;
+    tapTier(_moneyIndex);
 }
 
 void CurrencyView::OnCurrencyIsUnlocking(const MessageEntity* entity) {
@@ -174,6 +184,7 @@ void CurrencyView::OnRefreshCash(const MessageEntity*) { InitCash(); }
 void CurrencyView::OnClickRedeemBtn(const MessageEntity*) {
     if (!isActiveAndEnabled() || !_currencyLogin) return;
     CurrencyCashView& form = *_currencyLogin;
+    _awaitingDetails = true;
     form.GetPrizeItem(_currencyType, _moneyIndex);
     form.object().setActive(true);
     // With both details stored the form closes in the same frame and the redeem goes on.

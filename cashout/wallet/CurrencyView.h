@@ -52,6 +52,7 @@ public:
 protected:
     void onCreate() override;
     void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
 private:
@@ -66,6 +67,8 @@ private:
     void OnCloseCurrency(const MessageEntity*);
     void OnRefreshCash(const MessageEntity*);
 
+    // The page's own account form was opened for `_moneyIndex`; cleared when the page hides.
+    bool _awaitingDetails = false;
     bool _priceAsked = false;
     std::optional<engine::TimerId> _priceRetry;
     engine::Logger _log{TAG};

@@ -9,6 +9,7 @@
 #include "cashout/PreferenceKey.h"
 #include "cashout/redeem/CurrencyCountDown.h"
 #include "cashout/redeem/TierState.h"
+#include "cashout/redeem/TimeleftView.h"
 #include "cashout/wallet/CurrencyBtn.h"
 #include "cashout/wallet/CurrencyView.h"
 #include "cashout/wallet/RedeemBTCBtn.h"
@@ -108,7 +109,11 @@ void NewCurrencyTypeView::stack() {
 
 void NewCurrencyTypeView::addAllBalanceTier(const std::string& c) {
     auto& prefs = engine().prefs();
-    if (c != kPayPal || prefs.getInt(PreferenceKey::IsPayPalTimeleft) <= 0) return;
+    if (c != kPayPal) return;
+    // However the page opened (the waiting panel, or straight once "CashOutPaypalView" is 1), the tier is offered
+    // once the waiting day is over.
+    TimeleftView::WaitIsOver(prefs);
+    if (prefs.getInt(PreferenceKey::IsPayPalTimeleft) <= 0) return;
     TierState tier(prefs, c, PreferenceKey::AllBalanceTier);
     const auto stamp = tier.stamp();
     const std::string name = std::to_string(PreferenceKey::AllBalanceTier);

@@ -81,9 +81,10 @@ void ReasureChest::VideoCompleted() {
     _asking = false;
     _paid = true;
     const size_t coin = _currencyType == "Amazon" ? 1 : 0;
-    // The offer is held by value: it pays once, when the coins land, even if the panel closed meanwhile.
-    const auto collect = [offer = _canShowResult] {
-        QivNS::QivApi::CollectCash(offer);
+    // Promised now, so a quit while the coins fly cannot lose it; paid once, when they land, even if the panel
+    // closed meanwhile.
+    const auto collect = [promise = QivNS::QivApi::PromiseCash(_canShowResult)] {
+        QivNS::QivApi::PayPromised(promise);
         sendMessage(CashOutInfo::RefreshCash);
     };
     engine::SceneObject* panel = object().parent();

@@ -1,6 +1,8 @@
 // One piece offer on screen at a time; whatever way it is collected, it is credited once and completes once.
 #include "engagement/wheel/PieceClaim.h"
 
+#include <utility>
+
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
@@ -136,6 +138,9 @@ void PieceClaim::CloseIphone12Ad() {
 }
 
 void PieceClaim::FlyThenCollect() {
+    QivNS::CanShowResult credited = _canShowResult;
+    credited.value *= _multiple;
+    _promise = QivNS::QivApi::PromiseCash(credited);
     const engine::Ref<PieceClaim> self(this);
     auto collect = [self] {
         if (self) self->CollectCash();
@@ -148,11 +153,12 @@ void PieceClaim::FlyThenCollect() {
 void PieceClaim::CollectCash() {
     if (!_offering) return;
     _offering = false;
-    QivNS::CanShowResult credited = _canShowResult;
-    credited.value *= _multiple;
-    QivNS::QivApi::CollectCash(credited);
+    QivNS::QivApi::PayPromised(std::exchange(_promise, 0));
     CashOut::sendMessage(CashOut::CashOutInfo::RefreshCash);
     if (Collected) Collected();
 }
+
+// Icons cut short still pay what the player collected.
+void PieceClaim::onDestroy() { QivNS::QivApi::PayPromised(std::exchange(_promise, 0)); }
 
 }  // namespace Voltrel::Engagement

@@ -2,6 +2,7 @@
 // doubled by a video.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,7 @@ public:
 
 protected:
     void onStart() override;
+    void onDestroy() override;
 
 private:
     void ShowIphone12Ad();
@@ -56,6 +58,7 @@ private:
     std::string _currency, _state;
     int _multiple = 1;
     bool _offering = false;
+    std::int64_t _promise = 0;  // the collected pieces, stored as pending while their icons fly
     engine::TimerId _noThanksTimer{};
 };
 

@@ -143,8 +143,9 @@ engine::Routine PrizeWheel::StartSpin(int steps) {
 void PrizeWheel::ShowSpinAward(int sector) {
     if (sector < kCashSectors) {
         if (_cashOutView) _cashOutView->setActive(true);
+        // The dialog pays the offer this spin was checked against: asking again could be refused by its pacing.
         CashOut::CashOutInstance::Instance().OpenRecvieView(
-            CurrencyOf(sector), EventOf(sector), [view = _cashOutView] {
+            _offer, EventOf(sector), [view = _cashOutView] {
                 ToolUtil::WaitToDoSomething::Instance().WaitForTimeToDo(0.5, [view] {
                     if (view) view->setActive(false);
                 });

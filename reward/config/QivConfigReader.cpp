@@ -213,7 +213,7 @@ private:
             case Place::Item:
                 if (name == "item_name") return text(_item.name);
                 if (name == "value") {
-                    if (expect(type, Json::String, name)) _item.value = decimal(*_text, "value");
+                    if (expect(type, Json::String, name)) _item.value = tierValue(*_text);
                     return false;
                 }
                 if (name == "item_conditions") return nested(Json::Array, Place::Conditions, [&] { _item.conditions.clear(); });
@@ -281,6 +281,13 @@ private:
         const auto value = ParseDecimal(text);
         if (!value) reject(quoted("", name, " is not a decimal: ").append(quoted("", text, "")));
         return value.value_or(0);
+    }
+
+    // A tier worth nothing or less would count as affordable at any balance and add money when redeemed.
+    double tierValue(std::string_view text) {
+        const double value = decimal(text, "value");
+        if (value <= 0 && ParseDecimal(text)) reject(quoted("a tier value must be above 0: ", text, ""));
+        return value;
     }
 
     int integer(std::string_view text, const char* name) {

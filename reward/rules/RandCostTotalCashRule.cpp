@@ -3,6 +3,9 @@
 
 namespace QivNS {
 
-double RandCostTotalCashRule::GetJudgeValue() const { return _achievements.GetRandCash(_currency); }
+// Random credits still flying count, as for the whole balance.
+double RandCostTotalCashRule::GetJudgeValue() const {
+    return _achievements.GetRandCash(_currency) + _achievements.GetPendingRandCash(_currency);
+}
 
 }  // namespace QivNS

@@ -47,6 +47,28 @@ void QivApi::CollectCash(const CanShowResult& result) {
     module->achievementManager().AddCash(result).Save();
 }
 
+std::int64_t QivApi::PromiseCash(const CanShowResult& result) {
+    QivSdk* module = sdk();
+    if (!module) return 0;
+    if (!result.canShow) {
+        log().line("not promising a refused offer: ", result.reason);
+        return 0;
+    }
+    const std::int64_t id = module->achievementManager().PromiseCash(result);
+    module->achievementManager().Save();
+    return id;
+}
+
+void QivApi::PayPromised(std::int64_t id) {
+    QivSdk* module = sdk();
+    if (!module || id == 0) return;
+    if (module->achievementManager().PayPromised(id)) module->achievementManager().Save();
+}
+
+double QivApi::GetPendingCash(const std::string& currency) {
+    return sdk() ? sdk()->achievementManager().GetPendingCash(currency) : 0;
+}
+
 void QivApi::AddCashWithType(CoinRuleType coinRuleType, const std::string& currency, double value) {
     if (QivSdk* module = sdk()) module->achievementManager().AddCashWithType(coinRuleType, currency, value);
 }

@@ -20,6 +20,13 @@ public:
     static CanShowResult ShowCollectWithEvent(const std::string& currency, const std::string& name);
     static void CollectCash(const CanShowResult& result);
     static void AddCashWithType(CoinRuleType coinRuleType, const std::string& currency, double value);
+    // Collecting in two steps, for a credit whose coins fly before it is paid: the promise is stored at once and
+    // survives a quit or a kill (the next start pays it); PayPromised pays it into the balance on landing.
+    // PromiseCash answers 0 for an offer that pays nothing; PayPromised(0) does nothing.
+    static std::int64_t PromiseCash(const CanShowResult& result);
+    static void PayPromised(std::int64_t id);
+    // Promised and not yet paid.
+    static double GetPendingCash(const std::string& currency);
 
     static double GetCash(const std::string& currency);
     static std::optional<std::vector<QivItem>> GetAllItems(const std::string& currency);

@@ -37,6 +37,8 @@ QivSdk::QivSdk(QivSettings settings, QivServices services)
         UploadLog("qiv_unreadable_value",
                   {{"key", key}, {"backup_key", key + std::string(QivStore::UNREADABLE_SUFFIX)}, {"text", text.substr(0, 64)}});
     });
+    // Coins of the last run that never landed are paid before anything reads a balance.
+    _achievementManager.PayAllPromised();
     if (instance) _log.line("qiv:object exists! the newer module replaces it");
     instance = this;
     QivAchievementManager* keeper = &_achievementManager;

@@ -40,6 +40,28 @@ void QivAchievementManager::SubCash(std::string_view currency, double cash) {
     _log.line("subing cash  add:", cash, " total  now:", GetCash(currency), " rand now:", GetRandCash(currency));
 }
 
+std::int64_t QivAchievementManager::PromiseCash(const CanShowResult& result) {
+    if (!result.canShow || result.value == 0) return 0;
+    return _pending.Add(result.currency, result.coinRuleType, result.value);
+}
+
+bool QivAchievementManager::PayPromised(std::int64_t id) {
+    const auto taken = _pending.Take(id);
+    for (const auto& credit : taken) AddCashWithType(credit.coinRuleType, credit.currency, credit.value);
+    return !taken.empty();
+}
+
+int QivAchievementManager::PayAllPromised() {
+    const auto taken = _pending.TakeAll();
+    for (const auto& credit : taken) AddCashWithType(credit.coinRuleType, credit.currency, credit.value);
+    if (!taken.empty()) _log.line("paid ", taken.size(), " credits promised before the last run ended");
+    return static_cast<int>(taken.size());
+}
+
+double QivAchievementManager::GetPendingCash(std::string_view currency) const { return _pending.Sum(currency); }
+
+double QivAchievementManager::GetPendingRandCash(std::string_view currency) const { return _pending.Sum(currency, true); }
+
 void QivAchievementManager::ClearCash(std::string_view currency) {
     _store.SetDouble(currencyName(CASH_AMOUNT, currency), 0);
     _store.SetDouble(currencyName(RAND_CASH_AMOUNT, currency), 0);

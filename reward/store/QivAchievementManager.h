@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "reward/rules/CanShowResult.h"
+#include "reward/store/QivPendingCredits.h"
 #include "reward/store/QivStore.h"
 
 namespace QivNS {
@@ -37,6 +38,16 @@ public:
     QivAchievementManager& AddCashWithType(CoinRuleType coinRuleType, std::string_view currency, double value);
     QivAchievementManager& AddCash(const CanShowResult& result);
     void SubCash(std::string_view currency, double cash);
+
+    // A credit promised to the player and paid later (its coins are still flying): stored as pending now, paid
+    // into the balance by PayPromised in one write. Answers its id; 0 for an offer that pays nothing.
+    std::int64_t PromiseCash(const CanShowResult& result);
+    // False when the credit is not pending (already paid).
+    bool PayPromised(std::int64_t id);
+    // Pays every credit still pending (from a run that ended before its coins landed); answers how many.
+    int PayAllPromised();
+    double GetPendingCash(std::string_view currency) const;
+    double GetPendingRandCash(std::string_view currency) const;
     void ClearCash(std::string_view currency);
 
     void IncOpenTimes();
@@ -72,6 +83,7 @@ private:
     static std::string currencyName(std::string_view base, std::string_view currency);
 
     QivStore& _store;
+    QivPendingCredits _pending{_store};
     engine::Logger _log{"QivAchievementManager"};
 };
 

@@ -4,6 +4,7 @@
 #include "cashout/CurrencyFlyCash.h"
 #include "cashout/TempEmail.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "reward/sdk/QivApi.h"
 #include "services/storage/LocalDataModel.h"
 
 #include <regex>
@@ -51,6 +52,26 @@ TEST_F(CashChip, AChipCutShortByASceneLoadPaysAtOnce) {
     EXPECT_NEAR(cash("PayPal"), 0.5, 1e-9);
     advance(3);
     EXPECT_NEAR(cash("PayPal"), 0.5, 1e-9);
+}
+
+// The shipped configuration: each "FixRainBT" coin pays a fixed 0.5 Amazon while the balance is in the band below 8,
+// whose maximum is above it, and nothing from 8 on.
+class ShippedBands : public CashOutTest {
+protected:
+    ShippedBands() : CashOutTest("") {}
+};
+
+TEST_F(ShippedBands, ChipsStillFlyingCountTowardsTheBandThatPaysTheNextOne) {
+    // A burst of coins, as a rain's tapped in quick succession: from 0 the band stops paying at 8, so 16 chips.
+    for (int i = 0; i < 40; ++i)
+        CashOutSmallView::instance->CreateCashOutSmall("Amazon", "FixRainBT", CashOutSmallView::instance->object().worldPosition(),
+                                                       nullptr, true);
+    const nlohmann::json flying = run("cash Amazon");
+    EXPECT_NEAR(flying["pending"].get<double>(), 8, 1e-9);
+    EXPECT_EQ(flying["balance"].get<double>(), 0) << "nothing is paid before landing";
+    advance(4);
+    EXPECT_NEAR(cash("Amazon"), 8, 1e-9);
+    EXPECT_EQ(run("cash Amazon")["pending"].get<double>(), 0);
 }
 
 TEST_F(CashChip, TheSliderMarksTheThirdLevelAndClaimsOnlyOnceCollected) {

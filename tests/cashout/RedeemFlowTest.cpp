@@ -261,3 +261,54 @@ TEST_F(RedeemFlow, TheWaitingPanelNeedsAFirstTierAndABalance) {
 
 }  // namespace
 }  // namespace cashouttest
+
+namespace cashouttest {
+namespace {
+
+// The shipped configuration: its first tiers carry no video condition at all.
+class ShippedTiers : public WalletTest {
+protected:
+    ShippedTiers() : WalletTest("") {}
+};
+
+TEST_F(ShippedTiers, EveryTierGoesFromATapToRedeemed) {
+    const struct {
+        const char* currency;
+        int index;
+        int videos;  // the tier's video condition; 0 when it has none
+    } tiers[] = {{"PayPal", 0, 0},  {"PayPal", 1, 30}, {"PayPal", 2, 100}, {"PayPal", 3, 300}, {"Amazon", 0, 0},
+                 {"Amazon", 1, 20}, {"Amazon", 2, 80}, {"BTC", 0, 0},      {"BTC", 1, 50}};
+    std::string shownPage;
+    for (const auto& t : tiers) {
+        const std::string c = t.currency;
+        SCOPED_TRACE(c + std::to_string(t.index));
+        const auto item = QivNS::QivApi::GetQivItemByIndex(c, static_cast<size_t>(t.index));
+        ASSERT_TRUE(item);
+        if (!shownPage.empty() && shownPage != c) engine.find(page(shownPage))->setActive(false);
+        shownPage = c;
+        grant(c, item->value);
+        storeDetails(c);
+        openPage(c);
+        const double before = cash(c);
+        tap(content(c) + "/" + std::to_string(t.index));
+        TierState tier(engine.prefs(), c, t.index);
+        ASSERT_TRUE(waitFor([&] { return tier.request().has_value(); })) << "the server never accepted";
+        EXPECT_NEAR(cash(c), before - item->value, 1e-9);
+        if (t.videos > 0) {
+            // Phase one: all but the last of its videos are counted already; the last one starts the queue.
+            ASSERT_TRUE(tier.hasDateStamp());
+            QivNS::QivApi::AddInt(std::string(PreferenceKey::CashShowADKeys) + *tier.stamp(), t.videos - 1);
+            watchVideo();
+            ASSERT_EQ(tier.stamp().value_or("<absent>"), TierState::kQueue);
+            tier.setQueueCount(TierState::kQueueVideos - 1);
+            watchVideo();
+        }
+        EXPECT_EQ(tier.stamp().value_or("<absent>"), TierState::kRedeemed);
+        EXPECT_EQ(tier.request(), TierState::kConditionsMet);
+        EXPECT_FALSE(active(condition(c)));
+    }
+    EXPECT_EQ(serverRequests(), 9u);
+}
+
+}  // namespace
+}  // namespace cashouttest

@@ -10,6 +10,7 @@
 #include "cashout/TimestampNetwork.h"
 #include "cashout/redeem/RedeemRequests.h"
 #include "cashout/redeem/TierState.h"
+#include "cashout/redeem/TimeleftView.h"
 #include "cashout/wallet/RedeemBTCBtn.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/MessageCenter.h"
 #include "tests/cashout/WalletFixture.h"
 
 namespace cashouttest {
@@ -94,6 +96,70 @@ TEST_F(WalletPages, TheAllBalanceTierIsOfferedAndPressedOnceAfterTheWait) {
     frames(2);
     EXPECT_EQ(listed("PayPal").front(), "1000");
     EXPECT_EQ(serverRequests(), 1u);
+}
+
+TEST_F(WalletPages, ThePayPalPageOpenedStraightOffersTheAllBalanceTierOnceTheWaitIsOver) {
+    grant("PayPal", 0.5);
+    storeDetails("PayPal");
+    engine.prefs().setString(PreferenceKey::VoltrelCashOutPayPalTimeleft,
+                             engine::formatDateTime(Voltrel::CashOut::TierState::now()));
+    openPage("PayPal");  // "CashOutPaypalView" is 1: the waiting panel is never asked again
+    EXPECT_NE(listed("PayPal").front(), "1000") << "the waiting day is not over";
+    EXPECT_EQ(engine.prefs().getInt(PreferenceKey::IsPayPalTimeleft), 0);
+    engine.find(page("PayPal"))->setActive(false);
+    run("clock advance 86401");
+    openPage("PayPal");
+    EXPECT_EQ(listed("PayPal").front(), "1000");
+    EXPECT_EQ(engine.prefs().getInt(PreferenceKey::IsPayPalTimeleft), 2);
+    advance(0.2);  // the automatic press
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(engine.prefs().getInt(PreferenceKey::CashOut("PayPal", 1000)), 2);
+    EXPECT_EQ(serverRequests(), 1u);
+
+    // Asked again later, the waiting panel never offers it a second time.
+    auto* waiting = engine.find("//TimeleftView")->component<Voltrel::CashOut::TimeleftView>();
+    EXPECT_TRUE(waiting->GetIsTime());
+    EXPECT_EQ(engine.prefs().getInt(PreferenceKey::IsPayPalTimeleft), 2);
+}
+
+TEST_F(WalletPages, ConfirmingAnotherCurrencysDetailsFilesOnlyThatCurrencysRedeem) {
+    // The waiting panel was seen first, then the PayPal page: both listen for confirmed forms, in that order.
+    sendMessage("OpenPaypalView");
+    frames(2);
+    ASSERT_TRUE(active("//TimeleftView"));
+    engine.find("//TimeleftView")->setActive(false);
+    // PayPal's details are stored and its balance covers its first tier, so the waiting panel opens the PayPal
+    // page on a confirmed form.
+    grant("PayPal", 5.74);
+    storeDetails("PayPal");
+    // The wait is over: the PayPal page offers its all-balance tier, whose automatic press comes 0.1 s later,
+    // when another page is in front.
+    engine.prefs().setInt(PreferenceKey::IsPayPalTimeleft, 1);
+    openPage("PayPal");
+    ASSERT_EQ(listed("PayPal").front(), "1000");
+    engine.find(page("PayPal"))->setActive(false);
+    for (const char* c : {"Amazon", "BTC"}) {
+        SCOPED_TRACE(c);
+        const double before = cash(c);
+        grant(c, 5);
+        const size_t requests = serverRequests();
+        Voltrel::MessageCenter::DispatchMessage(std::string("Open") + c + "View");
+        frames(2);
+        tap(content(c) + "/0");
+        ASSERT_TRUE(active(form(c)));
+        run("type " + form(c) + "/_all/_accountEMail1 someone@example.org");
+        run("type " + form(c) + "/_all/_accountEMail2 someone-account");
+        tap(form(c) + "/_all/_redeemBtn");
+        if (std::string(c) == "BTC") tap(form(c) + "/_reconfirm/Box/_reconfirmYesBtn");
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(serverRequests(), requests + 1) << "one redeem: the tapped tier's";
+        EXPECT_LT(cash(c), before + 5);
+        EXPECT_NEAR(cash("PayPal"), 5.74, 1e-9);
+        EXPECT_EQ(stored(PreferenceKey::CountDownTimeleft("PayPal", 0)), "<absent>");
+        engine.find(page(c))->setActive(false);
+        if (engine::SceneObject* paypal = engine.find(page("PayPal"))) paypal->setActive(false);
+        frames(1);
+    }
 }
 
 TEST_F(WalletPages, TheAccountFormStoresOnlyWellFormedDetailsAndOnlyForItsCurrency) {

@@ -15,6 +15,12 @@ json rule(const std::string& event, const char* pick = "direct", const char* rat
             {"coin_rule_name", "rand_coin"}};
 }
 
+// Offered, then refused for ten minutes.
+json coolDown(const std::string& event) {
+    return {{"name", "event_with_cooldown"}, {"pick_condition", "direct"}, {"param", "600"}, {"event", event},
+            {"coin_rule_name", "rand_coin"}};
+}
+
 json currency(const char* name, const char* band, json items, json rules) {
     return {{"currency", name},
             {"is_float", "1"},
@@ -28,7 +34,9 @@ json currency(const char* name, const char* band, json items, json rules) {
 std::string engagementConfig() {
     json paypal = json::array({rule("SignPP"), rule("MergePP"), rule("Puzzle1", "direct", "0")});
     for (int i = 1; i <= 5; ++i) paypal.push_back(rule("TaskPP" + std::to_string(i)));
-    for (int i = 2; i <= 4; ++i) paypal.push_back(rule("Puzzle" + std::to_string(i)));
+    for (int i = 2; i <= 3; ++i) paypal.push_back(rule("Puzzle" + std::to_string(i)));
+    paypal.push_back(coolDown("Puzzle4"));
+    paypal.push_back(coolDown("BoxPP"));
     const json amazon = json::array({rule("OnlineAM"), rule("MergeAM")});
     json phone = json::array({rule("PuzzleiP1", "ad"), rule("PuzzleiP2", "double"), rule("PuzzleiP3"),
                               rule("PuzzleiP4", "nopop"), rule("iPhone12Rv")});

@@ -10,7 +10,8 @@ namespace engagementtest {
 
 // PayPal pays 0.5 and Amazon 0.25 for each event; the phone prize needs 3 pieces and 2 videos, each piece event
 // pays 1 piece. "PuzzleiP1" needs a video, "PuzzleiP2" is doubled by one, "PuzzleiP4" is credited without the
-// pop-up, "Puzzle1" is never offered; every other event is collected directly.
+// pop-up, "Puzzle1" is never offered, "Puzzle4" and "BoxPP" are refused for ten minutes after each offer; every
+// event is collected directly unless named here.
 std::string engagementConfig();
 
 class EngagementTest : public cashouttest::CashOutTest {

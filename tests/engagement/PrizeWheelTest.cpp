@@ -98,6 +98,14 @@ TEST_F(Wheel, ASpinWhoseSectorIsNotOfferedCostsNeitherTheFreeSpinNorAVideo) {
     EXPECT_FALSE(run("ads state")["inProgress"].get<bool>());
 }
 
+TEST_F(Wheel, ACashSectorUnderACoolDownPaysTheOfferItsSpinChecked) {
+    openPhone();
+    spin(3);  // "Puzzle4": a second query within ten minutes would be refused
+    ASSERT_EQ(run("cashout")["receive"]["event"], "Puzzle4");
+    collect();
+    EXPECT_NEAR(cash("PayPal"), 0.5, 1e-9);
+}
+
 TEST_F(Wheel, TheFreeSpinReturnsOnTheNextDateButNotWithTheClockSetBack) {
     const std::pair<const char*, int> opens[] = {
         {"2026-03-13 22:00:00", 0}, {"2026-03-14 23:00:00", 0}, {"2026-03-15 00:01:00", 1}};

@@ -128,6 +128,9 @@ TEST(QivConfig, RejectsIncompleteOrMistypedDocumentsWhole) {
         {"is_float as number", [](json& d) { d["data"]["mulit_currency"][0]["is_float"] = 1; }},
         {"no item_configs", [](json& d) { d["data"]["mulit_currency"][0].erase("item_configs"); }},
         {"item value not a decimal", [](json& d) { d["data"]["mulit_currency"][0]["item_configs"][0]["value"] = "5$"; }},
+        {"item value negative", [](json& d) { d["data"]["mulit_currency"][0]["item_configs"][0]["value"] = "-5"; }},
+        {"item value zero", [](json& d) { d["data"]["mulit_currency"][0]["item_configs"][2]["value"] = "0"; }},
+        {"item value negative zero", [](json& d) { d["data"]["mulit_currency"][0]["item_configs"][1]["value"] = "-0.0"; }},
         {"item value as number", [](json& d) { d["data"]["mulit_currency"][0]["item_configs"][0]["value"] = 5; }},
         {"no item_conditions", [](json& d) { d["data"]["mulit_currency"][0]["item_configs"][1].erase("item_conditions"); }},
         {"condition param not an integer",
@@ -148,6 +151,18 @@ TEST(QivConfig, RejectsIncompleteOrMistypedDocumentsWhole) {
     }
     for (const char* text : {"", "not json", "[1,2]", "\"text\"", "{\"isSuccess\": true", "<html>502</html>"})
         EXPECT_FALSE(QivConfig::Parse(text)) << text;
+}
+
+TEST(QivConfig, ANegativeTierIsRejectedWithALogLine) {
+    json document = goodDocument();
+    document["data"]["mulit_currency"][0]["item_configs"][0]["value"] = "-5";
+    std::vector<std::string> lines;
+    const int observer = engine::Log::addObserver([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(QivConfig::Parse(document.dump()));
+    engine::Log::removeObserver(observer);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "[QivConfig] qiv:config rejected: a tier value must be above 0: \"-5\""),
+              lines.end());
 }
 
 }  // namespace

@@ -69,6 +69,39 @@ TEST(CashRule, RandomPartOnlyJudgesByRandomEarnings) {
 }
 
 // The operator sees each change of band, not a line per query; an unknown event reads no balance at all.
+TEST(CashRule, CreditsStillPendingCountTowardsTheBand) {
+    struct Case {
+        const char* rule;
+        double balance;        // earned through random coins when the rule judges by the random part
+        double pending;        // promised, still flying
+        CoinRuleType pendingType;
+        double randMax;
+    };
+    const Case cases[] = {
+        {"cost_total", 3, 7, CoinRuleType::Fixed, 0.05},          // 3 + 7 reaches the band of 10
+        {"cost_total", 3, 6.99, CoinRuleType::Rand, 0.5},
+        {"rand_cost_total", 3, 7, CoinRuleType::Rand, 0.05},
+        {"rand_cost_total", 3, 7, CoinRuleType::Fixed, 0.5},      // fixed credits never count in the random part
+        {"cost_total", 49, 1, CoinRuleType::Rand, 0.002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.pending));
+        Rules rules;
+        rules.keeper.AddCashWithType(CoinRuleType::Rand, "PayPal", c.balance);
+        CanShowResult promised = CanShowResult::Success("PayPal", true, PickCondition::direct, c.pendingType, c.pending);
+        const std::int64_t id = rules.keeper.PromiseCash(promised);
+        ASSERT_GT(id, 0);
+        const auto cashRule = ConfigParser::ParseCashRule(rules.context, "PayPal", {c.rule, threeBands});
+        EXPECT_EQ(cashRule->GetNextValueLimit().maxLimit, c.randMax);
+        EXPECT_DOUBLE_EQ(rules.keeper.GetCash("PayPal"), c.balance) << "promised is not paid";
+        EXPECT_TRUE(rules.keeper.PayPromised(id));
+        EXPECT_FALSE(rules.keeper.PayPromised(id)) << "paid once";
+        EXPECT_DOUBLE_EQ(rules.keeper.GetCash("PayPal"), c.balance + c.pending);
+        EXPECT_DOUBLE_EQ(rules.keeper.GetPendingCash("PayPal"), 0);
+        EXPECT_EQ(cashRule->GetNextValueLimit().maxLimit, c.randMax) << "the same band once it has landed";
+    }
+}
+
 TEST(CashRule, TheBandIsLoggedWhenItChanges) {
     std::vector<std::string> lines;
     const int observer = engine::Log::addObserver([&](const std::string& line) {

@@ -1,12 +1,15 @@
 // The real executable in headless mode: a script in, one JSON line per command out, exit 0 after quit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,4 +176,120 @@ TEST(HeadlessProcess, AScriptWaitsForTheRewardServerAndCashOutOpens) {
     EXPECT_EQ(cashout["moduleStatus"], 2) << lines[2];
     EXPECT_EQ(cashout["enabled"], true) << lines[2];
     EXPECT_EQ(exitCode, 0);
+}
+
+namespace {
+
+// A headless game driven line by line, so a test can stop it at any moment: by `quit`, or by SIGKILL.
+class GameProcess {
+public:
+    explicit GameProcess(const std::vector<std::string>& options) {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            std::vector<std::string> args{BRIXEL_EXECUTABLE, "--headless"};
+            args.insert(args.end(), options.begin(), options.end());
+            std::vector<char*> argv;
+            for (auto& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        _in = fdopen(in[1], "w");
+        _out = fdopen(out[0], "r");
+    }
+    ~GameProcess() {
+        if (_in) fclose(_in);
+        if (_out) fclose(_out);
+        if (_pid > 0) waitpid(_pid, nullptr, 0);
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    nlohmann::json send(const std::string& line) {
+        if (!_in || !_out) return nullptr;
+        fputs((line + "\n").c_str(), _in);
+        fflush(_in);
+        std::array<char, 65536> buffer{};
+        if (!fgets(buffer.data(), buffer.size(), _out)) return nullptr;
+        return nlohmann::json::parse(buffer.data(), nullptr, false);
+    }
+    void kill() {
+        if (_pid > 0) ::kill(_pid, SIGKILL);
+    }
+
+private:
+    pid_t _pid = -1;
+    FILE* _in = nullptr;
+    FILE* _out = nullptr;
+};
+
+// The reward server and a device whose preference file outlives each run of the game.
+struct CashOutDevice {
+    testing_support::RewardServerProcess server;
+    std::filesystem::path folder;
+    CashOutDevice() {
+        folder = std::filesystem::path(testing::TempDir()) / ("brixel-device-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ~CashOutDevice() { std::filesystem::remove_all(folder); }
+    std::vector<std::string> options() const {
+        return {"--prefs", (folder / "prefs.db").string(), "--set", "reward_host=" + server.host(), "--set",
+                std::string("reward_key=") + testing_support::RewardServerProcess::key};
+    }
+};
+
+// Starts the game and waits for cash-out to open.
+std::unique_ptr<GameProcess> startWithCashOut(const CashOutDevice& device) {
+    auto game = std::make_unique<GameProcess>(device.options());
+    game->send("advance 1.5");
+    game->send("network");
+    EXPECT_EQ(game->send("cashout")["enabled"], true);
+    return game;
+}
+
+}  // namespace
+
+TEST(HeadlessProcess, CoinsStillFlyingWhenTheGameQuitsOrIsKilledArePaidOnceAtTheNextStart) {
+    CashOutDevice device;
+    ASSERT_TRUE(device.server.running());
+    double promised = 0;
+    for (const bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "killed" : "quit");
+        auto game = startWithCashOut(device);
+        const double before = game->send("cash Amazon")["balance"].get<double>();
+        EXPECT_NEAR(before, promised, 1e-9) << "everything promised earlier is in the balance";
+        // The rain's final reward pays without a press: its coins are in the air for a moment.
+        game->send("receive Amazon RainBT");
+        const auto flying = game->send("cash Amazon");
+        ASSERT_GT(flying["pending"].get<double>(), 0) << flying;
+        EXPECT_NEAR(flying["balance"].get<double>(), before, 1e-9) << "the balance rises only when the coins land";
+        promised += flying["pending"].get<double>();
+        if (kill) {
+            EXPECT_EQ(game->send("flush")["ok"], true);
+            game->kill();
+        } else {
+            EXPECT_EQ(game->send("quit")["ok"], true);
+        }
+    }
+    auto game = startWithCashOut(device);
+    const auto after = game->send("cash Amazon");
+    EXPECT_NEAR(after["balance"].get<double>(), promised, 1e-9) << after;
+    EXPECT_EQ(after["pending"].get<double>(), 0);
+    // A coin that lands in the same run is paid once, and leaves nothing pending.
+    game->send("receive Amazon RainBT");
+    const double landing = game->send("cash Amazon")["pending"].get<double>();
+    game->send("advance 5");
+    const auto landed = game->send("cash Amazon");
+    EXPECT_NEAR(landed["balance"].get<double>(), promised + landing, 1e-9) << landed;
+    EXPECT_EQ(landed["pending"].get<double>(), 0);
+    game->send("quit");
 }
