@@ -122,6 +122,9 @@ TEST_F(AwardMarquee, AnUnfinishedChallengeEndsWhenOpenedOnTheFourthDay) {
     EXPECT_FALSE(shown(kPanel));
     EXPECT_EQ(pref("CashOutAwardMarqueeFinish"), 1);
     EXPECT_FALSE(shown(kButton));
+    // The end's bare "IsCashOutBool" leaves every other entry as cash-out has it: on.
+    EXPECT_TRUE(shown("//OpenSignView"));
+    EXPECT_TRUE(shown("//Day_btn"));
     progress(0, 5);  // nothing counts any more
     EXPECT_EQ(pref("CashOutAwardMarquee_Level0"), 10);
 }
