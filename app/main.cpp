@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     engine::Log::mirrorToFile(paths.logFile());
     engine::EngineOptions engineOptions;
     engineOptions.prefsFile = parsed.value("--prefs").value_or(paths.prefsFile().string());
+    engineOptions.prefsKeptTogether = app::prefsKeptTogether();
     engineOptions.seed = seed;
     engineOptions.resourcesDir = settings.string("resources_dir");
     engine::Engine engine(engineOptions);
