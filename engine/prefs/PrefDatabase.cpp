@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -350,6 +351,11 @@ bool PrefDatabase::writeChanges(const PrefFrame& frame) {
 
 bool PrefDatabase::exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-std::string PrefDatabase::error() const { return sqlite3_errmsg(_db); }
+std::string PrefDatabase::error() const {
+    // A file-size limit fails a write as a full disk does; SQLite only names the latter.
+    const int cause = sqlite3_system_errno(_db);
+    if (cause == EFBIG || cause == ENOSPC) return std::string("the disk is full (") + sqlite3_errmsg(_db) + ")";
+    return sqlite3_errmsg(_db);
+}
 
 }  // namespace engine
