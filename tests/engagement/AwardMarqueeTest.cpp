@@ -104,7 +104,7 @@ TEST_F(AwardMarquee, ALevelWonInEitherModeCounts) {
     EXPECT_EQ(pref("CashOutAwardMarquee_Level0"), 1);
     auto& prefs = engine.prefs();
     prefs.setInt("SwitchScenes", 1);
-    prefs.setInt("Scene1index", 3);
+    prefs.setInt("Scene1index", 4);  // not a multiple of 3: no rating panel over the victory panel
     engine.loadScene(1);
     advance(1.6);
     prefs.setInt("Scene1Victory", 1);
