@@ -195,10 +195,12 @@ PrefMap readWithPageSize(const Bytes& main, const Bytes& wal, std::size_t pageSi
 }  // namespace
 
 PrefMap salvagePrefPages(const std::filesystem::path& file) {
-    const Bytes main = readWhole(file);
     std::filesystem::path walFile = file;
     walFile += "-wal";
-    const Bytes wal = readWhole(walFile);
+    return salvagePrefPages(readWhole(file), readWhole(walFile));
+}
+
+PrefMap salvagePrefPages(const Bytes& main, const Bytes& wal) {
     if (main.empty() && wal.empty()) return {};
     // The header names the page size unless the damage took it; then the sizes our files use are tried.
     std::vector<std::size_t> sizes{static_cast<std::size_t>(kPrefPageSize), 4096};

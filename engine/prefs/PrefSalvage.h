@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefFrame.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 
@@ -12,5 +13,7 @@ namespace engine {
 // twice keeps its first reading. Pages that do not parse are skipped; nothing here trusts a length or a page
 // number it has not checked against the file.
 PrefMap salvagePrefPages(const std::filesystem::path& file);
+// The same over a file's bytes and its log's (either may be empty).
+PrefMap salvagePrefPages(const std::vector<unsigned char>& main, const std::vector<unsigned char>& wal);
 
 }  // namespace engine
