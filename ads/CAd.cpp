@@ -75,6 +75,11 @@ bool CAd::takeReviewTurn() {
 }
 
 void CAd::AskForReviewNow() {
+    if (isReview) return;
+    if (!_ratingPanelShows || !_ratingPanelShows()) {
+        _log.line(" AskForReviewNow: no rating panel to show; the prompt waits for a later level");
+        return;
+    }
     if (takeReviewTurn()) MessageCenter::DispatchMessage("OpenEvaluation");
 }
 

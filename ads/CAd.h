@@ -1,6 +1,7 @@
 // The ad facade every game screen calls: the active back end plus the device services (review, share, country).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,13 +40,17 @@ public:
     void vibrateLong();
     void vibrateShort();
 
-    // At most once per run and kMaxReviewPrompts times per installation: opens the game's rating panel.
+    // At most once per run and kMaxReviewPrompts times per installation: opens the game's rating panel. A turn
+    // is only taken when the panel can show.
     void AskForReviewNow();
+    // Whether the game's rating panel would show now; installed by the cash-out core (none: it would not).
+    void SetRatingPanelQuery(std::function<bool()> canShow) { _ratingPanelShows = std::move(canShow); }
     // Same guard and counter, but opens the store page instead.
     void AskForReviewNowDeful();
 
 private:
     bool takeReviewTurn();
+    std::function<bool()> _ratingPanelShows;
     engine::Logger _log{TAG};
 };
 

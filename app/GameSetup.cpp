@@ -21,12 +21,16 @@
 #include "platform/device/DesktopDevice.h"
 #include "platform/services/LocalServices.h"
 #include "reward/sdk/QivRunConfig.h"
+#include "reward/store/QivStore.h"
 #include "scenes/SceneCatalog.h"
 #include "services/localization/LanguageManager.h"
 #include "services/ui/TipsView.h"
 
 namespace app {
 namespace {
+
+// Seconds after start-up: the first scene is built and shown by then.
+constexpr double kPartlyReadDelay = 0.5;
 
 // Far above what the game's own files weigh (levels 22 KB, translations 38 KB, sprites under 100 KB, music under
 // 1 MB): a file beyond this is not one of ours, and reading it would stall a frame for seconds.
@@ -74,6 +78,10 @@ void prepareOutsideServices(engine::Engine& engine, const Settings& settings, Fr
 
 }  // namespace
 
+std::vector<engine::PrefKeySet> prefsKeptTogether() {
+    return {{std::string(QivNS::QivStore::keyPrefix), &QivNS::QivStore::IsWhole}};
+}
+
 void prepareGame(engine::Engine& engine, const Settings& settings, FrontEnd frontEnd) {
     // Without the level file there is no game to play: refuse to start rather than improvise.
     const auto& resources = engine::Resources::of(engine);
@@ -84,6 +92,9 @@ void prepareGame(engine::Engine& engine, const Settings& settings, FrontEnd fron
         throw std::runtime_error("resource file too large: " + *oversized);
     engine::serveImageSizesFromResources();
     engine.prefs().setSaveTroubleHandler([](const std::string&) { ToolUtil::TipsView::OpenTipsView(kCannotSaveTip); });
+    // Once the first scene stands, so the toast has a screen to show on.
+    if (engine.prefs().recovered())
+        engine.scheduler().after(kPartlyReadDelay, [] { ToolUtil::TipsView::OpenTipsView(kPartlyReadTip); });
     // Analytics events, the device id and the messaging token live in the save folder, beside the preferences.
     const std::filesystem::path& prefsFile = engine.prefs().file();
     const std::filesystem::path saveFolder =

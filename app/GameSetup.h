@@ -3,6 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/prefs/PrefOpenOptions.h"
 
 namespace engine {
 class Engine;
@@ -16,6 +19,12 @@ class Settings;
 inline constexpr int kExitNotSaved = 3;
 // The toast the player gets when saving stops working.
 inline constexpr const char* kCannotSaveTip = "Progress cannot be saved.";
+// The toast the player gets once when a damaged save gave back only part of the progress.
+inline constexpr const char* kPartlyReadTip = "Some progress could not be read.";
+
+// The key prefixes a damaged save gives back all or none: the reward module's values only make sense together
+// (a balance without the redeem ids it was lowered by would be lowered again).
+std::vector<engine::PrefKeySet> prefsKeptTogether();
 
 enum class FrontEnd { Desktop, Headless };
 

@@ -1,5 +1,6 @@
 // brixel: the desktop game, or with --headless the scripted game on simulated clocks.
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,9 @@ bool runScript(engine::Engine& engine, const std::string& file) {
 
 int main(int argc, char** argv) {
     engine::Log::writeOutOnFatalErrors();
+    // A file-size limit then fails a write with EFBIG, which the save path treats as a full disk, instead of
+    // killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     const app::CommandLine cli = commandLine();
     const app::ParsedCommandLine parsed = cli.parse(argc, argv);
     if (parsed.has("--trace-startup")) engine::StartupTrace::enable();
@@ -150,6 +154,7 @@ int main(int argc, char** argv) {
     engine::Log::mirrorToFile(paths.logFile());
     engine::EngineOptions engineOptions;
     engineOptions.prefsFile = parsed.value("--prefs").value_or(paths.prefsFile().string());
+    engineOptions.prefsKeptTogether = app::prefsKeptTogether();
     engineOptions.seed = seed;
     engineOptions.resourcesDir = settings.string("resources_dir");
     engine::Engine engine(engineOptions);

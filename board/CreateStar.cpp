@@ -1,6 +1,8 @@
 // Board controller: scene-entry build, the tap routine, falls and slides, and the end of a move or level.
 #include "board/CreateStar.h"
 
+#include <nlohmann/json.hpp>
+
 #include "cashout/CashOutInstance.h"
 
 #include "board/ComboScript.h"
@@ -131,6 +133,7 @@ void CreateStar::SaveData() {
     auto& prefs = engine().prefs();
     const GameMode mode = GameMode::current(prefs);
     LocalDataModel::SetLocalDataByKey(mode.slot, activeGrid().toRows(), prefs);
+    saveFileHomes();
     // In the same frame's commit as the grid, so a resumed board and its score agree.
     prefs.setInt(mode.boardScoreKey, Score + _score.inFlight());
 }
@@ -169,7 +172,50 @@ void CreateStar::CreatePreStarRect(LocalDataKey key) {
     }
     Currmap = *saved;
     buildGrid(Currmap);
+    restoreFileHomes();
     _restoredBoard = true;
+}
+
+void CreateStar::saveFileHomes() {
+    auto& prefs = engine().prefs();
+    // Only a mode-2 board whose first shuffle is still to come needs its tiles' file places after a resume.
+    if (PrePos.empty() || prefs.getInt(kFirstShuffleKey) != 0 || !GameMode::current(prefs).mode2) {
+        prefs.deleteKey(kFileHomesKey);
+        return;
+    }
+    nlohmann::json homes = nlohmann::json::array();
+    for (int r = 0; r < board::kRows; ++r) homes.push_back(std::vector<int>(board::kCols, -1));
+    for (const auto& spot : PrePos)
+        if (spot.tile && spot.tile->Row >= 0 && spot.tile->Row < board::kRows && spot.tile->Colum >= 0 &&
+            spot.tile->Colum < board::kCols)
+            homes[static_cast<size_t>(spot.tile->Row)][static_cast<size_t>(spot.tile->Colum)] = spot.row * board::kCols + spot.col;
+    prefs.setString(kFileHomesKey, homes.dump());
+}
+
+void CreateStar::restoreFileHomes() {
+    auto& prefs = engine().prefs();
+    if (prefs.getInt(kFirstShuffleKey) != 0 || !prefs.hasKey(kFileHomesKey)) return;
+    const nlohmann::json homes = nlohmann::json::parse(prefs.getString(kFileHomesKey), nullptr, false);
+    std::vector<FileSpot> spots;
+    std::vector<bool> taken(static_cast<size_t>(board::kRows * board::kCols), false);
+    bool sound = homes.is_array() && homes.size() == static_cast<size_t>(board::kRows);
+    for (const auto& tile : StarList) {
+        if (!sound) break;
+        const nlohmann::json& row = homes[static_cast<size_t>(tile->Row)];
+        const nlohmann::json& home =
+            row.is_array() && row.size() == static_cast<size_t>(board::kCols) ? row[static_cast<size_t>(tile->Colum)] : nlohmann::json();
+        const int at = home.is_number_integer() ? home.get<int>() : -1;
+        sound = at >= 0 && at < board::kRows * board::kCols && !taken[static_cast<size_t>(at)];
+        if (!sound) break;
+        taken[static_cast<size_t>(at)] = true;
+        const int r = at / board::kCols, c = at % board::kCols;
+        spots.push_back({tile, r, c, {static_cast<float>(c) * board::kPitch, static_cast<float>(r) * board::kPitch, 0}});
+    }
+    if (!sound) {
+        _log.line("the saved file places do not fit the saved board; the first shuffle gathers a colour instead");
+        return;
+    }
+    PrePos = std::move(spots);
 }
 
 std::optional<board::BoardGrid> CreateStar::fileBoard(int index, const char* path) {
@@ -207,6 +253,8 @@ void CreateStar::Level5() {
         a.object().setLocalPosition(b.object().localPosition());
         b.object().setLocalPosition(at);
     }
+    // The grid describes the tiles as shown; their file places stay in PrePos for the first shuffle.
+    rewriteGridFromTiles();
 }
 
 void CreateStar::SetTargetScore(int) {
@@ -546,8 +594,8 @@ void CreateStar::ClearBox() {
 void CreateStar::ChangeAllStarList() {
     std::erase_if(StarList, [](const auto& tile) { return !tile; });
     auto& prefs = engine().prefs();
-    if (prefs.getInt("Level6Change") == 0) {
-        prefs.setInt("Level6Change", 1);
+    if (prefs.getInt(kFirstShuffleKey) == 0) {
+        prefs.setInt(kFirstShuffleKey, 1);
         if (restoreFileLayout()) return;
         _log.line("no file layout was recorded for this board; the first shuffle gathers a colour instead");
     }

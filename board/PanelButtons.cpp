@@ -28,7 +28,9 @@ namespace {
 
 constexpr int kFirstRunDiamonds = 90;
 constexpr int kFirstRunKeys = 1;
-constexpr int kNinthOpening = 8;  // "OpenCount" before the ninth box opened since installation
+// Every ninth box opened since installation closes the board again ("OpenCount" keeps counting), so the gift
+// tasks of the three-day challenge (6 + 15 + 30 openings) can be met.
+constexpr int kOpeningsPerBoard = 9;
 constexpr const char* kGiftNotReady = "This gift is not ready yet, please try again later.";
 
 const engine::Logger& log() {
@@ -375,7 +377,7 @@ void PanelButtons::Gift_Btn(engine::Image& boxImage) {
     Voltrel::MessageCenter::DispatchMessage("CashOutAwardMarqueeAddTarget", &giftOpened);
     KeyCount -= 1;
     prefs.setInt("KeyCount", KeyCount);
-    if (opened == kNinthOpening) invoke(1.0, [this] { ClearData(); });
+    if ((opened + 1) % kOpeningsPerBoard == 0) invoke(1.0, [this] { ClearData(); });
 }
 
 void PanelButtons::ClearData() {

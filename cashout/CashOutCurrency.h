@@ -68,6 +68,11 @@ struct CashOutCurrency {
     static constexpr std::string_view Currency_PassPP = "PassPP";
     static constexpr std::string_view Currency_BoxPP = "BoxPP";
     static constexpr std::string_view Currency_BoxAM = "BoxAM";
+    // The treasure chests, one event each.
+    static constexpr std::string_view Currency_ChestPP1 = "ChestPP1";
+    static constexpr std::string_view Currency_ChestPP2 = "ChestPP2";
+    static constexpr std::string_view Currency_ChestAM1 = "ChestAM1";
+    static constexpr std::string_view Currency_ChestAM2 = "ChestAM2";
     static constexpr std::string_view Currency_LevelAM3 = "LevelAM3";
     static constexpr std::string_view Currency_FixPP5 = "FixPP5";
     static constexpr std::string_view Currency_FixAM5 = "FixAM5";

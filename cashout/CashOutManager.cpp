@@ -1,6 +1,7 @@
 // Message handlers of the cash-out manager; the first manager made keeps its object for the whole run.
 #include "cashout/CashOutManager.h"
 
+#include "ads/CAd.h"
 #include "ads/RewardedVideoHook.h"
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
@@ -38,6 +39,9 @@ void CashOutManager::onCreate() {
     registerAll(true);
     Voltrel::Ad::RewardedVideoHook::Install([] { return CashOutBool; },
                                             [] { CashOutInstance::Instance().CurrencyIsUnlocking(); });
+    // Reads the manager afresh each time, so it answers false once the manager is gone.
+    Voltrel::Ad::CAd::instance().SetRatingPanelQuery(
+        [] { return CashOutBool && _instance && _instance->Evaluation_Panel; });
     if (!CashOutBool) EnableCashOut();
 }
 

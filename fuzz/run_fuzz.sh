@@ -16,6 +16,7 @@ settings fuzz/corpus/settings
 level_file resources/BrixelJson/puzzle.json
 translation_table resources/DataAssets/LanguageConfig.json
 saved_board fuzz/corpus/saved_board
+pref_pages fuzz/corpus/pref_pages
 btc_price fuzz/corpus/btc_price
 qiv_redeem_answer fuzz/corpus/redeem_answer
 qiv_time_answer fuzz/corpus/time_answer

@@ -212,6 +212,7 @@ RewardServer::Reply RewardServer::answerConfig(const std::string& request) {
         return badRequest();
     }
     _summary.CountFetch();
+    if (_options.holdConfigMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdConfigMs));
     if (_options.errorPage) return {200, "text/html", "<html><body><h1>502 Bad Gateway</h1></body></html>"};
     return encrypted(_configs.Current().document);
 }

@@ -16,6 +16,7 @@ const char* ServerOptions::Usage() {
            "                            [--operators FILE] [--flag-awards-per-day N] [--shortest-video SECONDS]\n"
            "                            [--flag-requests-per-hour N] [--refuse-above FACTOR]\n"
            "                            [--btc-price USD] [--fixed-time MS] [--error-page] [--hold-submit MS]\n"
+           "                            [--hold-config MS]\n"
            "                            [--hold-ledger MS]\n"
            "       brixel-reward-server --db FILE|URI --set-state REVIEW_ID STATE\n"
            "       brixel-reward-server --help\n"
@@ -47,6 +48,7 @@ const char* ServerOptions::Usage() {
            "  --fixed-time  pin the server time to MS milliseconds since 1970\n"
            "  --error-page  answer configuration requests with an HTML error page (for tests)\n"
            "  --hold-submit keep each accepted redeem answer back MS milliseconds (for tests of a lost answer)\n"
+           "  --hold-config keep each configuration answer back MS milliseconds (for tests of a slow server)\n"
            "  --hold-ledger keep each redeem's ledger transaction open MS milliseconds (for tests of overlapping\n"
            "                redeems)\n"
            "  --set-state   set a request's state (pending, approved, rejected, expired) in --db and exit\n"
@@ -82,9 +84,9 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             continue;
         }
         static const char* const valued[] = {"--port", "--key", "--config", "--db", "--btc-price", "--host",
-                                             "--fixed-time", "--hold-submit", "--hold-ledger", "--expire-days", "--admin-port",
-                                             "--flag-awards-per-day", "--shortest-video", "--flag-requests-per-hour",
-                                             "--refuse-above", "--operators"};
+                                             "--fixed-time", "--hold-submit", "--hold-config", "--hold-ledger",
+                                             "--expire-days", "--admin-port", "--flag-awards-per-day", "--shortest-video",
+                                             "--flag-requests-per-hour", "--refuse-above", "--operators"};
         if (std::find(std::begin(valued), std::end(valued), arg) == std::end(valued))
             return fail("unknown option " + arg);
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
@@ -111,10 +113,12 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             const auto ms = QivNS::ParseDecimal(value);
             if (!ms || *ms < 0 || *ms > 9e15) return fail("--fixed-time needs milliseconds since 1970");
             options.fixedTimeMs = static_cast<long long>(*ms);
-        } else if (arg == "--hold-submit" || arg == "--hold-ledger") {
+        } else if (arg == "--hold-submit" || arg == "--hold-config" || arg == "--hold-ledger") {
             const auto ms = QivNS::ParseInteger(value);
             if (!ms || *ms < 0 || *ms > 60000) return fail(arg + " needs milliseconds from 0 to 60000");
-            (arg == "--hold-submit" ? options.holdSubmitMs : options.holdLedgerMs) = *ms;
+            (arg == "--hold-submit"   ? options.holdSubmitMs
+             : arg == "--hold-config" ? options.holdConfigMs
+                                      : options.holdLedgerMs) = *ms;
         } else if (arg == "--expire-days") {
             const auto days = QivNS::ParseDecimal(value);
             if (!days || *days < 0 || *days > 3650) return fail("--expire-days needs a number of days from 0 to 3650");

@@ -20,6 +20,7 @@ struct ServerOptions {
     std::optional<long long> fixedTimeMs;  // pin the server clock (ms since 1970)
     bool errorPage = false;                // answer configuration requests with an HTML error page
     int holdSubmitMs = 0;  // keep each accepted redeem answer back this long (tests of a lost answer)
+    int holdConfigMs = 0;  // keep each configuration answer back this long (tests of a server slow to answer)
     int holdLedgerMs =
         0;  // keep each redeem's ledger transaction open this long (tests of overlapping redeems)
     double expireDays = 30;        // a request pending longer expires; 0: never

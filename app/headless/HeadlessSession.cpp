@@ -33,6 +33,7 @@ HeadlessSession::HeadlessSession(Options options) {
     } else {
         engineOptions.prefsFile = options.prefsFile;
     }
+    engineOptions.prefsKeptTogether = prefsKeptTogether();
     engineOptions.seed = options.seed;
     engineOptions.simulatedClockStart = options.clockStart.value_or(engine::SystemDeviceClock().now());
     engineOptions.resourcesDir = settings.string("resources_dir");

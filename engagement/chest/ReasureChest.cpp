@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ads/CAd.h"
+#include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "engagement/chest/ReasureChestMrg.h"
@@ -15,7 +16,13 @@
 namespace Voltrel::CashOut {
 
 std::string ReasureChest::EventOf(CurrencyState state) {
-    return state == CurrencyState::BoxAM1 || state == CurrencyState::BoxAM2 ? "BoxAM" : "BoxPP";
+    switch (state) {
+        case CurrencyState::BoxPP1: return std::string(CashOutCurrency::Currency_ChestPP1);
+        case CurrencyState::BoxPP2: return std::string(CashOutCurrency::Currency_ChestPP2);
+        case CurrencyState::BoxAM1: return std::string(CashOutCurrency::Currency_ChestAM1);
+        case CurrencyState::BoxAM2: return std::string(CashOutCurrency::Currency_ChestAM2);
+    }
+    return std::string(CashOutCurrency::Currency_ChestPP1);
 }
 
 void ReasureChest::onCreate() {
@@ -37,6 +44,7 @@ void ReasureChest::onEnable() {
     _canShowResult = QivNS::QivApi::ShowCollectWithEvent(_currencyType, _currencyState);
     if (!_canShowResult.canShow) {
         object().setActive(false);
+        if (auto* games = object().componentInParent<ReasureChestMrg>()) games->ChestSettled();
         return;
     }
     if (_moneyText) {

@@ -31,7 +31,8 @@ public:
     engine::Vec3 _selfPos{};
     engine::Ref<engine::SceneObject> _reasureChestImg;  // the closed-chest cover
 
-    // The reward event each chest is paid under: the PayPal chests "BoxPP", the Amazon chests "BoxAM".
+    // The reward event each chest is paid under, one per chest, so no chest's pacing holds back another's and
+    // none shares the gift boxes' "BoxPP" / "BoxAM".
     static std::string EventOf(CurrencyState state);
 
     // Face down (cover shown, amount hidden) or face up.

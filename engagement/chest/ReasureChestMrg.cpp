@@ -26,6 +26,13 @@ void ReasureChestMrg::ShowClose() {
     if (_closeBtn) _closeBtn->object().setActive(true);
 }
 
+void ReasureChestMrg::ChestSettled() {
+    // Hidden chests cannot be picked, so a showing where none is left to pick must still let the player out.
+    for (const auto& chest : _reasureChests)
+        if (chest && chest->object().activeSelf() && !chest->paid()) return;
+    ShowClose();
+}
+
 void ReasureChestMrg::Close() {
     ToolUtil::MusicUtil::Instance().PlayEffectMusic("DL_Btn");
     object().setActive(false);
@@ -79,6 +86,7 @@ void ReasureChestMrg::ReasureChestsAnim(engine::Vec3 pos) {
                     engine::moveLocal(chest->object(), _pos[static_cast<size_t>(order[i])], 0.5).boundTo(chest->object());
         });
     });
+    ChestSettled();
 }
 
 }  // namespace Voltrel::CashOut

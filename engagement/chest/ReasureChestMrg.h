@@ -23,6 +23,8 @@ public:
 
     void ReasureChestsAnim(engine::Vec3 pos);
     void ShowClose();
+    // Shows the close button once every chest of this showing is hidden or picked.
+    void ChestSettled();
 
 protected:
     void onCreate() override;

@@ -19,7 +19,10 @@ void CashOutSwitch::onDestroy() {
                                      DelMessageDelivery(*this, &CashOutSwitch::OnIsCashOutBool));
 }
 
-void CashOutSwitch::OnIsCashOutBool(const MessageEntity* entity) { Apply(CashOut::messageArg(entity, 0, false)); }
+// A sender without a payload (the marquee's end) only asks the listeners to look again.
+void CashOutSwitch::OnIsCashOutBool(const MessageEntity* entity) {
+    Apply(CashOut::messageArg(entity, 0, CashOut::CashOutManager::CashOutBool));
+}
 
 void CashOutSwitch::Apply(bool on) {
     for (const auto& target : Targets)

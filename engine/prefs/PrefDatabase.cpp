@@ -2,14 +2,17 @@
 #include "engine/prefs/PrefDatabase.h"
 
 #include "engine/prefs/PrefPageSize.h"
+#include "engine/prefs/PrefSalvage.h"
 
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -27,6 +30,21 @@ bool unusableContent(int rc) {
     default:
         return false;
     }
+}
+
+// Another connection holds the file: worth waiting for, unlike a file that cannot be read or written at all.
+bool heldByAnother(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+constexpr std::chrono::milliseconds kOpenRetry{100};
+
+std::filesystem::path sibling(std::filesystem::path path, const char* suffix) { return path += suffix; }
+
+// Committed changes may sit in the write-ahead log (or a hot journal) until the next checkpoint: a read of
+// the main file alone would miss them.
+bool changesBeside(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto wal = std::filesystem::file_size(sibling(file, "-wal"), ec);
+    return (!ec && wal > 0) || std::filesystem::exists(sibling(file, "-journal"), ec);
 }
 
 // A file: URI for the path, with the characters URIs reserve escaped.
@@ -50,6 +68,7 @@ struct PrefDatabase::Attempt {
     std::unique_ptr<PrefDatabase> db;
     std::string error;
     bool corrupt = false;
+    int code = SQLITE_OK;
 };
 
 void PrefDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -60,33 +79,90 @@ PrefDatabase::~PrefDatabase() {
     sqlite3_close(_db);
 }
 
-std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& file, PrefMap& values) {
+std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& file, PrefMap& values,
+                                                 const PrefOpenOptions& options, PrefOpenReport& report) {
     Logger log{"PreferenceStore"};
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
 
+    const auto deadline = std::chrono::steady_clock::now() + options.patience;
     Attempt first = tryOpen(file, &values);
-    if (first.db) return std::move(first.db);
-    // A file that reads soundly is never moved aside, whatever stopped it being written.
-    Attempt readable = tryOpenReadOnly(file, values);
-    if (readable.db) {
-        log.line("cannot write ", file, " (", first.error, "); playing with the ", values.size(),
-                 " keys it holds, read-only: progress is not saved until it can be written");
-        return std::move(readable.db);
+    while (!first.db && heldByAnother(first.code) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kOpenRetry);
+        first = tryOpen(file, &values);
     }
+    if (first.db) return std::move(first.db);
     if (!first.corrupt) {
-        log.line("cannot open ", file, " (", first.error, "); preferences stay in memory only");
+        // A file that reads soundly is never moved aside, whatever stopped it being written.
+        Attempt readable = tryOpenReadOnly(file, values);
+        if (readable.db) {
+            log.line("cannot write ", file, " (", first.error, "); playing with the ", values.size(),
+                     " keys it holds, read-only: progress is not saved until it can be written");
+            return std::move(readable.db);
+        }
+        std::error_code ec;
+        report.unreadable = std::filesystem::exists(file, ec) || ec;
+        if (report.unreadable)
+            log.line("cannot read ", file, " (", first.error, "); playing from memory, and the file is left as it is");
+        else
+            log.line("cannot open ", file, " (", first.error, "); preferences stay in memory only");
         return nullptr;
     }
+    PrefMap rescued = salvage(file, options.keptTogether, report.dropped);
     std::filesystem::path aside = moveAside(file);
     if (aside.empty()) {
+        report.unreadable = true;
         log.line(file, " is unreadable (", first.error, ") and cannot be moved aside; preferences stay in memory only");
         return nullptr;
     }
-    log.line(file, " is unreadable (", first.error, "); moved it to ", aside, " and starting with empty preferences");
+    report.aside = aside;
+    report.kept = rescued.size();
+    log.line(file, " is damaged (", first.error, "); moved it to ", aside, " and kept the ", rescued.size(),
+             " values still readable", report.dropped ? " (" + std::to_string(report.dropped) +
+                                                            " left out with a set of keys that could not be read whole)"
+                                                      : std::string());
     Attempt second = tryOpen(file, &values);
-    if (!second.db) log.line("cannot create ", file, " (", second.error, "); preferences stay in memory only");
+    if (!second.db) {
+        log.line("cannot create ", file, " (", second.error, "); preferences stay in memory only");
+        values = std::move(rescued);
+        return nullptr;
+    }
+    PrefFrame carried;
+    for (const auto& [key, value] : rescued) carried.changes.emplace(key, value);
+    if (!carried.empty() && !second.db->write(carried))
+        log.line("cannot write the kept values to ", file, " (", second.db->lastError(), "); they are saved with the next change");
+    values = std::move(rescued);
     return std::move(second.db);
+}
+
+PrefMap PrefDatabase::salvage(const std::filesystem::path& file, const std::vector<PrefKeySet>& keptTogether,
+                              std::size_t& dropped) {
+    PrefMap rescued;
+    bool whole = false;
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // SQLite's own reading comes first: it is the one that knows which version of a page is current.
+        PrefDatabase db(raw, true);
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(raw, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK) {
+            Statement owned(select);
+            int rc;
+            while ((rc = sqlite3_step(select)) == SQLITE_ROW) db.readRow(select, rescued);
+            whole = rc == SQLITE_DONE;
+        }
+    } else {
+        sqlite3_close(raw);
+    }
+    if (whole) return rescued;
+    for (auto& [key, value] : salvagePrefPages(file)) rescued.try_emplace(key, std::move(value));
+    for (const PrefKeySet& set : keptTogether) {
+        if (set.whole && set.whole(rescued)) continue;
+        for (auto it = rescued.lower_bound(set.prefix); it != rescued.end() && it->first.starts_with(set.prefix);) {
+            it = rescued.erase(it);
+            ++dropped;
+        }
+    }
+    return rescued;
 }
 
 std::unique_ptr<PrefDatabase> PrefDatabase::openWritable(const std::filesystem::path& file, std::string& error) {
@@ -103,12 +179,14 @@ PrefDatabase::Attempt PrefDatabase::tryOpen(const std::filesystem::path& file, P
     std::unique_ptr<PrefDatabase> db(new PrefDatabase(raw, false));
     auto fail = [&](int code) {
         attempt.error = db->error();
+        attempt.code = code;
         attempt.corrupt = unusableContent(code);
         if (values) values->clear();
         return std::move(attempt);  // attempt is captured, not a local of the lambda
     };
     if (rc != SQLITE_OK) {
         attempt.error = db->error();
+        attempt.code = rc;
         return attempt;
     }
     sqlite3_busy_timeout(raw, 2000);
@@ -140,8 +218,9 @@ PrefDatabase::Attempt PrefDatabase::tryOpen(const std::filesystem::path& file, P
 PrefDatabase::Attempt PrefDatabase::tryOpenReadOnly(const std::filesystem::path& file, PrefMap& values) {
     Attempt attempt;
     // Without write access to its folder SQLite cannot open a WAL file's index; as immutable it reads the
-    // main file alone.
+    // main file alone, which is the whole save only while nothing waits beside it.
     for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        if (std::strstr(options, "immutable") && changesBeside(file)) break;
         values.clear();
         sqlite3* raw = nullptr;
         const std::string uri = fileUri(file) + options;
@@ -180,7 +259,6 @@ std::filesystem::path PrefDatabase::moveAside(const std::filesystem::path& file)
     std::filesystem::rename(file, aside, ec);
     if (ec) return {};
     // The write-ahead log belongs to the old file: replayed onto a fresh one it would corrupt it.
-    auto sibling = [](std::filesystem::path path, const char* suffix) { return path += suffix; };
     if (std::filesystem::exists(sibling(file, "-wal"), ec))
         std::filesystem::rename(sibling(file, "-wal"), sibling(aside, "-wal"), ec);
     std::filesystem::remove(sibling(file, "-shm"), ec);
@@ -192,31 +270,35 @@ bool PrefDatabase::load(PrefMap& values) {
     if (sqlite3_prepare_v2(_db, "SELECT key, value FROM prefs", -1, &raw, nullptr) != SQLITE_OK) return false;
     Statement select(raw);
     int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
-                        static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
-        switch (sqlite3_column_type(raw, 1)) {
-        case SQLITE_INTEGER: {
-            sqlite3_int64 number = sqlite3_column_int64(raw, 1);
-            if (number >= INT_MIN && number <= INT_MAX) {
-                values.emplace(std::move(key), static_cast<int>(number));
-                continue;
-            }
-            break;
-        }
-        case SQLITE_FLOAT:
-            values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(raw, 1)));
-            continue;
-        case SQLITE_TEXT:
-            values.emplace(std::move(key), std::string(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1)),
-                                                       static_cast<size_t>(sqlite3_column_bytes(raw, 1))));
-            continue;
-        default:
-            break;
-        }
-        _log.line("ignoring stored key \"", key, "\": its value is not an int, float or string");
-    }
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) readRow(raw, values);
     return rc == SQLITE_DONE;
+}
+
+bool PrefDatabase::readRow(sqlite3_stmt* select, PrefMap& values) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+    switch (sqlite3_column_type(select, 1)) {
+    case SQLITE_INTEGER: {
+        sqlite3_int64 number = sqlite3_column_int64(select, 1);
+        if (number >= INT_MIN && number <= INT_MAX) {
+            values.insert_or_assign(std::move(key), static_cast<int>(number));
+            return true;
+        }
+        break;
+    }
+    case SQLITE_FLOAT:
+        values.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(select, 1)));
+        return true;
+    case SQLITE_TEXT:
+        values.insert_or_assign(std::move(key),
+                                std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
+                                            static_cast<size_t>(sqlite3_column_bytes(select, 1))));
+        return true;
+    default:
+        break;
+    }
+    _log.line("ignoring stored key \"", key, "\": its value is not an int, float or string");
+    return false;
 }
 
 bool PrefDatabase::prepare() {
@@ -269,6 +351,11 @@ bool PrefDatabase::writeChanges(const PrefFrame& frame) {
 
 bool PrefDatabase::exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-std::string PrefDatabase::error() const { return sqlite3_errmsg(_db); }
+std::string PrefDatabase::error() const {
+    // A file-size limit fails a write as a full disk does; SQLite only names the latter.
+    const int cause = sqlite3_system_errno(_db);
+    if (cause == EFBIG || cause == ENOSPC) return std::string("the disk is full (") + sqlite3_errmsg(_db) + ")";
+    return sqlite3_errmsg(_db);
+}
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefFrame.h"
+#include "engine/prefs/PrefOpenOptions.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,11 +17,13 @@ namespace engine {
 
 class PrefDatabase {
 public:
-    // Opens or creates the file in WAL mode and loads every row into `values`. A file that is not a
-    // sound database is moved aside and replaced by an empty one. A sound file that cannot be written
-    // (read-only folder or file, full disk) is opened read-only, so what it holds is still loaded.
-    // Returns null when no file can be used.
-    static std::unique_ptr<PrefDatabase> open(const std::filesystem::path& file, PrefMap& values);
+    // Opens or creates the file in WAL mode and loads every row into `values`. A locked file is waited for
+    // up to the patience. A file that is not a sound database is moved aside and replaced by a fresh one
+    // holding every value still readable from it. A sound file that cannot be written (read-only folder or
+    // file, full disk) is opened read-only, so what it holds is still loaded. Returns null when no file can
+    // be used; `report.unreadable` then says whether one is there, which must then be left alone.
+    static std::unique_ptr<PrefDatabase> open(const std::filesystem::path& file, PrefMap& values,
+                                              const PrefOpenOptions& options, PrefOpenReport& report);
     // Opens the file for writing without loading it; null (and `error` set) when it still cannot be written.
     static std::unique_ptr<PrefDatabase> openWritable(const std::filesystem::path& file, std::string& error);
     ~PrefDatabase();
@@ -42,8 +46,14 @@ private:
     static Attempt tryOpen(const std::filesystem::path& file, PrefMap* values);
     static Attempt tryOpenReadOnly(const std::filesystem::path& file, PrefMap& values);
     static std::filesystem::path moveAside(const std::filesystem::path& file);
+    // Every row a damaged file still gives, through SQLite while it reads and page by page beyond; a set of
+    // `keptTogether` keys that lost a member is left out whole and counted in `dropped`.
+    static PrefMap salvage(const std::filesystem::path& file, const std::vector<PrefKeySet>& keptTogether,
+                           std::size_t& dropped);
     bool prepare();
     bool load(PrefMap& values);
+    // Adds the current row of `select` (key, value) to `values`; false for a value of no stored type.
+    bool readRow(sqlite3_stmt* select, PrefMap& values);
     bool exec(const char* sql);
     int quickCheck(std::string& check);  // SQLite's code; `check` is "ok" or the first finding
     bool writeChanges(const PrefFrame& frame);

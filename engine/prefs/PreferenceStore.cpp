@@ -9,14 +9,13 @@
 
 namespace engine {
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+PreferenceStore::PreferenceStore(std::filesystem::path file, PrefOpenOptions options) : _file(std::move(file)) {
     if (_file.empty()) return;
     // Read once at start-up, before the first frame: every later read is served from memory.
-    auto database = PrefDatabase::open(_file, _values);
-    std::error_code ignored;
-    if (!database && std::filesystem::exists(_file, ignored)) {
+    auto database = PrefDatabase::open(_file, _values, options, _opened);
+    if (!database && _opened.unreadable) {
         // Writing over a file that could not be read would replace whatever progress it holds.
-        _openProblem = "cannot open " + _file.string();
+        _openProblem = "cannot read " + _file.string();
         return;
     }
     // Without a database the writer creates the file once it can, from the changes held meanwhile.

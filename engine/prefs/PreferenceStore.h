@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefDatabase.h"
 #include "engine/prefs/PrefFrame.h"
 
 #include <filesystem>
@@ -21,9 +22,10 @@ enum class PrefType { None, Int, Float, String };
 // file together in one transaction on a background thread; a crash loses at most uncommitted frames.
 // When the file cannot be written (read-only, locked, full disk) the game plays on from memory, the
 // writes are kept and retried, and the save-trouble handler hears of it once each time saving stops working.
+// A file that cannot be read at all is never written in this run; a damaged one gives back what it still can.
 class PreferenceStore {
 public:
-    explicit PreferenceStore(std::filesystem::path file);  // empty path: memory only
+    explicit PreferenceStore(std::filesystem::path file, PrefOpenOptions options = {});  // empty path: memory only
     ~PreferenceStore();                                    // commits pending writes, joins the writer
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -51,6 +53,9 @@ public:
     std::string problem() const;
     // Runs on the main thread, from commitFrame, when saving stops working (again).
     void setSaveTroubleHandler(std::function<void(const std::string& problem)> handler);
+    // Set when the file was damaged at start: where it was moved and how many of its values were kept.
+    bool recovered() const { return !_opened.aside.empty(); }
+    const PrefOpenReport& openReport() const { return _opened; }
 
 private:
     template <class T>
@@ -63,6 +68,7 @@ private:
     PrefFrame _pending;
     std::unique_ptr<PrefWriter> _writer;  // null when nothing is saved
     std::string _openProblem;             // set when the file exists but cannot be used at all
+    PrefOpenReport _opened;
     std::function<void(const std::string&)> _onSaveTrouble;
     bool _troubleReported = false;
     Logger _log{"PreferenceStore"};

@@ -30,7 +30,7 @@ std::uint64_t deviceSeed() {
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
       _random(_options.seed.value_or(deviceSeed())),
-      _prefs(std::make_unique<PreferenceStore>(_options.prefsFile)),
+      _prefs(std::make_unique<PreferenceStore>(_options.prefsFile, PrefOpenOptions{.keptTogether = _options.prefsKeptTogether})),
       _web(std::make_unique<WebClient>()),
       _tweens(std::make_unique<TweenRunner>()),
       _screen(_options.referenceResolution) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <typeindex>
+#include <string>
 #include <vector>
 
 #include "engine/core/DeviceClock.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/prefs/PrefOpenOptions.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/runtime/FrameWalk.h"
 #include "engine/scene/Lifecycle.h"
@@ -33,6 +35,7 @@ class WebClient;
 
 struct EngineOptions {
     std::filesystem::path prefsFile;              // empty: memory only
+    std::vector<PrefKeySet> prefsKeptTogether;    // key sets a damaged preference file gives back all or none
     std::optional<std::uint64_t> seed;            // none: seeded from the device
     std::optional<LocalTime> simulatedClockStart;  // set: the device clock is simulated from there
     std::filesystem::path resourcesDir;           // where resources are loaded from

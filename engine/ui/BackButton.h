@@ -1,5 +1,7 @@
-// Marks a panel: while it is shown, the back key presses `Target`, the panel's own close button.
+// Marks a panel: while it is shown, the back key presses the first of `Targets`, its own close buttons, that shows.
 #pragma once
+
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -9,7 +11,8 @@ namespace engine {
 
 class BackButton : public Component {
 public:
-    Ref<Button> Target;
+    // None, or none shown yet: the panel swallows the key, so nothing behind it reacts.
+    std::vector<Ref<Button>> Targets;
 };
 
 }  // namespace engine

@@ -19,8 +19,13 @@ void BackKeyHandler::press() {
         _nothingOpen.notify();
         return;
     }
-    Button* close = topmost->Target.get();
-    if (close && close->enabled() && close->object().activeInHierarchy()) close->onTap();
+    for (const auto& target : topmost->Targets) {
+        Button* close = target.get();
+        if (close && close->enabled() && close->object().activeInHierarchy()) {
+            close->onTap();
+            return;
+        }
+    }
 }
 
 }  // namespace engine

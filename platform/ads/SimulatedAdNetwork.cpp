@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -44,6 +45,11 @@ engine::Button& addCloseButton(engine::SceneObject& parent, std::string name, en
     button.clicked().add(std::move(onClick));
     addText(object, "Text", "X", 70, {140, 140}, {0, 0, 0});
     return button;
+}
+
+// The ad covers the game, so the back key is the ad's own close button, never a panel behind it.
+void closeOnBack(engine::SceneObject& overlay, engine::Button& close) {
+    overlay.addComponent<engine::BackButton>().Targets.emplace_back(&close);
 }
 
 }  // namespace
@@ -246,7 +252,8 @@ void SimulatedAdNetwork::openVideoOverlay() {
     auto& countdown = addText(overlay, "AdVideoCountdown",
                               std::to_string(static_cast<int>(std::ceil(_settings.videoSeconds))), 150, {400, 200},
                               {0, -120, 0});
-    addCloseButton(overlay, "AdVideoClose", {screen.x / 2 - 110, screen.y / 2 - 110, 0}, [this] { closeVideo(); });
+    closeOnBack(overlay, addCloseButton(overlay, "AdVideoClose", {screen.x / 2 - 110, screen.y / 2 - 110, 0},
+                                        [this] { closeVideo(); }));
     _video = &overlay;
     _countdown = &countdown;
 }
@@ -257,7 +264,7 @@ void SimulatedAdNetwork::openInterstitialOverlay() {
     card.setSize({860, 1200});
     card.addComponent<engine::Image>("Sprites/Panel_Small");
     addText(card, "Text", "Advertisement", 90, {800, 160}, {0, 0, 0});
-    addCloseButton(overlay, "AdInterstitialClose", {380, 560, 0}, [this] { closeInterstitial(); });
+    closeOnBack(overlay, addCloseButton(overlay, "AdInterstitialClose", {380, 560, 0}, [this] { closeInterstitial(); }));
     _interstitial = &overlay;
 }
 

@@ -1,4 +1,5 @@
-// Configuration load rounds. Only an answer that parses as a configuration replaces the copy.
+// Configuration load rounds. Only an answer that parses as a configuration replaces the copy; the load finishes
+// once, with whichever comes first of a good copy and the server's configuration.
 #include "reward/sdk/QivConfigManager.h"
 
 #include <nlohmann/json.hpp>
@@ -29,28 +30,50 @@ void QivConfigManager::LoadConfig() {
         _ruleUrl, text, [this](const std::string& answer) { onAnswer(answer); },
         [this](long code, const std::string& message) {
             _log.line("load http config error", code, " ", message);
-            loadFromFile();
+            if (!_finished) loadFromFile();
         },
         _alive);
+    // A server that takes the connection but is slow to answer must not keep cash-out off meanwhile.
+    if (!_copyTried) openFromCopy();
+}
+
+void QivConfigManager::openFromCopy() {
+    _copyTried = true;
+    _file.Load([this, alive = std::weak_ptr<const int>(_alive)](std::optional<std::string> text) {
+        if (alive.expired() || _finished || !text) return;
+        if (auto config = QivConfig::Parse(*text)) {
+            _log.line("open from the copy in ", fileName, " while the server answers");
+            finish(std::move(config));
+        }
+    });
+}
+
+void QivConfigManager::finish(std::optional<QivConfig> config) {
+    if (_finished) return;
+    _finished = true;
+    _finish(std::move(config));
 }
 
 void QivConfigManager::onAnswer(const std::string& text) {
     auto config = QivConfig::Parse(text);
-    if (!config) return loadFromFile();
+    if (!config) {
+        if (!_finished) loadFromFile();
+        return;
+    }
     _log.line("save config to file ", fileName);
     _file.Save(text, [this, config = std::move(*config), alive = std::weak_ptr<const int>(_alive)](bool) mutable {
-        if (!alive.expired()) _finish(std::move(config));
+        if (!alive.expired()) finish(std::move(config));
     });
 }
 
 void QivConfigManager::loadFromFile() {
     _log.line("load config from file ", fileName);
     _file.Load([this, alive = std::weak_ptr<const int>(_alive)](std::optional<std::string> text) {
-        if (alive.expired()) return;
+        if (alive.expired() || _finished) return;
         if (text) {
             if (auto config = QivConfig::Parse(*text)) {
                 _log.line("load from file success");
-                return _finish(std::move(config));
+                return finish(std::move(config));
             }
         }
         retryOrGiveUp();
@@ -65,7 +88,7 @@ void QivConfigManager::retryOrGiveUp() {
         return;
     }
     _log.line("load config fail with try all times");
-    _finish(std::nullopt);
+    finish(std::nullopt);
 }
 
 }  // namespace QivNS

@@ -1,4 +1,5 @@
-// Fetches the configuration at start: up to three rounds 10 s apart, falling back to the copy on the device.
+// Fetches the configuration at start: up to three rounds 10 s apart. A copy kept on the device opens the module
+// at once, without waiting for the server; the server's answer, whenever it comes, replaces the copy.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,8 @@ public:
     void LoadConfig();
 
 private:
+    void openFromCopy();
+    void finish(std::optional<QivConfig> config);
     void onAnswer(const std::string& text);
     void loadFromFile();
     void retryOrGiveUp();
@@ -40,6 +43,8 @@ private:
     std::string _ruleUrl;
     InitInfo _initInfo;
     Finish _finish;
+    bool _finished = false;
+    bool _copyTried = false;
     std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
     engine::Logger _log{"QivConfigManager"};
 };

@@ -81,6 +81,21 @@ void QivStore::AddDouble(std::string_view name, double value) { SetDouble(name, 
 // Hands the writes to the preference writer without waiting: the main thread never blocks on the disk.
 void QivStore::Save() { _prefs.commitFrame(); }
 
+bool QivStore::IsWhole(const engine::PrefMap& values) {
+    const auto registry = values.find(ALL_KEYS);
+    const std::string* entries = registry == values.end() ? nullptr : std::get_if<std::string>(&registry->second);
+    if (!entries) return false;
+    // Entries are "key#type," one after another.
+    for (std::size_t start = 0; start < entries->size();) {
+        const std::size_t comma = entries->find(',', start);
+        const std::string entry = entries->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        start = comma == std::string::npos ? entries->size() : comma + 1;
+        const std::string key = entry.substr(0, entry.rfind('#'));
+        if (!key.empty() && values.find(key) == values.end()) return false;
+    }
+    return true;
+}
+
 void QivStore::registerKey(const std::string& key, TypeCode code) {
     _log.line("add key ", key);
     const std::string entry = key + "#" + std::to_string(code) + ",";

@@ -44,6 +44,10 @@ public:
     // Full key -> value text for every registered key.
     std::map<std::string, std::string> GetAll() const;
 
+    // Whether `values` (read back from a damaged save) hold the registry and every key it lists: the module's
+    // values are only used together.
+    static bool IsWhole(const engine::PrefMap& values);
+
 private:
     enum TypeCode { Integer = 1, String = 2, Float = 3, Double = 4 };
 

@@ -133,6 +133,7 @@ void buildReceiveView(engine::SceneObject& layer, CashOutManager& manager, CashO
     light.object().addComponent<CurrencyLight>()._isScale = true;
     for (int card = 0; card < 3; ++card) buildCard(dialog, view, card);
     buildBonusCard(dialog, view);
+    closeWithBack(dialog, {view._colseBtn[0].get(), view._colseBtn[1].get(), view._colseBtn[2].get()});
     for (size_t i = 0; i < 3; ++i) view.MovePos[i] = facade.Icons[i];
     for (int i = 0; i < 5; ++i) view.Ribbons.push_back("Sprites/Confetti_" + std::to_string(i));
     dialog.setActive(false);

@@ -66,7 +66,15 @@ engine::Button& addButton(engine::SceneObject& parent, std::string name, std::st
     return button;
 }
 
-void closeWithBack(engine::SceneObject& panel, engine::Button* close) { panel.addComponent<engine::BackButton>().Target = close; }
+void closeWithBack(engine::SceneObject& panel, engine::Button* close) {
+    closeWithBack(panel, std::initializer_list<engine::Button*>{close});
+}
+
+void closeWithBack(engine::SceneObject& panel, std::initializer_list<engine::Button*> closes) {
+    auto& back = panel.addComponent<engine::BackButton>();
+    for (engine::Button* close : closes)
+        if (close) back.Targets.emplace_back(close);
+}
 
 std::function<void()> hideOnClick(engine::SceneObject& panel) {
     return [ref = engine::Ref<engine::SceneObject>(&panel)] {

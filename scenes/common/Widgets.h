@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -34,6 +35,8 @@ engine::Button& addButton(engine::SceneObject& parent, std::string name, std::st
 
 // While `panel` is shown, the back key presses `close` (none: the panel swallows the key).
 void closeWithBack(engine::SceneObject& panel, engine::Button* close);
+// A panel with several close buttons, of which one shows at a time: the back key presses the shown one.
+void closeWithBack(engine::SceneObject& panel, std::initializer_list<engine::Button*> closes);
 // A button that hides `panel`, as a tap on a panel's own close icon does.
 std::function<void()> hideOnClick(engine::SceneObject& panel);
 

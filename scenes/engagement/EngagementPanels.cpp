@@ -238,7 +238,7 @@ void buildClaimPopUp(engine::SceneObject& panelObject, engine::SceneObject& view
     claim.noADBtn = &addButton(box, "noADBtn", "Sprites/Button_Green", "Collect", {360, 120}, {0, -230, 0}, {});
     claim.watchAdBtn = &addButton(box, "watchAdBtn", "Sprites/Button_Orange", "Watch a video", {360, 120}, {0, -230, 0}, {});
     claim.closeBtn = &addButton(box, "closeBtn", "Sprites/Button_Grey", "No, thanks", {260, 80}, {0, -350, 0}, {});
-    closeWithBack(popUp, nullptr);
+    closeWithBack(popUp, claim.closeBtn.get());
     popUp.setActive(false);
     claim.iphone12AdObj = &popUp;
     claim.MovePos = panel._puzzleAmountText.get() ? &panel._puzzleAmountText->object() : nullptr;

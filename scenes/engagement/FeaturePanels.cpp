@@ -144,6 +144,7 @@ void buildRain(engine::SceneObject& layer, CashOutManager& manager) {
     engine::Text& count = addLabel(view, "_reciprocal", "3", 220, {600, 300}, {0, 200, 0}, kGold);
     count.setBold(true);
     rain._reciprocal = &count;
+    closeWithBack(view, nullptr);  // the rain ends by itself
     view.setActive(false);
     manager._awardRainView = &view;
 }

@@ -6,6 +6,7 @@
 #include "board/ComboScript.h"
 #include "board/CreateStar.h"
 #include "board/EvaluationScript.h"
+#include "cashout/EvaluationPanelLink.h"
 #include "board/FireWorks.h"
 #include "board/NoviceScript.h"
 #include "board/PanelButtons.h"
@@ -184,6 +185,7 @@ void buildRatingPanel(engine::SceneObject& canvas) {
                                   });
     closeWithBack(panel, rating.Close_btn.get());
     panel.setActive(false);
+    canvas.addComponent<Voltrel::CashOut::EvaluationPanelLink>().Panel = &panel;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "services/audio/MusicUtil.h"
@@ -35,13 +36,14 @@ void CATool::CreatorGoldEffect(engine::SceneObject& parent, const std::string& t
     MusicUtil::Instance().PlayEffectMusic("reward_gold_show", false);
     const engine::Vec3 targetPoint = target.worldPosition();
 
-    // Swallows every tap until the burst is over.
+    // Swallows every tap, and the back key, until the burst is over.
     auto& mask = parent.createChild("mask");
     mask.setSize({5000, 5000});
     mask.setLocalScale({1, 1, 1});
     auto& blocker = mask.addComponent<engine::Image>();
     blocker.setColor({0, 0, 0, 0});
     mask.addComponent<engine::Button>();
+    mask.addComponent<engine::BackButton>();
 
     const engine::Vec2 screen = engine.screen().referenceSize();
     auto arrivals = std::make_shared<Arrivals>(Arrivals{0, std::move(call)});

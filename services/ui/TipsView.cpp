@@ -3,6 +3,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/localization/LanguageMgr.h"
@@ -59,6 +60,8 @@ void TipsView::findParts() {
             auto& overlay = object().createChild("LoadUI");
             overlay.setSize(screen);
             overlay.addComponent<engine::Image>("Sprites/Mask_Dark");
+            // While an ad is being fetched the back key does nothing, as taps do.
+            overlay.addComponent<engine::BackButton>();
             overlay.createChild("loading").setSize({150, 150});
             overlay.findChild("loading")->addComponent<engine::Image>("Sprites/Rays");
             overlay.setActive(false);

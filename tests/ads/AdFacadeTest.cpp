@@ -293,6 +293,9 @@ TEST_F(AdsTest, TheReviewPromptComesOncePerRunAndFiveTimesPerInstallation) {
         Voltrel::MessageCenter::AddMsgListener("OpenEvaluation", Voltrel::DelMessageDelivery(listener, &Listener::open));
         const int before = prompts;
         CAd::instance().AskForReviewNow();
+        EXPECT_EQ(engine().prefs().getInt("VoltrelAskForReviewNowNum"), stored) << "no panel to show: no turn taken";
+        CAd::instance().SetRatingPanelQuery([] { return true; });
+        CAd::instance().AskForReviewNow();
         CAd::instance().AskForReviewNow();
         CAd::instance().AskForReviewNowDeful();
         EXPECT_EQ(prompts - before, run <= 5 ? 1 : 0);

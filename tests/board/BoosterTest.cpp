@@ -276,7 +276,16 @@ TEST_F(BoosterTest, TutorialOfLevelIndexFiveShufflesTheScrambledBoardBackToItsFi
     EXPECT_TRUE(active("Canvas/ShuffleSlot"));
     EXPECT_EQ(run("find Canvas/HammerSlot/DeStoryStarButton")["interactable"], false);
     EXPECT_EQ(run("find Canvas/SwapSlot/ExchangeStarButton")["interactable"], false);
-    const json fileLayout = board()["grid"];
+    const json fileLayout = json(CreateStar::instance->StartMap.toRows());
+    expectGridMatchesTiles();  // the board answer and the save describe the scrambled tiles on screen
+    EXPECT_NE(board()["grid"], fileLayout);
+
+    // Left and continued: the same scrambled board comes back, and its first shuffle still knows the file places.
+    const json scrambled = board()["grid"];
+    engine.prefs().setInt("Continue", 1);
+    enterGame();
+    EXPECT_EQ(board()["grid"], scrambled);
+    expectGridMatchesTiles();
 
     run("tap Canvas/ShuffleSlot/AllChangeStar");
     EXPECT_EQ(pref("FirstEnter5"), 1);

@@ -67,9 +67,11 @@ TEST_F(HudTest, AnOpenedBoxUsesAKeyAndStaysOpenAfterAReload) {
     EXPECT_EQ(run("find " + box(5))["interactable"], true);
 }
 
-TEST_F(HudTest, TheNinthOpeningSinceInstallationClosesEveryBoxOnceOnly) {
-    for (const auto& [openedBefore, resets] : {std::pair{8, true}, std::pair{17, false}}) {
+TEST_F(HudTest, EveryNinthOpeningSinceInstallationClosesEveryBoxAgain) {
+    for (const auto& [openedBefore, resets] :
+         {std::pair{8, true}, std::pair{9, false}, std::pair{16, false}, std::pair{17, true}, std::pair{53, true}}) {
         SCOPED_TRACE(openedBefore);
+        engine.prefs().deleteKey("Gift_Btn1");
         engine.prefs().setInt("Gift_Btn2", 1);
         openGiftPanel(3, openedBefore);
         run("tap " + box(1));

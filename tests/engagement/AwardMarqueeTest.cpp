@@ -104,7 +104,7 @@ TEST_F(AwardMarquee, ALevelWonInEitherModeCounts) {
     EXPECT_EQ(pref("CashOutAwardMarquee_Level0"), 1);
     auto& prefs = engine.prefs();
     prefs.setInt("SwitchScenes", 1);
-    prefs.setInt("Scene1index", 3);
+    prefs.setInt("Scene1index", 4);  // not a multiple of 3: no rating panel over the victory panel
     engine.loadScene(1);
     advance(1.6);
     prefs.setInt("Scene1Victory", 1);
@@ -122,6 +122,9 @@ TEST_F(AwardMarquee, AnUnfinishedChallengeEndsWhenOpenedOnTheFourthDay) {
     EXPECT_FALSE(shown(kPanel));
     EXPECT_EQ(pref("CashOutAwardMarqueeFinish"), 1);
     EXPECT_FALSE(shown(kButton));
+    // The end's bare "IsCashOutBool" leaves every other entry as cash-out has it: on.
+    EXPECT_TRUE(shown("//OpenSignView"));
+    EXPECT_TRUE(shown("//Day_btn"));
     progress(0, 5);  // nothing counts any more
     EXPECT_EQ(pref("CashOutAwardMarquee_Level0"), 10);
 }

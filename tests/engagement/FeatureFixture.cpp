@@ -11,12 +11,17 @@ namespace featuretest {
 using cashouttest::currency;
 using cashouttest::rule;
 
-std::string featureConfig() {
-    const nlohmann::json paypal =
-        currency("PayPal", "0,0.5,0.5", nlohmann::json::array(), {rule("GiftPP", "direct"), rule("BoxPP", "direct")});
-    const nlohmann::json amazon = currency("Amazon", "0,0.25,0.25", nlohmann::json::array(),
-                                           {rule("GiftAM", "direct"), rule("BoxAM", "direct"),
-                                            rule("FixRainBT", "direct"), rule("RainBT", "direct")});
+std::string featureConfig(bool chests) {
+    nlohmann::json paypalRules{rule("GiftPP", "direct"), rule("BoxPP", "direct")};
+    nlohmann::json amazonRules{rule("GiftAM", "direct"), rule("BoxAM", "direct"), rule("FixRainBT", "direct"),
+                               rule("RainBT", "direct")};
+    if (chests)
+        for (const char* n : {"1", "2"}) {
+            paypalRules.push_back(rule((std::string("ChestPP") + n).c_str(), "direct"));
+            amazonRules.push_back(rule((std::string("ChestAM") + n).c_str(), "direct"));
+        }
+    const nlohmann::json paypal = currency("PayPal", "0,0.5,0.5", nlohmann::json::array(), paypalRules);
+    const nlohmann::json amazon = currency("Amazon", "0,0.25,0.25", nlohmann::json::array(), amazonRules);
     const nlohmann::json btc = currency("BTC", "0,0.00002,0.00002", nlohmann::json::array(),
                                         {rule("GiftBTC", "direct"), rule("FixBTC3", "direct")});
     const auto offer = [](const char* name, const char* target) {
@@ -31,7 +36,7 @@ std::string featureConfig() {
         .dump();
 }
 
-FeatureTest::FeatureTest() : CashOutTest(featureConfig()) {
+FeatureTest::FeatureTest(const std::string& config) : CashOutTest(config) {
     EXPECT_TRUE(waitFor([] { return Voltrel::CashOutGame::TimestampNetwork::instance().getTimestampNetwork() > 1; }));
     advance(0.2);
 }

@@ -8,12 +8,13 @@
 
 namespace featuretest {
 
-std::string featureConfig();
+// `chests` false leaves the treasure chests' events out, so no chest has an offer.
+std::string featureConfig(bool chests = true);
 
 class FeatureTest : public cashouttest::CashOutTest {
 protected:
     // Waits for the network clock, which the features date their windows by, and their set-up.
-    FeatureTest();
+    explicit FeatureTest(const std::string& config = featureConfig());
 
     bool shown(const std::string& path) { return run("find " + path)["activeInHierarchy"].get<bool>(); }
     std::string text(const std::string& path) { return run("find " + path)["text"].get<std::string>(); }

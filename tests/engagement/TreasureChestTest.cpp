@@ -10,6 +10,8 @@ constexpr const char* kPanel = "//ReasureChestMrg";
 
 class TreasureChests : public FeatureTest {
 protected:
+    explicit TreasureChests(const std::string& config = featureConfig()) : FeatureTest(config) {}
+    void back() { ASSERT_EQ(run("key Escape")["ok"], true); }
     std::string chest(int i) { return std::string(kPanel) + "/_reasureChests" + std::to_string(i); }
     bool pickable(int i) { return run("find " + chest(i))["interactable"].get<bool>(); }
     void openGame() {
@@ -63,6 +65,42 @@ TEST_F(TreasureChests, ASkippedVideoPaysNothingAndClosingBringsTheButtonBackAMin
     EXPECT_FALSE(shown(kButton));
     advance(1.1);
     EXPECT_TRUE(shown(kButton));
+}
+
+class UnofferedChests : public TreasureChests {
+protected:
+    UnofferedChests() : TreasureChests(featureConfig(false)) {}
+};
+
+TEST_F(UnofferedChests, WithNoChestOnOfferTheCloseButtonShowsAtOnceAndEscapePressesIt) {
+    openGame();
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown(chest(i))) << i;
+    EXPECT_TRUE(shown(std::string(kPanel) + "/_closeBtn"));
+    back();
+    EXPECT_FALSE(shown(kPanel));
+    advance(60.1);
+    EXPECT_TRUE(shown(kButton)) << "closed the way its close button closes it";
+}
+
+class ShippedChests : public TreasureChests {
+protected:
+    ShippedChests() : TreasureChests("") {}
+};
+
+TEST_F(ShippedChests, ASecondGameWithinTenMinutesOffersEveryChestAgainAndEachPays) {
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        openGame();
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown(chest(i))) << i;
+        advance(5.6);
+        const double before = cash("PayPal");
+        run("ads next reward");
+        tap(chest(game * 2));  // the two PayPal chests in turn
+        advance(5);
+        EXPECT_GT(cash("PayPal"), before);
+        back();
+        EXPECT_FALSE(shown(kPanel)) << "Escape is the close button once it shows";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "QivAppRun.h"
 #include "RewardServerProcess.h"
 #include "engine/core/Log.h"
@@ -142,19 +144,47 @@ TEST(QivSdkServer, AnErrorPageIsNeverWrittenToTheCopy) {
     EXPECT_FALSE(fs::exists(fresh.copy()));
 }
 
-TEST(QivSdkServer, NotSuccessClosesAndReplacesAnOlderGoodCopy) {
+TEST(QivSdkServer, NotSuccessReplacesAnOlderGoodCopyAndClosesFromTheNextStartOn) {
     Device device;
     const fs::path closedConfig = device.folder / "closed.json";
     writeFile(closedConfig, R"({"isSuccess": false})");
     RewardServerProcess server{{"--config", closedConfig.string()}};
     ASSERT_TRUE(server.running());
     writeFile(device.copy(), goodCopyText());
-    AppRun run{device, server.host()};
-    const auto outcome = run.start();
+    {
+        AppRun run{device, server.host()};
+        run.start();
+        EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN) << "the copy opens the module before the server answers";
+        EXPECT_TRUE(run.runUntil([&] { return readFile(device.copy()) == R"({"isSuccess": false})"; }));
+    }
+    AppRun next{device, unreachableHost};
+    const auto outcome = next.start();
     EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_CLOSE);
     EXPECT_EQ(outcome.failures, (std::vector<std::string>{"did not pass the rule"}));
-    EXPECT_EQ(readFile(device.copy()), R"({"isSuccess": false})");
-    EXPECT_EQ(run.uploads, (std::vector<std::string>{"qiv_open"}));
+    EXPECT_EQ(next.uploads, (std::vector<std::string>{"qiv_open"}));
+}
+
+TEST(QivSdkServer, AServerSlowToAnswerOnALaterStartOpensFromTheCopyAtOnceAndItsAnswerReplacesTheCopy) {
+    Device device;
+    const fs::path served = device.folder / "served.json";
+    nlohmann::json document = nlohmann::json::parse(goodCopyText());
+    document["data"]["mulit_currency"].erase(1);  // the server now serves one currency fewer than the copy has
+    writeFile(served, document.dump());
+    RewardServerProcess server{{"--config", served.string(), "--hold-config", "4000"}};
+    ASSERT_TRUE(server.running());
+    writeFile(device.copy(), goodCopyText());
+    AppRun run{device, server.host()};
+    const auto began = std::chrono::steady_clock::now();
+    const auto outcome = run.start();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
+    EXPECT_EQ(outcome.opened, 1);
+    EXPECT_EQ(QivApi::GetAllCurrency().size(), 5u) << "this run plays with the copy";
+    EXPECT_TRUE(run.runUntil([&] {
+        const auto copy = QivConfig::Parse(readFile(device.copy()));
+        return copy && copy->GetAllCurrency().size() == 4;
+    })) << "the late answer is the copy for the next start";
+    EXPECT_EQ(outcome.opened, 1) << "the late answer does not open the module a second time";
 }
 
 TEST(QivSdkServer, InitTwiceStartsOnceAndCallsTheLatestCallbacks) {

@@ -21,14 +21,15 @@
 
 namespace {
 
-std::vector<std::string> runHeadless(const std::string& script, const std::string& options, int& exitCode) {
+std::vector<std::string> runHeadless(const std::string& script, const std::string& options, int& exitCode,
+                                     const std::string& shellPrefix = "") {
     // CTest runs test cases as parallel processes: each needs its own script file.
     static int runs = 0;
     const std::string scriptFile =
         testing::TempDir() + "brixel-script-" + std::to_string(::getpid()) + "-" + std::to_string(runs++) + ".txt";
     std::ofstream(scriptFile) << script;
     const std::string command =
-        std::string(BRIXEL_EXECUTABLE) + " --headless " + options + " < " + scriptFile + " 2>/dev/null";
+        shellPrefix + "exec " + BRIXEL_EXECUTABLE + " --headless " + options + " < " + scriptFile + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::vector<std::string> lines;
     std::array<char, 4096> buffer{};
@@ -120,6 +121,24 @@ TEST(HeadlessProcess, ProgressThatCannotBeSavedEndsWithExitCodeThree) {
     EXPECT_EQ(exitCode, 3);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(nlohmann::json::parse(lines[1])["ok"], false) << lines[1];
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((prefs + suffix).c_str());
+}
+
+TEST(HeadlessProcess, UnderAFileSizeLimitProgressCannotBeSavedAsOnAFullDisk) {
+    const std::string prefs = testing::TempDir() + "brixel-limited-" + std::to_string(::getpid()) + ".db";
+    engine::PreferenceStore(prefs).setInt("Existing", 1);
+    int exitCode = -1;
+    // No file may grow: every write fails with EFBIG, which would otherwise be SIGXFSZ.
+    const auto lines =
+        runHeadless("pref get Existing\npref set int Marker 7\nflush\nquit\n", "--scene demo --prefs " + prefs, exitCode,
+                    "ulimit -f 0; ");
+    EXPECT_EQ(exitCode, 3) << "the game ends with its own code, not killed by the signal";
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["value"], 1) << "the save is read as it is";
+    const auto flushed = nlohmann::json::parse(lines[2]);
+    EXPECT_EQ(flushed["ok"], false);
+    EXPECT_NE(flushed["error"].get<std::string>().find("disk is full"), std::string::npos) << lines[2];
+    EXPECT_EQ(engine::PreferenceStore(prefs).typeOf("Marker"), engine::PrefType::None);
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((prefs + suffix).c_str());
 }
 

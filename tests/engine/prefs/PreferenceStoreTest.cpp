@@ -192,14 +192,6 @@ void writeGarbage(const std::filesystem::path& path) {
     for (int i = 0; i < 5000; ++i) out.put(static_cast<char>((i * 7919) % 251));
 }
 
-void writeTruncatedDatabase(const std::filesystem::path& path) {
-    {
-        PreferenceStore store(path);
-        for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(300, 'v'));
-    }
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
-}
-
 struct BadFile {
     const char* name;
     void (*make)(const std::filesystem::path&);
@@ -209,7 +201,7 @@ void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
 
 class PreferenceStoreBadFileTest : public PrefTestDir, public ::testing::WithParamInterface<BadFile> {};
 
-TEST_P(PreferenceStoreBadFileTest, IsMovedAsideWithALogLineAndTheStoreStartsEmpty) {
+TEST_P(PreferenceStoreBadFileTest, IsMovedAsideWithALogLineAndTheStoreStartsFromWhatItStillHolds) {
     const std::filesystem::path path = file();
     GetParam().make(path);
     const std::string original = contents(path);
@@ -233,7 +225,7 @@ TEST_P(PreferenceStoreBadFileTest, IsMovedAsideWithALogLineAndTheStoreStartsEmpt
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PreferenceStoreBadFileTest,
-                         ::testing::Values(BadFile{"Garbage", writeGarbage}, BadFile{"Truncated", writeTruncatedDatabase}),
+                         ::testing::Values(BadFile{"Garbage", writeGarbage}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

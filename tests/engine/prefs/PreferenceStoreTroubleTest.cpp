@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -180,5 +181,97 @@ TEST_P(PreferenceStoreObstacleTest, AtStartTheFileIsReadAsItIsAndSavedOnceWritab
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, PreferenceStoreObstacleTest, ::testing::Values(kReadOnlyFolder, kFullDisk),
                          [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Another process holds the file in exclusive locking mode, with its latest commit still in the write-ahead log
+// (balance 25 there, 12.5 in the main file). The game waits a while for the file; a file it still cannot read
+// is neither read stale nor written over.
+class PreferenceStoreHeldTest : public PrefTestDir {};
+
+// The other process: takes the lock with a commit to the log, then holds it until told or `holdMs` passed.
+[[noreturn]] void holdTheFile(const fs::path& file, int readyFd, int releaseFd, int holdMs) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    const bool locked =
+        sqlite3_exec(db,
+                     "PRAGMA locking_mode=EXCLUSIVE; PRAGMA wal_autocheckpoint=0;"
+                     "UPDATE prefs SET value = '25' WHERE key = 'balance'",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
+    char byte = locked ? 1 : 0;
+    if (write(readyFd, &byte, 1) != 1) _exit(1);
+    if (holdMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+    else if (read(releaseFd, &byte, 1) != 1) _exit(1);
+    sqlite3_close(db);
+    _exit(0);
+}
+
+// The game: what it read, whether it saved; 0 when it behaved as `expectRead` says.
+int playWhileHeld(const fs::path& file, const std::string& expectRead, bool expectSaving, int doneFd, int goFd) {
+    engine::Log::setQuiet(true);
+    int failed = 0;
+    {
+        PreferenceStore store(file, {.patience = std::chrono::milliseconds(1500), .keptTogether = {}});
+        if (store.getString("balance") != expectRead) failed |= 2;
+        store.setString("balance", "13.5");
+        store.setInt("marker", 1);
+        if (store.flush() != expectSaving) failed |= 4;
+        char byte = 1;
+        if (write(doneFd, &byte, 1) != 1 || read(goFd, &byte, 1) != 1) return failed | 16;
+        // Long after the lock is gone the file is still never written in this run.
+        for (int i = 0; i < 40; ++i) {
+            store.commitFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        if (store.flush() != expectSaving) failed |= 8;
+    }
+    return failed;
+}
+
+TEST_F(PreferenceStoreHeldTest, ALockLiftedInTimeIsWaitedForAndOneThatStaysLeavesTheFileUntouched) {
+    const struct {
+        const char* name;
+        int holdMs;  // 0: until the game has played
+        const char* read;
+        bool saves;
+        const char* after;
+    } cases[] = {{"lifted after 300 ms", 300, "25", true, "13.5"}, {"held throughout", 0, "", false, "25"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file().string() + suffix);
+        {
+            PreferenceStore store(file());
+            store.setString("balance", "12.5");
+        }
+        int ready[2], release[2], done[2], go[2];
+        ASSERT_EQ(pipe(ready) | pipe(release) | pipe(done) | pipe(go), 0);
+        const pid_t holder = fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) holdTheFile(file(), ready[1], release[0], c.holdMs);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        ASSERT_EQ(byte, 1) << "the other process took the lock";
+        const pid_t game = fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) _exit(playWhileHeld(file(), c.read, c.saves, done[1], go[0]));
+        EXPECT_EQ(read(done[0], &byte, 1), 1);
+        if (c.holdMs == 0) {
+            EXPECT_EQ(write(release[1], &byte, 1), 1);
+        }
+        int status = 0;
+        waitpid(holder, &status, 0);
+        EXPECT_EQ(write(go[1], &byte, 1), 1);
+        waitpid(game, &status, 0);
+        for (int* fds : {ready, release, done, go})
+            for (int i = 0; i < 2; ++i) close(fds[i]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): 2 read, 4 first flush, 8 later flush, 16 pipe";
+        PreferenceStore reopened(file());
+        EXPECT_EQ(reopened.getString("balance"), c.after);
+        EXPECT_EQ(reopened.hasKey("marker"), c.saves) << "nothing of a run that could not read the file is written";
+    }
+}
 
 }  // namespace
