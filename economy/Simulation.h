@@ -1,0 +1,33 @@
+// Runs the players of a profile in parallel and sums them up into the report's figures.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/PlayerRun.h"
+
+namespace economy {
+
+struct SimulationSettings {
+    int players = 10000;
+    int days = 30;
+    std::uint64_t seed = 1;
+    int threads = 1;
+    std::optional<double> ecpm;  // US dollars per 1,000 rewarded videos
+};
+
+// Player i gets the same seed in every run with the same settings, whichever thread plays it.
+std::vector<PlayerResult> SimulatePlayers(const World& world, const PlayerProfile& profile,
+                                          const SimulationSettings& settings);
+
+// The figures of one profile: per tier the three stages, per currency the payouts, and the run's totals.
+nlohmann::ordered_json Summarize(const World& world, const PlayerProfile& profile, const SimulationSettings& settings,
+                                 const std::vector<PlayerResult>& players);
+
+// Candidate minus baseline for every number the two reports share; texts that differ are kept as a pair.
+nlohmann::ordered_json Difference(const nlohmann::ordered_json& baseline, const nlohmann::ordered_json& candidate);
+
+}  // namespace economy
