@@ -135,7 +135,7 @@ private:
             _taskTargets[row] = Voltrel::Engagement::Dailytask::Tasks[row].firstTarget;
         if (_signIn) receive({CashOutCurrency::Currency_PayPal, CashOutCurrency::Currency_PP_SignPP});
         if (_phoneSign) {
-            const std::string event = "iP" + std::to_string(_phoneDay % Voltrel::Engagement::Iphone12Panel::kSignDays + 1);
+            const std::string event = std::string("iP").append(std::to_string(_phoneDay % Voltrel::Engagement::Iphone12Panel::kSignDays + 1));
             if (receive({CashOutCurrency::Currency_iPhone12, event})) ++_phoneDay;
         }
         if (_wheel) {
@@ -166,13 +166,11 @@ private:
 
     void move(const MoveRecord& record, int movesBefore) {
         const int size = record.groupSize;
-        for (int tile = 0; tile < size; ++tile) {
-            if (auto chip = RewardSchedule::tutorialChip(_level, movesBefore)) collectChip(*chip);
-            if (_level == RewardSchedule::kLevelOfLargestGroupChips)
-                if (auto chip = RewardSchedule::largestGroupChip(movesBefore)) collectChip(*chip);
-            if (_level >= RewardSchedule::kFirstLevelWithCoins && size > RewardSchedule::kMostTilesForChips)
-                collectChip(RewardSchedule::manyTilesChip());
-        }
+        if (auto chip = RewardSchedule::tutorialChip(_level, movesBefore)) collectChips(*chip, size);
+        if (_level == RewardSchedule::kLevelOfLargestGroupChips)
+            if (auto chip = RewardSchedule::largestGroupChip(movesBefore)) collectChips(*chip, size);
+        if (_level >= RewardSchedule::kFirstLevelWithCoins && size > RewardSchedule::kMostTilesForChips)
+            collectChips(RewardSchedule::manyTilesChip(), size);
         // One receive pop-up shows at a time: of two coins popped together only the first opens.
         if (_level >= RewardSchedule::kFirstLevelWithCoins && (record.paypalCoins || record.otherCoins))
             receive(RewardSchedule::coin(record.paypalCoins > 0));
@@ -219,9 +217,9 @@ private:
     void awardRain() {
         using Voltrel::CashOut::CashOutAwardRainView;
         const int coins = static_cast<int>(std::lround(CashOutAwardRainView::kRainBudget / CashOutAwardRainView::kBudgetPerCoin));
-        for (int c = 0; c < coins; ++c)
-            if (_random.unit() < _profile.rainCoinTapShare)
-                collectChip({CashOutCurrency::Currency_Amazon, CashOutCurrency::Currency_AM_FixRainAM});
+        int tapped = 0;
+        for (int c = 0; c < coins; ++c) tapped += _random.unit() < _profile.rainCoinTapShare ? 1 : 0;
+        collectChips({CashOutCurrency::Currency_Amazon, CashOutCurrency::Currency_AM_FixRainAM}, tapped);
         receive({CashOutCurrency::Currency_Amazon, CashOutCurrency::Currency_AM_RainAM});
     }
 
@@ -255,7 +253,7 @@ private:
     bool acceptsVideo() { return _random.unit() < _profile.videoAcceptShare; }
 
     CanShowResult offer(const RewardCall& call) {
-        return _pop->ShowCollectWithEvent(std::string(call.currency), std::string(call.eventName));
+        return _pop->ShowCollectWithEvent(call.currency, call.eventName);
     }
 
     void credit(CanShowResult result) {
@@ -284,10 +282,18 @@ private:
         return true;
     }
 
-    // A cash chip credits its offer when it lands, whatever the pick condition.
-    void collectChip(const RewardCall& call) {
-        CanShowResult result = offer(call);
-        if (result.canShow) credit(std::move(result));
+    // Cash chips: each asks for its offer when it is made and credits it when it lands, whatever the pick
+    // condition. The chips of one pop (or one rain) are all made before the first lands, so they land as one.
+    void collectChips(const RewardCall& call, int count) {
+        if (count <= 0) return;
+        CanShowResult landed;
+        for (int chip = 0; chip < count; ++chip) {
+            CanShowResult result = offer(call);
+            if (!result.canShow) continue;
+            if (!landed.canShow) landed = std::move(result);
+            else landed.value += result.value;
+        }
+        if (landed.canShow) credit(std::move(landed));
     }
 
     void watchVideo() {
@@ -317,10 +323,17 @@ private:
     Moment moment() const { return {std::max(0.0f, dayNow()), _videos}; }
 
     void checkReach() {
+        std::string currency;
+        double balance = 0;
         for (std::size_t t = 0; t < _runs.size(); ++t) {
             const TierSpec& tier = _world.tiers[t];
             if (tier.allBalance) continue;
-            const bool inReach = cash(tier.currency) >= tier.value;
+            // Tiers come grouped by currency: one balance read per currency.
+            if (tier.currency != currency) {
+                currency = tier.currency;
+                balance = cash(currency);
+            }
+            const bool inReach = balance >= tier.value;
             TierOutcome& outcome = _result.tiers[t];
             if (inReach && !outcome.reach.reached()) outcome.reach = moment();
             TierRun& run = _runs[t];
@@ -368,7 +381,7 @@ private:
     void request(std::size_t t, double value) {
         const TierSpec& tier = _world.tiers[t];
         // The reference server accepts; the module deducts the value under the request's review id.
-        _keeper->DeductAcceptedReview("r" + std::to_string(++_requests), tier.currency, value);
+        _keeper->DeductAcceptedReview(std::string("r").append(std::to_string(++_requests)), tier.currency, value);
         TierOutcome& outcome = _result.tiers[t];
         ++outcome.requests;
         if (!outcome.request.reached()) outcome.request = moment();
