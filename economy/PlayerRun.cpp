@@ -2,6 +2,8 @@
 // engagement features at the intervals the game offers them, and the redeem tiers through their two video phases.
 #include "economy/PlayerRun.h"
 
+#include "economy/LevelRewards.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "board/ComboScript.h"
 #include "board/model/RewardSchedule.h"
 #include "cashout/CashOutCurrency.h"
+#include "cashout/CurrencyFlyCash.h"
 #include "cashout/redeem/CurrencyCountDown.h"
 #include "cashout/redeem/CurrencyOrderRequest.h"
 #include "cashout/redeem/TierState.h"
@@ -43,6 +46,7 @@ constexpr std::int64_t kWakingHours = 14;
 constexpr std::int64_t kInstallEpoch = 1767225600;  // 2026-01-01 00:00 UTC: the first day's server date
 constexpr std::int64_t kRainSeconds = 14;       // count-down, about 6 s of coins, the 5 s before the view closes
 constexpr std::int64_t kCollectSeconds = 2;     // from an offer shown to its reward collected
+constexpr std::int64_t kBanknoteDrift = 30;     // an untapped banknote's drift until it leaves the screen
 constexpr std::uint64_t kRuleStream = 0x9E3779B97F4A7C15ull;
 constexpr int kWaitingPanelHours = 24;          // the PayPal waiting panel's period
 
@@ -71,7 +75,7 @@ public:
         _result.balanceByDay.assign(cells, 0);
         _result.payoutByDay.assign(cells, 0);
         // Which features this player uses at all.
-        for (bool* uses : {&_signIn, &_online, &_wheel, &_phoneSign, &_chest, &_rain, &_tasks})
+        for (bool* uses : {&_signIn, &_online, &_wheel, &_phoneSign, &_chest, &_rain, &_tasks, &_banknote})
             *uses = _random.unit() < profile.featureShare;
     }
 
@@ -108,6 +112,7 @@ private:
         _keeper->OnServerTime(_now);
         _pop = std::make_unique<QivNS::QivPopManager>(
             QivNS::QivRuleContext{*_keeper, _ruleRandom, [this] { return _now; }}, _world.config);
+        _nextBanknote = start + static_cast<std::int64_t>(Voltrel::CashOut::CurrencyFlyCash::kRestSeconds);
         newDayFeatures();
         visitPages();
         const int levels = _profile.levelsPerSession;
@@ -152,12 +157,13 @@ private:
         const Playthrough& moves = _world.plays.draw(_level, _random);
         const std::int64_t step = moves.empty() ? length : std::max<std::int64_t>(1, length / static_cast<std::int64_t>(moves.size() + 1));
         featuresDuring(start, length);
+        banknotes(start + length);
         for (std::size_t m = 0; m < moves.size(); ++m) {
             _now = start + static_cast<std::int64_t>(m + 1) * step;
             move(moves[m], static_cast<int>(m));
         }
         _now = start + length;
-        receive(RewardSchedule::victory(_level));
+        if (VictoryShown(_level, moves)) receive(RewardSchedule::victory(_level));
         _taskCounters[1] = _level;  // the level flow stores the new level number
         ++_level;
         onlineTime(length);
@@ -165,21 +171,12 @@ private:
     }
 
     void move(const MoveRecord& record, int movesBefore) {
-        const int size = record.groupSize;
-        if (auto chip = RewardSchedule::tutorialChip(_level, movesBefore)) collectChips(*chip, size);
-        if (_level == RewardSchedule::kLevelOfLargestGroupChips)
-            if (auto chip = RewardSchedule::largestGroupChip(movesBefore)) collectChips(*chip, size);
-        if (_level >= RewardSchedule::kFirstLevelWithCoins && size > RewardSchedule::kMostTilesForChips)
-            collectChips(RewardSchedule::manyTilesChip(), size);
-        // One receive pop-up shows at a time: of two coins popped together only the first opens.
-        if (_level >= RewardSchedule::kFirstLevelWithCoins && (record.paypalCoins || record.otherCoins))
-            receive(RewardSchedule::coin(record.paypalCoins > 0));
-        if (const int banner = ComboScript::BannerFor(size); banner >= 0) {
-            ++_taskCounters[static_cast<std::size_t>(2 + banner)];
-            if (_level >= RewardSchedule::kFirstLevelWithCoins)
-                if (auto merge = RewardSchedule::merge(size)) receive(*merge);
+        for (const LevelReward& reward : MoveRewards(_level, movesBefore, record)) {
+            if (reward.chips > 0) collectChips(reward.call, reward.chips);
+            else receive(reward.call);
         }
-        if (auto call = RewardSchedule::afterMove(_level, movesBefore)) receive(*call);
+        if (const int banner = ComboScript::BannerFor(record.groupSize); banner >= 0)
+            ++_taskCounters[static_cast<std::size_t>(2 + banner)];
     }
 
     // The gift chest and the award rain restart with the scene of every level.
@@ -198,6 +195,21 @@ private:
                 _now = start + t;
                 awardRain();
             }
+    }
+
+    // The flying banknote drifts after each rest; a tap plays a video, then offers its reward.
+    void banknotes(std::int64_t until) {
+        if (!_banknote) return;
+        const auto rest = static_cast<std::int64_t>(Voltrel::CashOut::CurrencyFlyCash::kRestSeconds);
+        while (_nextBanknote < until) {
+            _now = _nextBanknote;
+            const bool tapped = acceptsVideo();
+            if (tapped) {
+                watchVideo();
+                receive({CashOutCurrency::Currency_PayPal, CashOutCurrency::Currency_PP_FlyPP});
+            }
+            _nextBanknote += (tapped ? kCollectSeconds : kBanknoteDrift) + rest;
+        }
     }
 
     bool giftChest() {
@@ -481,7 +493,8 @@ private:
     std::array<int, 6> _taskCounters{};
     std::array<int, 6> _taskTargets{};
     bool _signIn = false, _online = false, _wheel = false, _phoneSign = false, _chest = false, _rain = false,
-         _tasks = false;
+         _tasks = false, _banknote = false;
+    std::int64_t _nextBanknote = 0;  // the flying banknote lives in the cash-out layer, across levels
     bool _payPalDirect = false;
     int _allBalanceArmed = 0;  // 1 once the waiting period armed it, 2 once offered
     std::vector<TierRun> _runs;

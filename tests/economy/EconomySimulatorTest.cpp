@@ -2,6 +2,7 @@
 // payouts that scale with the money values, tiers and rules that cannot pay, and input it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,9 +93,19 @@ TEST_F(EconomySimulator, SameOutputOnOneThreadAndOnFour) {
     EconomyOptions four = options(70, 6, 4, true);
     std::string error;
     std::ostringstream first, second;
+    one.csvFile = (_dir / "one.csv").string();
+    one.htmlFile = (_dir / "one.html").string();
+    four.csvFile = (_dir / "four.csv").string();
+    four.htmlFile = (_dir / "four.html").string();
     ASSERT_EQ(RunEconomy(one, first, error), 0) << error;
     ASSERT_EQ(RunEconomy(four, second, error), 0) << error;
     EXPECT_EQ(first.str(), second.str());
+    EXPECT_EQ(readFile(_dir / "one.csv"), readFile(_dir / "four.csv"));
+    EXPECT_EQ(readFile(_dir / "one.html"), readFile(_dir / "four.html"));
+    EXPECT_NE(readFile(_dir / "one.csv").find("casual,tiers.PayPal.0.reach.share,"), std::string::npos);
+    const std::string html = readFile(_dir / "one.html");
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+    EXPECT_NE(html.find("PayPal: balance over days"), std::string::npos);
     // The figures are not empty: casual players of the shipped configuration earn and some ask to redeem.
     const ordered_json parsed = ordered_json::parse(first.str());
     const auto& casual = figures(parsed, "casual");
@@ -123,14 +134,21 @@ TEST_F(EconomySimulator, DoublingPayPalMoneyDoublesItsPayouts) {
         if (rule.contains("coin_num")) rule["coin_num"] = twice(rule["coin_num"].get<std::string>());
     for (auto& item : paypal["item_configs"]) item["value"] = twice(item["value"].get<std::string>());
 
-    EconomyOptions base = options();
-    EconomyOptions scaled = options();
-    scaled.configFile = write("double.json", config.dump());
-    const ordered_json a = report(base), b = report(scaled);
-    for (const char* profile : {"casual", "engaged"}) {
+    // Side by side on the same players and draws: the candidate's differences are the baseline's own figures.
+    EconomyOptions o = options();
+    o.compareFile = write("double.json", config.dump());
+    const ordered_json compared = report(o);
+    ASSERT_EQ(compared["comparison"].size(), 2u);
+    for (const auto& entry : compared["comparison"]) {
+        const std::string profile = entry["profile"].get<std::string>();
         SCOPED_TRACE(profile);
+        const ordered_json a = {{"profiles", {entry["baseline"]}}}, b = {{"profiles", {entry["candidate"]}}};
         const auto& pa = currencyFigures(figures(a, profile), "PayPal");
         const auto& pb = currencyFigures(figures(b, profile), "PayPal");
+        const auto& differences = currencyFigures(entry["difference"], "PayPal");
+        const double paid = pa["payout_per_1000_installs"]["value"].get<double>();
+        EXPECT_NEAR(differences["payout_per_1000_installs"]["value"].get<double>(), paid, 1e-4 * paid);
+        EXPECT_GT(pa["payout_per_1000_installs"]["value"].get<double>(), 0);
         for (const char* figure : {"payout_per_1000_installs", "payout_per_1000_videos"}) {
             const double was = pa[figure]["value"].get<double>();
             EXPECT_NEAR(pb[figure]["value"].get<double>(), 2 * was, 1e-4 * std::max(1.0, was)) << figure;
