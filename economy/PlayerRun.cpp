@@ -5,13 +5,16 @@
 #include "economy/LevelRewards.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "board/ComboScript.h"
 #include "board/model/RewardSchedule.h"
+#include "board/progress/LevelWins.h"
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CurrencyFlyCash.h"
 #include "cashout/redeem/CurrencyCountDown.h"
@@ -49,9 +52,9 @@ constexpr std::int64_t kCollectSeconds = 2;     // from an offer shown to its re
 constexpr std::int64_t kBanknoteDrift = 30;     // an untapped banknote's drift until it leaves the screen
 constexpr std::uint64_t kRuleStream = 0x9E3779B97F4A7C15ull;
 constexpr int kWaitingPanelHours = 24;          // the PayPal waiting panel's period
+constexpr std::size_t kFirstBannerRow = 2;      // task rows 2 to 5 count the four banner words in order
 
 const std::string kPayPal(CashOutCurrency::Currency_PayPal);
-const std::string kIPhone(CashOutCurrency::Currency_iPhone12);
 
 std::int64_t seconds(std::chrono::hours h) { return std::chrono::duration_cast<std::chrono::seconds>(h).count(); }
 
@@ -164,7 +167,10 @@ private:
         }
         _now = start + length;
         if (VictoryShown(_level, moves)) receive(RewardSchedule::victory(_level));
-        _taskCounters[1] = _level;  // the level flow stores the new level number
+        // The level flow stores the new level number in its counter.
+        for (std::size_t row = 0; row < kTaskRows; ++row)
+            if (Voltrel::Engagement::Dailytask::Tasks[row].counterKey == board::LevelWins::PassScene2)
+                _taskCounters[row] = _level;
         ++_level;
         onlineTime(length);
         checkReach();
@@ -175,8 +181,9 @@ private:
             if (reward.chips > 0) collectChips(reward.call, reward.chips);
             else receive(reward.call);
         }
+        // The praise banner counts its word, the counter of the task row of that name.
         if (const int banner = ComboScript::BannerFor(record.groupSize); banner >= 0)
-            ++_taskCounters[static_cast<std::size_t>(2 + banner)];
+            ++_taskCounters[kFirstBannerRow + static_cast<std::size_t>(banner)];
     }
 
     // The gift chest and the award rain restart with the scene of every level.
@@ -490,8 +497,9 @@ private:
     int _phoneDay = 0;
     int _onlineClaims = 0;
     std::int64_t _onlineSeconds = 0;
-    std::array<int, 6> _taskCounters{};
-    std::array<int, 6> _taskTargets{};
+    static constexpr std::size_t kTaskRows = std::tuple_size_v<decltype(Voltrel::Engagement::Dailytask::Tasks)>;
+    std::array<int, kTaskRows> _taskCounters{};
+    std::array<int, kTaskRows> _taskTargets{};
     bool _signIn = false, _online = false, _wheel = false, _phoneSign = false, _chest = false, _rain = false,
          _tasks = false, _banknote = false;
     std::int64_t _nextBanknote = 0;  // the flying banknote lives in the cash-out layer, across levels

@@ -144,6 +144,12 @@ std::vector<double> column(const ordered_json& list, const char* member, const c
     return values;
 }
 
+// A tier's own name, with its currency in front unless the name already starts with it.
+std::string tierLabel(const ordered_json& tier) {
+    const std::string currency = tier["currency"].get<std::string>(), name = tier["name"].get<std::string>();
+    return name.starts_with(currency) ? name : currency + " " + name;
+}
+
 std::string profileSection(const ordered_json& profile) {
     std::string html = "<h2>Profile " + escaped(profile["profile"].get<std::string>()) + "</h2>\n<p>" +
                        std::to_string(profile["players"].get<int>()) + " players, " +
@@ -156,7 +162,7 @@ std::string profileSection(const ordered_json& profile) {
             return tier.contains(stage) && tier[stage].is_object() ? number(tier[stage]["share"]["value"]) : std::string("–");
         };
         const bool reach = tier["reach"].is_object() && tier["reach"]["days"]["p50"].is_object();
-        html += "<tr><td>" + escaped(tier["currency"].get<std::string>() + " " + tier["name"].get<std::string>()) + "</td><td>" +
+        html += "<tr><td>" + escaped(tierLabel(tier)) + "</td><td>" +
                 share("reach") + "</td><td>" + share("request") + "</td><td>" + share("redeemed") + "</td><td>" +
                 (reach ? number(tier["reach"]["days"]["p50"]["value"]) : std::string("–")) + "</td><td>" +
                 (tier.contains("requests_per_1000_players") ? number(tier["requests_per_1000_players"]["value"]) : "–") +
@@ -174,8 +180,7 @@ std::string profileSection(const ordered_json& profile) {
     std::vector<Series> reach;
     for (const auto& tier : profile["tiers"])
         if (tier.contains("reach_share_by_day"))
-            reach.push_back({tier["currency"].get<std::string>() + " " + tier["name"].get<std::string>(),
-                             column(tier["reach_share_by_day"], nullptr)});
+            reach.push_back({tierLabel(tier), column(tier["reach_share_by_day"], nullptr)});
     html += plot("Time to each tier: share of players with the balance in reach, by day", reach, false);
     std::vector<Series> payout;
     for (const auto& currency : profile["currencies"])
