@@ -2,6 +2,7 @@
 // engagement features at the intervals the game offers them, and the redeem tiers through their two video phases.
 #include "economy/PlayerRun.h"
 
+#include "economy/FeatureTimes.h"
 #include "economy/LevelRewards.h"
 
 #include <algorithm>
@@ -16,13 +17,10 @@
 #include "board/model/RewardSchedule.h"
 #include "board/progress/LevelWins.h"
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CurrencyFlyCash.h"
 #include "cashout/redeem/CurrencyCountDown.h"
 #include "cashout/redeem/CurrencyOrderRequest.h"
 #include "cashout/redeem/TierState.h"
 #include "cashout/wallet/NewCurrencyTypeView.h"
-#include "engagement/chest/CashOutChestBtn.h"
-#include "engagement/common/CashOutReturningBtn.h"
 #include "engagement/dailytask/Dailytask.h"
 #include "engagement/phone/Iphone12Panel.h"
 #include "engagement/rain/CashOutAwardRainView.h"
@@ -47,9 +45,6 @@ constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kFirstSessionHour = 8;   // sessions spread over the waking hours
 constexpr std::int64_t kWakingHours = 14;
 constexpr std::int64_t kInstallEpoch = 1767225600;  // 2026-01-01 00:00 UTC: the first day's server date
-constexpr std::int64_t kRainSeconds = 14;       // count-down, about 6 s of coins, the 5 s before the view closes
-constexpr std::int64_t kCollectSeconds = 2;     // from an offer shown to its reward collected
-constexpr std::int64_t kBanknoteDrift = 30;     // an untapped banknote's drift until it leaves the screen
 constexpr std::uint64_t kRuleStream = 0x9E3779B97F4A7C15ull;
 constexpr int kWaitingPanelHours = 24;          // the PayPal waiting panel's period
 constexpr std::size_t kFirstBannerRow = 2;      // task rows 2 to 5 count the four banner words in order
@@ -115,7 +110,7 @@ private:
         _keeper->OnServerTime(_now);
         _pop = std::make_unique<QivNS::QivPopManager>(
             QivNS::QivRuleContext{*_keeper, _ruleRandom, [this] { return _now; }}, _world.config);
-        _nextBanknote = start + static_cast<std::int64_t>(Voltrel::CashOut::CurrencyFlyCash::kRestSeconds);
+        _nextBanknote = start + FeatureTimes::FirstBanknote();
         newDayFeatures();
         visitPages();
         const int levels = _profile.levelsPerSession;
@@ -188,17 +183,13 @@ private:
 
     // The gift chest and the award rain restart with the scene of every level.
     void featuresDuring(std::int64_t start, std::int64_t length) {
-        using Voltrel::CashOut::CashOutChestBtn;
         if (_chest)
-            for (auto t = static_cast<std::int64_t>(CashOutChestBtn::kAwaitTime); t < length;) {
+            for (std::int64_t t = FeatureTimes::FirstChest(); t < length;) {
                 _now = start + t;
-                const bool taken = giftChest();
-                t += (taken ? kCollectSeconds : static_cast<std::int64_t>(CashOutChestBtn::kSustainTime)) +
-                     static_cast<std::int64_t>(CashOutChestBtn::kAwaitTime);
+                t = FeatureTimes::NextChest(t, giftChest());
             }
         if (_rain)
-            for (std::int64_t t = Voltrel::CashOut::CashOutReturningBtn::kReturnSeconds; t + kRainSeconds < length;
-                 t += kRainSeconds + Voltrel::CashOut::CashOutReturningBtn::kReturnSeconds) {
+            for (std::int64_t t = FeatureTimes::FirstRain(); t + FeatureTimes::kRainSeconds < length; t = FeatureTimes::NextRain(t)) {
                 _now = start + t;
                 awardRain();
             }
@@ -207,7 +198,6 @@ private:
     // The flying banknote drifts after each rest; a tap plays a video, then offers its reward.
     void banknotes(std::int64_t until) {
         if (!_banknote) return;
-        const auto rest = static_cast<std::int64_t>(Voltrel::CashOut::CurrencyFlyCash::kRestSeconds);
         while (_nextBanknote < until) {
             _now = _nextBanknote;
             const bool tapped = acceptsVideo();
@@ -215,7 +205,7 @@ private:
                 watchVideo();
                 receive({CashOutCurrency::Currency_PayPal, CashOutCurrency::Currency_PP_FlyPP});
             }
-            _nextBanknote += (tapped ? kCollectSeconds : kBanknoteDrift) + rest;
+            _nextBanknote = FeatureTimes::NextBanknote(_nextBanknote, tapped);
         }
     }
 

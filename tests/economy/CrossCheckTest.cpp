@@ -1,7 +1,7 @@
-// The simulator's model of the on-board rewards against the real game: the headless game, started against the
-// reference server, is played by a scripted player who always taps the hint's group (the largest, the first in
-// row order) and collects every offer; the receive flows it asks for per level are counted from its log and
-// compared with what the simulator's recorded playthroughs of the same levels ask for, within Poisson bounds.
+// The simulator's model against the real game, started headless against the reference server: per level, a
+// scripted player who always taps the hint's group (the largest, the first in row order) and collects every offer;
+// the receive flows it asks for are counted from its log and compared with what the simulator's recorded
+// playthroughs of the same levels ask for, within Poisson bounds. Per minute, the gift chest left alone.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,6 +24,7 @@
 
 #include "RewardServerProcess.h"
 #include "board/model/RewardSchedule.h"
+#include "economy/FeatureTimes.h"
 #include "economy/LevelPlays.h"
 #include "economy/LevelRewards.h"
 
@@ -185,21 +186,60 @@ std::map<std::string, double> modelled(const LevelPlays& plays) {
     return expected;
 }
 
+// Starts the game on the reference server and enters the level before the first one with coins.
+void enterLevel(HeadlessGame& game) {
+    game.send("advance 1.5");
+    ASSERT_EQ(game.send("network")["idle"], true);
+    ASSERT_EQ(game.send("cashout")["enabled"], true);
+    for (const char* setup : {"pref set int Noviclevel 6", "pref set int index 4", "pref set int SwitchScenes 2",
+                              "tap //Scene2_btn", "advance 1"})
+        game.send(setup);
+    ASSERT_TRUE(game.send("board").contains("grid"));
+}
+
+std::vector<std::string> gameOptions(const testing_support::RewardServerProcess& server) {
+    return {"--seed", "3", "--set", "reward_host=" + server.host(), "--set",
+            std::string("reward_key=") + testing_support::RewardServerProcess::key};
+}
+
+// The gift chest left alone on a level: the moments it shows, per second of the level, against the model's.
+TEST(EconomyCrossCheck, GiftChestOffersPerMinuteMatchTheRealGame) {
+    testing_support::RewardServerProcess server;
+    ASSERT_TRUE(server.running());
+    const fs::path log = fs::temp_directory_path() / ("brixel_cross_check_chest_" + std::to_string(::getpid()) + ".log");
+    constexpr int kSeconds = 300;
+    std::vector<std::int64_t> shown;
+    {
+        HeadlessGame game(gameOptions(server), log);
+        enterLevel(game);
+        ASSERT_FALSE(HasFatalFailure());
+        bool was = false;
+        for (int second = 1; second <= kSeconds; ++second) {
+            game.send("advance 1");
+            const json chest = game.send("find //CashOutChestBtn");
+            const bool now = chest.value("activeInHierarchy", false);
+            if (now && !was) shown.push_back(second);
+            was = now;
+        }
+        game.send("quit");
+    }
+    fs::remove(log);
+    std::vector<std::int64_t> modelled;
+    for (std::int64_t t = FeatureTimes::FirstChest(); t <= kSeconds; t = FeatureTimes::NextChest(t, false))
+        modelled.push_back(t);
+    ASSERT_EQ(shown.size(), modelled.size());
+    // The level scene starts about a second after the tap that loads it.
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], modelled[i], 3) << "offer " << i;
+}
+
 TEST(EconomyCrossCheck, OnBoardRewardsPerLevelMatchTheRealGame) {
     testing_support::RewardServerProcess server;
     ASSERT_TRUE(server.running());
     const fs::path log = fs::temp_directory_path() / ("brixel_cross_check_" + std::to_string(::getpid()) + ".log");
     {
-        HeadlessGame game({"--seed", "3", "--set", "reward_host=" + server.host(), "--set",
-                           std::string("reward_key=") + testing_support::RewardServerProcess::key},
-                          log);
-        game.send("advance 1.5");
-        ASSERT_EQ(game.send("network")["idle"], true);
-        ASSERT_EQ(game.send("cashout")["enabled"], true);
-        // Past the tutorial, on the level before the first one with coins.
-        for (const char* setup : {"pref set int Noviclevel 6", "pref set int index 4", "pref set int SwitchScenes 2",
-                                  "tap //Scene2_btn", "advance 1"})
-            game.send(setup);
+        HeadlessGame game(gameOptions(server), log);
+        enterLevel(game);
+        ASSERT_FALSE(HasFatalFailure());
         playLevel(game);
         ASSERT_FALSE(HasFatalFailure());
         game.send("flush");
