@@ -292,12 +292,19 @@ private:
     }
 
     // Cash chips: each asks for its offer when it is made and credits it when it lands, whatever the pick
-    // condition. The chips of one pop (or one rain) are all made before the first lands, so they land as one.
+    // condition. The chips of one pop (or one rain) are all made before the first lands, so they land as one, and
+    // they all see the same balance: the band is chosen once and each chip asks the event's own rule.
     void collectChips(const RewardCall& call, int count) {
         if (count <= 0) return;
+        const auto currency = _pop->popManagers.find(call.currency);
+        if (currency == _pop->popManagers.end() || !currency->second.cashRuleManager) return;
+        const auto event = currency->second.eventPopManagers.find(call.eventName);
+        if (event == currency->second.eventPopManagers.end()) return;
+        const QivNS::CurrencyConfig& config = currency->second.currencyConfig;
+        const QivNS::ValueLimit limit = currency->second.cashRuleManager->GetNextValueLimit();
         CanShowResult landed;
         for (int chip = 0; chip < count; ++chip) {
-            CanShowResult result = offer(call);
+            CanShowResult result = event->second->CanShowAndCount(config.currency, config.isFloat, limit);
             if (!result.canShow) continue;
             if (!landed.canShow) landed = std::move(result);
             else landed.value += result.value;
