@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -202,13 +203,14 @@ std::vector<std::string> gameOptions(const testing_support::RewardServerProcess&
             std::string("reward_key=") + testing_support::RewardServerProcess::key};
 }
 
-// The gift chest left alone on a level: the moments it shows, per second of the level, against the model's.
-TEST(EconomyCrossCheck, GiftChestOffersPerMinuteMatchTheRealGame) {
+// The gift chest and the award rain left alone on a level: the moments they show against the model's.
+TEST(EconomyCrossCheck, GiftChestAndRainOffersPerMinuteMatchTheRealGame) {
     testing_support::RewardServerProcess server;
     ASSERT_TRUE(server.running());
     const fs::path log = fs::temp_directory_path() / ("brixel_cross_check_chest_" + std::to_string(::getpid()) + ".log");
     constexpr int kSeconds = 300;
     std::vector<std::int64_t> shown;
+    std::optional<std::int64_t> rainShown;
     {
         HeadlessGame game(gameOptions(server), log);
         enterLevel(game);
@@ -216,10 +218,11 @@ TEST(EconomyCrossCheck, GiftChestOffersPerMinuteMatchTheRealGame) {
         bool was = false;
         for (int second = 1; second <= kSeconds; ++second) {
             game.send("advance 1");
-            const json chest = game.send("find //CashOutChestBtn");
-            const bool now = chest.value("activeInHierarchy", false);
+            const bool now = game.send("find //CashOutChestBtn").value("activeInHierarchy", false);
             if (now && !was) shown.push_back(second);
             was = now;
+            if (!rainShown && game.send("find //CashOutAwardRainBtn").value("activeInHierarchy", false))
+                rainShown = second;
         }
         game.send("quit");
     }
@@ -230,6 +233,9 @@ TEST(EconomyCrossCheck, GiftChestOffersPerMinuteMatchTheRealGame) {
     ASSERT_EQ(shown.size(), modelled.size());
     // The level scene starts about a second after the tap that loads it.
     for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], modelled[i], 3) << "offer " << i;
+    // The award rain's button, left untapped, shows once.
+    ASSERT_TRUE(rainShown);
+    EXPECT_NEAR(*rainShown, FeatureTimes::FirstRain(), 3);
 }
 
 TEST(EconomyCrossCheck, OnBoardRewardsPerLevelMatchTheRealGame) {
