@@ -100,16 +100,19 @@ std::optional<ordered_json> BuildReport(const EconomyOptions& options, std::stri
     report["days"] = options.settings.days;
     const std::vector<TierSpec> candidateTiers = candidate ? TiersOf(*candidate) : std::vector<TierSpec>{};
     for (const PlayerProfile& profile : profiles->profiles) {
-        const ordered_json baseline =
-            Summarize(world, profile, options.settings, SimulatePlayers(world, profile, options.settings));
+        const std::vector<PlayerResult> players = SimulatePlayers(world, profile, options.settings);
+        const ordered_json baseline = Summarize(world, profile, options.settings, players);
         if (!candidate) {
             report["profiles"].push_back(baseline);
             continue;
         }
         const World other{*candidate, candidateTiers, plays, options.settings.days};
-        const ordered_json second = Summarize(other, profile, options.settings, SimulatePlayers(other, profile, options.settings));
-        report["comparison"].push_back(
-            {{"profile", profile.name}, {"baseline", baseline}, {"candidate", second}, {"difference", Difference(baseline, second)}});
+        const std::vector<PlayerResult> again = SimulatePlayers(other, profile, options.settings);
+        const ordered_json second = Summarize(other, profile, options.settings, again);
+        report["comparison"].push_back({{"profile", profile.name},
+                                        {"baseline", baseline},
+                                        {"candidate", second},
+                                        {"difference", PairedDifference(world, players, baseline, other, again, second)}});
     }
     return report;
 }

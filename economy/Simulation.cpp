@@ -194,4 +194,65 @@ ordered_json Difference(const ordered_json& baseline, const ordered_json& candid
     return ordered_json::array({baseline, candidate});
 }
 
+namespace {
+
+// Mean over players of candidate minus baseline, with its interval.
+ordered_json paired(const std::vector<PlayerResult>& a, const std::vector<PlayerResult>& b, auto value, double scale) {
+    std::vector<double> differences;
+    differences.reserve(a.size());
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) differences.push_back(value(b[i]) - value(a[i]));
+    return interval(MeanOf(differences, scale));
+}
+
+double payout(const PlayerResult& p, std::size_t currency, std::size_t days) {
+    double sum = 0;
+    for (std::size_t d = 0; d < days; ++d) sum += p.payoutByDay[currency * days + d];
+    return sum;
+}
+
+}  // namespace
+
+ordered_json PairedDifference(const World& aWorld, const std::vector<PlayerResult>& a, const ordered_json& aSummary,
+                              const World& bWorld, const std::vector<PlayerResult>& b, const ordered_json& bSummary) {
+    ordered_json out = Difference(aSummary, bSummary);
+    out["videos_per_player"] = paired(a, b, [](const PlayerResult& p) { return p.videos; }, 1);
+    const auto days = static_cast<std::size_t>(aWorld.days);
+    for (std::size_t c = 0; c < CashCurrencies().size() && c < out["currencies"].size(); ++c)
+        out["currencies"][c]["payout_per_1000_installs"] =
+            paired(a, b, [c, days](const PlayerResult& p) { return payout(p, c, days); }, 1000);
+    ordered_json tiers = ordered_json::array();
+    for (std::size_t t = 0; t < aWorld.tiers.size(); ++t) {
+        const TierSpec& spec = aWorld.tiers[t];
+        const auto match = std::find_if(bWorld.tiers.begin(), bWorld.tiers.end(), [&](const TierSpec& other) {
+            return other.currency == spec.currency && other.index == spec.index;
+        });
+        if (match == bWorld.tiers.end()) continue;  // a tier the candidate does not have
+        const auto u = static_cast<std::size_t>(match - bWorld.tiers.begin());
+        ordered_json tier = Difference(aSummary["tiers"][t], bSummary["tiers"][u]);
+        auto share = [&](Moment TierOutcome::*stage, const char* name) {
+            if (!tier.contains(name) || !tier[name].is_object()) return;
+            std::vector<double> differences;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                differences.push_back(((b[i].tiers[u].*stage).reached() ? 1.0 : 0.0) -
+                                      ((a[i].tiers[t].*stage).reached() ? 1.0 : 0.0));
+            tier[name]["share"] = interval(MeanOf(differences));
+        };
+        share(&TierOutcome::reach, "reach");
+        share(&TierOutcome::request, "request");
+        share(&TierOutcome::redeem, "redeemed");
+        auto perThousand = [&](const char* name, auto value) {
+            if (!tier.contains(name)) return;
+            std::vector<double> differences;
+            for (std::size_t i = 0; i < a.size(); ++i) differences.push_back(value(b[i].tiers[u]) - value(a[i].tiers[t]));
+            tier[name] = interval(MeanOf(differences, 1000));
+        };
+        perThousand("requests_per_1000_players", [](const TierOutcome& o) { return o.requests; });
+        perThousand("expired_value_held_per_1000_players", [](const TierOutcome& o) { return o.expiredValue; });
+        perThousand("redeemed_value_per_1000_players", [](const TierOutcome& o) { return o.redeemedValue; });
+        tiers.push_back(std::move(tier));
+    }
+    out["tiers"] = std::move(tiers);
+    return out;
+}
+
 }  // namespace economy

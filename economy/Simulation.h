@@ -30,4 +30,11 @@ nlohmann::ordered_json Summarize(const World& world, const PlayerProfile& profil
 // Candidate minus baseline for every number the two reports share; texts that differ are kept as a pair.
 nlohmann::ordered_json Difference(const nlohmann::ordered_json& baseline, const nlohmann::ordered_json& candidate);
 
+// The difference of two summaries of the same players: tiers matched by currency and index, and the figures that
+// are means over players (shares, per-1,000 figures, videos) with the interval of the players' paired differences.
+nlohmann::ordered_json PairedDifference(const World& baselineWorld, const std::vector<PlayerResult>& baseline,
+                                        const nlohmann::ordered_json& baselineSummary, const World& candidateWorld,
+                                        const std::vector<PlayerResult>& candidate,
+                                        const nlohmann::ordered_json& candidateSummary);
+
 }  // namespace economy

@@ -149,6 +149,12 @@ TEST_F(EconomySimulator, DoublingPayPalMoneyDoublesItsPayouts) {
         const double paid = pa["payout_per_1000_installs"]["value"].get<double>();
         EXPECT_NEAR(differences["payout_per_1000_installs"]["value"].get<double>(), paid, 1e-4 * paid);
         EXPECT_GT(pa["payout_per_1000_installs"]["value"].get<double>(), 0);
+        // Every player decides the same on both: the paired differences of the shares are exactly 0.
+        for (const auto& tier : entry["difference"]["tiers"])
+            if (tier["currency"] == "PayPal" && tier.contains("redeemed")) {
+                EXPECT_EQ(tier["redeemed"]["share"]["low"].get<double>(), 0);
+                EXPECT_EQ(tier["redeemed"]["share"]["high"].get<double>(), 0);
+            }
         for (const char* figure : {"payout_per_1000_installs", "payout_per_1000_videos"}) {
             const double was = pa[figure]["value"].get<double>();
             EXPECT_NEAR(pb[figure]["value"].get<double>(), 2 * was, 1e-4 * std::max(1.0, was)) << figure;
