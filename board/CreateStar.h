@@ -54,7 +54,8 @@ public:
     std::array<engine::Template, 2> Reward;  // markers: [0] "PP" on groups of 5-7, [1] on groups of 8-10
     std::vector<engine::Ref<Brixel_Cell>> MaxPreStarArea;  // the first largest group: the hint
     std::vector<engine::TweenHandle> HintPulses;           // stopped at the next refresh, so pulses never pile up
-    int difficulty = 18;
+    static constexpr int kDefaultDifficulty = 18;
+    int difficulty = kDefaultDifficulty;
     int StartTargetScore = 2000;
 
     std::vector<engine::Ref<Brixel_Cell>> StarList;

@@ -2,27 +2,26 @@
 #include "board/PopRewards.h"
 
 #include "board/RewardScrppt.h"
+#include "board/model/RewardSchedule.h"
 
 namespace board {
 
 namespace {
-constexpr int kMostTilesToCollectACoin = 4;  // in larger groups a coin pops with its tile
-constexpr int kFirstLevelWithCoins = 6;      // the level number (index + 1) from which coins are refilled
-constexpr int kLevelOfLargestGroupChips = 5;
+using S = RewardSchedule;
 }  // namespace
 
 void askRewardRules(RewardScrppt& rewards, Brixel_Cell& tile, int groupSize, int levelIndex) {
-    if (groupSize <= kMostTilesToCollectACoin) rewards.CreateReward(tile);
+    if (groupSize <= S::kMostTilesToCollectACoin) rewards.CreateReward(tile);
     rewards.CreatePpReward(tile);
     rewards.CreatePpReward2(tile);
     rewards.CreatePpReward3(tile);
     rewards.CreatePpReward6(tile);
-    if (levelIndex == kLevelOfLargestGroupChips) rewards.CreatePpReward5(tile);
+    if (levelIndex == S::kLevelOfLargestGroupChips) rewards.CreatePpReward5(tile);
 }
 
 void groupPopped(RewardScrppt& rewards, int levelIndex) {
-    if (levelIndex >= kFirstLevelWithCoins) rewards.updateReward();
-    if (levelIndex == kLevelOfLargestGroupChips) rewards.AClick += 1;
+    if (levelIndex >= S::kFirstLevelWithCoins) rewards.updateReward();
+    if (levelIndex == S::kLevelOfLargestGroupChips) rewards.AClick += 1;
 }
 
 }  // namespace board

@@ -7,6 +7,7 @@
 #include "board/CreateStar.h"
 #include "board/GroupLabels.h"
 #include "board/model/GameMode.h"
+#include "board/model/RewardSchedule.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/CashOutSmallView.h"
@@ -31,55 +32,46 @@ bool RewardScrppt::cashOutMode2() const {
     return Voltrel::CashOut::CashOutManager::CashOutBool && board::GameMode::current(engine().prefs()).mode2;
 }
 
-void RewardScrppt::openReceive(const char* currency, const char* eventName) {
-    Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView(currency, eventName);
+void RewardScrppt::openReceive(const board::RewardCall& call) {
+    Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView(std::string(call.currency), std::string(call.eventName));
 }
 
-void RewardScrppt::chip(const char* currency, const char* eventName, Brixel_Cell& tile) {
+void RewardScrppt::chip(const board::RewardCall& call, Brixel_Cell& tile) {
     if (auto* chips = Voltrel::CashOut::CashOutSmallView::instance.get())
-        chips->CreateCashOutSmall(currency, eventName, tile.object().worldPosition(), nullptr, true);
+        chips->CreateCashOutSmall(std::string(call.currency), std::string(call.eventName), tile.object().worldPosition(),
+                                  nullptr, true);
 }
 
 void RewardScrppt::SelectReward() {
-    if (!board::GameMode::current(engine().prefs()).mode2 || LevelIndex > 4) return;
+    if (!board::GameMode::current(engine().prefs()).mode2 || LevelIndex > board::RewardSchedule::kLastTutorialMoveLevel)
+        return;
     const int c = ClickCount++;
     if (!Voltrel::CashOut::CashOutManager::CashOutBool) return;
-    if (LevelIndex == 1 && c == 0) openReceive("PayPal", "FreePP");
-    if (LevelIndex == 1 && c == 1) openReceive("Amazon", "FreeAM");
-    if (LevelIndex == 3 && c == 0) openReceive("PayPal", "LevelPP3");
-    if (LevelIndex == 3 && c == 2) openReceive("Amazon", "LevelAM3");
-    if (LevelIndex == 4 && c == 1) openReceive("PayPal", "LevelPP4");
+    if (auto call = board::RewardSchedule::afterMove(LevelIndex, c)) openReceive(*call);
 }
 
-void RewardScrppt::CreatePpReward(Brixel_Cell& tile) {
-    if (!cashOutMode2() || LevelIndex != 1) return;
-    if (ClickCount == 2) chip("PayPal", "FixPP1", tile);
-    if (ClickCount == 3) chip("Amazon", "FixAM1", tile);
+void RewardScrppt::tutorialChip(int levelIndex, Brixel_Cell& tile) {
+    if (!cashOutMode2() || LevelIndex != levelIndex) return;
+    if (auto call = board::RewardSchedule::tutorialChip(LevelIndex, ClickCount)) chip(*call, tile);
 }
 
-void RewardScrppt::CreatePpReward2(Brixel_Cell& tile) {
-    if (!cashOutMode2() || LevelIndex != 2) return;
-    if (ClickCount == 0 || ClickCount == 2 || ClickCount == 3) chip("PayPal", "FixPP2", tile);
-    if (ClickCount == 1 || ClickCount == 4) chip("Amazon", "FixAM2", tile);
-}
-
-void RewardScrppt::CreatePpReward3(Brixel_Cell& tile) {
-    if (!cashOutMode2() || LevelIndex != 3) return;
-    if (ClickCount == 1) chip("Amazon", "FixAM3", tile);
-    if (ClickCount == 3) chip("PayPal", "FixPP3", tile);
-}
+void RewardScrppt::CreatePpReward(Brixel_Cell& tile) { tutorialChip(1, tile); }
+void RewardScrppt::CreatePpReward2(Brixel_Cell& tile) { tutorialChip(2, tile); }
+void RewardScrppt::CreatePpReward3(Brixel_Cell& tile) { tutorialChip(3, tile); }
 
 void RewardScrppt::CreatePpReward5(Brixel_Cell& tile) {
-    if (!cashOutMode2() || LevelIndex != 5 || !CreateStar::instance) return;
+    if (!cashOutMode2() || LevelIndex != board::RewardSchedule::kLevelOfLargestGroupChips || !CreateStar::instance)
+        return;
     const auto& largest = CreateStar::instance->MaxPreStarArea;
     if (std::find(largest.begin(), largest.end(), engine::Ref<Brixel_Cell>(&tile)) == largest.end()) return;
-    if (AClick == 0) chip("PayPal", "FixPP5", tile);
-    if (AClick == 1) chip("Amazon", "FixAM5", tile);
+    if (auto call = board::RewardSchedule::largestGroupChip(AClick)) chip(*call, tile);
 }
 
 void RewardScrppt::CreatePpReward6(Brixel_Cell& tile) {
-    if (!cashOutMode2() || LevelIndex <= 5 || count <= 10) return;
-    chip("PayPal", "FixManyPP", tile);
+    if (!cashOutMode2() || LevelIndex < board::RewardSchedule::kFirstLevelWithCoins ||
+        count <= board::RewardSchedule::kMostTilesForChips)
+        return;
+    chip(board::RewardSchedule::manyTilesChip(), tile);
     forgetCoin(tile);
 }
 
@@ -96,12 +88,13 @@ void RewardScrppt::forgetCoin(Brixel_Cell& tile) {
 
 void RewardScrppt::CreateReward(Brixel_Cell& tile) {
     engine::SceneObject* coin = board::GroupLabels::rewardChild(tile);
-    if (LevelIndex < 6 || !coin) return;
+    if (LevelIndex < board::RewardSchedule::kFirstLevelWithCoins || !coin) return;
     const bool paypal = coin->tag() == "PP";
     if (!paypal && coin->tag() != "Diamond") return;  // a marker pays nothing itself
     forgetCoin(tile);
+    const board::RewardCall call = board::RewardSchedule::coin(paypal);
     Voltrel::CashOut::CashOutInstance::Instance().OpenRecvieView(
-        paypal ? "PayPal" : "Amazon", paypal ? "LevelPP" : "LevelAM", [self = engine::Ref<RewardScrppt>(this)] {
+        std::string(call.currency), std::string(call.eventName), [self = engine::Ref<RewardScrppt>(this)] {
             if (self) self->updateReward();
         });
 }
@@ -129,12 +122,13 @@ void RewardScrppt::PlayAnim() {
 }
 
 void RewardScrppt::placeStartCoins() {
-    if (!cashOutMode2() || LevelIndex <= 5 || !TheWallet || !CreateStar::instance) return;
+    if (!cashOutMode2() || LevelIndex < board::RewardSchedule::kFirstLevelWithCoins || !TheWallet || !CreateStar::instance)
+        return;
     std::vector<engine::Ref<Brixel_Cell>> free;
     for (const auto& tile : CreateStar::instance->StarList)
         if (tile && !board::GroupLabels::rewardChild(*tile)) free.push_back(tile);
     // Picking only among free tiles: a resumed board with few tiles gets fewer coins instead of a endless loop.
-    for (size_t n = 0; n < 3 && !free.empty(); ++n) {
+    for (int n = 0; n < board::RewardSchedule::kStartCoins && !free.empty(); ++n) {
         const size_t pick = static_cast<size_t>(engine().random().range(0, static_cast<int>(free.size())));
         Brixel_Cell& tile = *free[pick];
         free.erase(free.begin() + static_cast<std::ptrdiff_t>(pick));
@@ -146,21 +140,13 @@ void RewardScrppt::placeStartCoins() {
 }
 
 void RewardScrppt::CreatePPorDiamod(int n) {
-    if (!cashOutMode2() || LevelIndex <= 5) return;
-    if (n >= 5 && n <= 7) openReceive("PayPal", "MergePP");
-    else if (n >= 8 && n <= 10) openReceive("Amazon", "MergeAM");
+    if (!cashOutMode2() || LevelIndex < board::RewardSchedule::kFirstLevelWithCoins) return;
+    if (auto call = board::RewardSchedule::merge(n)) openReceive(*call);
 }
 
 void RewardScrppt::CustomsClearanceReward() {
     if (!Voltrel::CashOut::CashOutManager::CashOutBool) return;
-    switch (LevelIndex) {
-        case 1: return openReceive("BTC", "FreeBT");
-        case 2: return openReceive("Amazon", "PassAM2");
-        case 3: return openReceive("PayPal", "PassPP3");
-        case 4: return openReceive("Amazon", "PassAM4");
-        case 5: return openReceive("PayPal", "PassPP5");
-        default: return openReceive("PayPal", "PassPP");
-    }
+    openReceive(board::RewardSchedule::victory(LevelIndex));
 }
 
 void RewardScrppt::onStart() {

@@ -9,6 +9,7 @@
 
 #include "board/GiftReward.h"
 #include "board/Brixel_Cell.h"
+#include "board/model/RewardSchedule.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -64,8 +65,9 @@ protected:
 
 private:
     bool cashOutMode2() const;
-    void openReceive(const char* currency, const char* eventName);
-    void chip(const char* currency, const char* eventName, Brixel_Cell& tile);
+    void openReceive(const board::RewardCall& call);
+    void chip(const board::RewardCall& call, Brixel_Cell& tile);
+    void tutorialChip(int levelIndex, Brixel_Cell& tile);
     void placeStartCoins();
     void PlayAnim();
     void forgetCoin(Brixel_Cell& tile);

@@ -47,7 +47,8 @@ public:
 
     std::int64_t getTimestampNetwork() const;
     engine::LocalTime getDataTimeNetwork() const;
-    int GetTemporaryADCount() const { return 30; }
+    static constexpr int kTemporaryADCount = 30;  // videos of the all-balance tier's first phase
+    int GetTemporaryADCount() const { return kTemporaryADCount; }
     // The sign-in panel, at most once per calendar day of the network clock.
     void OpenSignView();
     void SetNextLevel() { _isNextLevel = true; }

@@ -17,7 +17,8 @@ public:
     float _speed = 120;
     float _rotateSpeed = 1;
     engine::Ref<engine::Button> _flyCashBtn;
-    float _time = 60;  // rest before drifting
+    static constexpr float kRestSeconds = 60;
+    float _time = kRestSeconds;  // rest before drifting
 
     // Back to the start, resting again.
     void OnFlyCashBtn();

@@ -124,6 +124,9 @@ void ReceiveView::Open() {
         Finish(false);
         return;
     }
+    // One line per offer shown, with its event: QA and the economy simulator's cross-check count them.
+    _log.line("offer ", CashOutManager::CurrencyType, "/", CashOutManager::CurrencyState, " pick:",
+              static_cast<int>(_canShowResult.pickCondition), " value:", _canShowResult.value);
     _isEnable = true;
     _multiple = 1;
     switch (_canShowResult.pickCondition) {

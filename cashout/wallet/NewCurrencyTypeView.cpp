@@ -32,7 +32,7 @@ const std::string kPayPal(CashOutCurrency::Currency_PayPal);
 
 std::vector<QivNS::QivItem> NewCurrencyTypeView::listedItems(const std::string& c) {
     std::vector<QivNS::QivItem> items = QivNS::QivApi::GetAllItems(c).value_or(std::vector<QivNS::QivItem>{});
-    const size_t keep = c == kBTC ? 2 : 4;
+    const size_t keep = c == kBTC ? kListedBtcTiers : kListedTiers;
     if (items.size() > keep) items.resize(keep);
     return items;
 }

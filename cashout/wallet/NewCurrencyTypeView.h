@@ -27,6 +27,8 @@ class NewCurrencyTypeView : public engine::Component {
 public:
     static constexpr const char* TAG = "<Voltrel>  NewCurrencyTypeView";
     static constexpr int kRetireDays = 30;
+    static constexpr std::size_t kListedTiers = 4;     // a page lists at most these many tiers
+    static constexpr std::size_t kListedBtcTiers = 2;  // the BTC page, which also holds the exchange block
 
     engine::Ref<engine::Button> _closeBtn;
     engine::Ref<engine::SceneObject> Content;  // parent of the tier buttons

@@ -13,8 +13,11 @@ namespace Voltrel::CashOut {
 
 class CashOutChestBtn : public CashOutBtn {
 public:
-    float _awaitTime = 30;
-    float _sustainTime = 20;
+    static constexpr float kAwaitTime = 30;    // seconds hidden between offers
+    static constexpr float kSustainTime = 20;  // counted seconds an offer stays
+
+    float _awaitTime = kAwaitTime;
+    float _sustainTime = kSustainTime;
     float _time = 0;  // seconds left of the current offer
     float _scale = 1;
     engine::Ref<engine::Text> _countDownText;

@@ -12,7 +12,8 @@ namespace Voltrel::CashOut {
 class CashOutReturningBtn : public CashOutBtn {
 public:
     float _scale = 1;  // resting scale x, read when started
-    int _time = 60;    // seconds before the button shows
+    static constexpr int kReturnSeconds = 60;
+    int _time = kReturnSeconds;  // seconds before the button shows
 
     void IsCashOutBool(const MessageEntity* entity) override;
     void OnClick() override;

@@ -27,11 +27,14 @@ public:
     };
     static constexpr int kDays = 3;
 
-    std::array<std::array<taskType, 3>, kDays> _taskTypes{{
+    using DayTasks = std::array<taskType, 3>;  // levels reached, gifts opened, videos viewed
+    static inline const std::array<DayTasks, kDays> kTaskTypes{{
         {{{"Reach Lv *", 10}, {"Open * gifts", 6}, {"View * ads", 0}}},
         {{{"Reach Lv *", 20}, {"Open * gifts", 15}, {"View * ads", 20}}},
         {{{"Reach Lv *", 30}, {"Open * gifts", 30}, {"View * ads", 40}}},
     }};
+
+    std::array<DayTasks, kDays> _taskTypes = kTaskTypes;
     engine::Ref<engine::Text> _usdText;
     int _index = 0;
     engine::Template _task;                    // one task row: name text, count text, holder of the check mark

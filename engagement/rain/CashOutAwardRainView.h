@@ -37,7 +37,8 @@ public:
     engine::Vec2 CanvasSize{1080, 1920};
     engine::Ref<engine::SceneObject> _awardRain;   // coin template, hidden
     std::deque<engine::Ref<engine::SceneObject>> QueueRedpack;
-    float _awardRainTime = 10;
+    static constexpr float kRainBudget = 10;
+    float _awardRainTime = kRainBudget;
 
     bool raining() const { return _raining; }
     int coinsMade() const { return _coinsMade; }

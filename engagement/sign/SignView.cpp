@@ -116,7 +116,7 @@ void SignView::onStart() {
 
     _amIndex = engine().prefs().getInt(EngagementKeys::AMClaimIndex) * 5 + 6;
     _targetMins = 5;
-    _targetTime = std::chrono::minutes{5};
+    _targetTime = std::chrono::minutes{kOnlineStepMinutes};
     _maxTime = std::chrono::minutes{20};
     _isOrderTime = true;
     invokeRepeating(0.1, 0.1, [this] { CountDownStep(); });
@@ -223,7 +223,7 @@ void SignView::RecvieComplete() {
     prefs.setInt(EngagementKeys::AMClaimIndex, 0);
     _amIndex = 6;
     _targetMins = 5;
-    _targetTime = std::chrono::minutes{5};
+    _targetTime = std::chrono::minutes{kOnlineStepMinutes};
     if (_onlineOften) {
         _onlineOften->DesInfo();
         _onlineOften->object().setActive(true);

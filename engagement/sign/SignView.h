@@ -22,6 +22,7 @@ public:
     using Span = std::chrono::seconds;
     static constexpr int kDays = 7;
     static constexpr int kOnlineRewards = 4;
+    static constexpr int kOnlineStepMinutes = 5;  // online time between two online rewards
 
     int Day = 0;  // whole days added to the current time before every day comparison (testing)
     std::array<engine::Ref<engine::Button>, kDays> _signBtns;
@@ -56,7 +57,7 @@ private:
     int _targetMins = 5;
     bool _isOrderTime = false;
     Span _orderTime{0};
-    Span _targetTime{std::chrono::minutes{5}};
+    Span _targetTime{std::chrono::minutes{kOnlineStepMinutes}};
     Span _maxTime{std::chrono::minutes{20}};
     std::array<engine::TweenHandle, kOnlineRewards> _amPulse;
 };

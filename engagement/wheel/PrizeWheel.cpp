@@ -72,7 +72,7 @@ void PrizeWheel::ClickSpinBtn() {
     if (_spinning) return;
     // The run is drawn first: when its sector's offer cannot be shown, the spin costs neither the free spin nor
     // a video.
-    const int steps = engine().random().range(26, 38);
+    const int steps = engine().random().range(kFewestSteps, kMostSteps + 1);
     const int sector = SectorAfter(steps);
     _offer = QivNS::QivApi::ShowCollectWithEvent(CurrencyOf(sector), EventOf(sector));
     if (!_offer.canShow) {

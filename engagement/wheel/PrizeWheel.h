@@ -25,6 +25,9 @@ public:
     static constexpr std::array<int, kSectors> kStepSector{0, 6, 2, 3, 4, 5, 1, 7};
     // Degrees the wheel turns per light step, so the lit sector stands under the pointer.
     static constexpr float kStepDegrees = 360.f / kSectors;
+    // A spin makes between these many light steps, each count equally likely.
+    static constexpr int kFewestSteps = 26;
+    static constexpr int kMostSteps = 37;
 
     std::array<engine::Ref<engine::Image>, kSectors> spinItems;
     engine::Ref<engine::SceneObject> Wheel;  // turns; the sectors are its children

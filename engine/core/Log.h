@@ -1,6 +1,7 @@
 // Tagged log lines to stderr, optionally mirrored to a file and to observers (tests read them there).
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -28,6 +29,12 @@ public:
     static int addObserver(Observer observer);
     static void removeObserver(int id);
     static void setQuiet(bool quiet);  // stops stderr output; observers and file still get lines
+    // Drops every line before it is even formatted: for batch tools that run the game's code by the million.
+    static void setMuted(bool muted) { _muted.store(muted, std::memory_order_relaxed); }
+    static bool muted() { return _muted.load(std::memory_order_relaxed); }
+
+private:
+    static inline std::atomic<bool> _muted{false};
 };
 
 // A per-class logger: `Logger log{"CreateStar"}; log.line("built ", n, " tiles");`
@@ -37,6 +44,7 @@ public:
 
     template <class... Parts>
     void line(const Parts&... parts) const {
+        if (Log::muted()) return;
         std::ostringstream text;
         (text << ... << parts);
         Log::write(_tag, text.str());
