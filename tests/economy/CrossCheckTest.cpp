@@ -134,8 +134,23 @@ void collect(HeadlessGame& game) {
     game.send("advance 1.5");
 }
 
+bool shown(HeadlessGame& game, const std::string& path) {
+    return game.send("find " + path).value("activeInHierarchy", false);
+}
+
+// Some levels open on the rating panel, whose close button may show an interstitial: a player closes both.
+void closeInterruptions(HeadlessGame& game) {
+    for (int closed = 0; closed < 4; ++closed) {
+        if (shown(game, "//EvaluationPanel/Box/Close_btn")) game.send("tap //EvaluationPanel/Box/Close_btn");
+        else if (shown(game, "//AdInterstitialClose")) game.send("tap //AdInterstitialClose");
+        else return;
+        game.send("advance 0.5");
+    }
+}
+
 void playLevel(HeadlessGame& game) {
     for (int moves = 0; moves < 200; ++moves) {
+        closeInterruptions(game);
         json board = game.send("board");
         while (board.contains("state") && board["state"] != "Ready") {
             game.send("advance 0.1");
@@ -150,7 +165,23 @@ void playLevel(HeadlessGame& game) {
     }
     game.send("advance 3");
     collect(game);
-    ASSERT_EQ(game.send("tap //VictoryPanel/Pause/NextSceneButton")["ok"], true) << "every level of the greedy player is won";
+    // The greedy player does not win every level: a lost one is left through the loss panel's video button, as a
+    // player keeping on would.
+    for (int wait = 0; wait < 40; ++wait) {
+        closeInterruptions(game);
+        if (shown(game, "//Loss_Panel")) {
+            game.send("ads next reward");
+            ASSERT_EQ(game.send("tap //Loss_Panel/Pause/NextSceneButton")["ok"], true);
+            break;
+        }
+        if (shown(game, "//VictoryPanel/Pause/NextSceneButton")) {
+            ASSERT_EQ(game.send("tap //VictoryPanel/Pause/NextSceneButton")["ok"], true);
+            break;
+        }
+        collect(game);
+        game.send("advance 0.5");
+        ASSERT_LT(wait, 39) << "the level ends with a panel to leave it: " << game.send("board").dump();
+    }
     game.send("advance 1.5");
 }
 
