@@ -26,6 +26,7 @@
 #include "scenes/engagement/FeaturePanels.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/localization/LanguageTool.h"
 
 namespace scenes {
 
@@ -163,6 +164,8 @@ void buildGuide(engine::SceneObject& layer, CashOutManager& manager) {
 void buildCashOutLayer(engine::SceneObject& root) {
     engine::SceneObject& layer = root.createChild("CashOutManager");
     layer.stretchToParent();
+    // The layer outlives the scene that built it, so it re-localizes its own captions.
+    layer.addComponent<ToolUtil::LanguageTool>();
     auto& facade = layer.addComponent<CashOutInstance>();
     auto& manager = layer.addComponent<CashOutManager>();
     buildWallet(layer, manager, facade);

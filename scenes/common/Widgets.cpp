@@ -47,8 +47,12 @@ engine::Text& addLabel(engine::SceneObject& parent, std::string name, std::strin
 
 engine::Text& addCaption(engine::SceneObject& parent, std::string name, std::string english, float fontSize,
                          engine::Vec2 size, engine::Vec3 position, engine::Color color) {
-    engine::Text& label =
-        addLabel(parent, std::move(name), ToolUtil::LanguageMgr::GetValueToKey(english), fontSize, size, position, color);
+    // "Text with *=value", as `LanguageTool` reads it: the translated text with the value in place of "*".
+    const auto equals = english.find('=');
+    const std::string shown = equals == std::string::npos
+                                  ? ToolUtil::LanguageMgr::GetValueToKey(english)
+                                  : ToolUtil::LanguageMgr::GetValueToKey(english.substr(0, equals), english.substr(equals + 1));
+    engine::Text& label = addLabel(parent, std::move(name), shown, fontSize, size, position, color);
     label.setBestFit(true, fontSize * kSmallestCaption);
     // Object names such as a button's "Text" are what scripts use, so the key travels in a component of its own.
     label.object().addComponent<ToolUtil::LanguageText>().Key = std::move(english);

@@ -25,6 +25,7 @@ engine::Text& addLabel(engine::SceneObject& parent, std::string name, std::strin
                        engine::Vec2 size, engine::Vec3 position = {},
                        engine::Color color = {1, 1, 1, 1});
 // A child label showing `english` in the current language; the scene's `LanguageTool` re-localizes it.
+// "Day *=3" shows the translation of "Day *" with 3 in place of "*".
 engine::Text& addCaption(engine::SceneObject& parent, std::string name, std::string english, float fontSize,
                          engine::Vec2 size, engine::Vec3 position = {}, engine::Color color = {1, 1, 1, 1});
 // A button object named `name` with a sprite, a centred caption child "Text" (the English `caption`, localized)

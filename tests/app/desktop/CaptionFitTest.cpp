@@ -1,9 +1,17 @@
-// Every caption of every scene, in every language, laid out with the real fonts in a 540 × 960 window, fits its box.
+// Every caption of every scene, the run-long cash-out layer included, laid out with the real fonts in a 540 × 960
+// window, fits its box in every language, and none shows its English text in another language.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +38,59 @@ void openEveryPanel(engine::SceneObject& object) {
     for (const auto& child : object.children()) openEveryPanel(*child);
 }
 
+// Numbers, amounts and units ("0/80", "x2", "20s") read the same everywhere: a text is words once it holds two
+// letters in a row.
+bool hasWords(const std::string& text) {
+    int run = 0;
+    for (const unsigned char c : text) {
+        run = std::isalpha(c) ? run + 1 : 0;
+        if (run >= 2) return true;
+    }
+    return false;
+}
+
+// The words of a text without its numbers: "Target  2000" is "Target".
+std::string withoutNumbers(const std::string& text) {
+    std::string words;
+    for (const unsigned char c : text) {
+        if (std::isdigit(c)) continue;
+        if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
+        words += static_cast<char>(c);
+    }
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    return words;
+}
+
+// English texts every language may keep: brand names for all of them, and words spelt the same in the languages
+// listed after a tab.
+class KeptInEnglish {
+public:
+    KeptInEnglish() {
+        const char* source = std::getenv("BRIXEL_SOURCE_DIR");
+        std::ifstream file(std::filesystem::path(source ? source : BRIXEL_SOURCE_DIR) / "tests/app/desktop/KeptInEnglish.txt");
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            const auto tab = line.find('\t');
+            std::set<std::string> languages;
+            if (tab != std::string::npos) {
+                std::istringstream names(line.substr(tab + 1));
+                for (std::string name; names >> name;) languages.insert(name);
+            }
+            _entries[line.substr(0, tab)] = languages;
+        }
+        loaded = !_entries.empty();
+    }
+    bool allows(const std::string& english, std::string_view language) const {
+        const auto entry = _entries.find(english);
+        return entry != _entries.end() && (entry->second.empty() || entry->second.count(std::string(language)) > 0);
+    }
+    bool loaded = false;
+
+private:
+    std::map<std::string, std::set<std::string>> _entries;
+};
+
 class CaptionFit : public testsupport::EngineTest {
 protected:
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -47,30 +108,46 @@ protected:
         SDL_FreeSurface(surface);
         TTF_Quit();
     }
+
+    std::vector<engine::Text*> everyText() {
+        std::vector<engine::Text*> texts;
+        for (engine::SceneObject* root : engine.roots())
+            for (engine::Text* text : root->componentsInChildren<engine::Text>(true)) texts.push_back(text);
+        return texts;
+    }
 };
 
-TEST_F(CaptionFit, EveryCaptionOfEverySceneFitsInEveryLanguage) {
+TEST_F(CaptionFit, EveryCaptionOfEverySceneFitsAndIsTranslatedInEveryLanguage) {
     app::FontSet fonts;
     ASSERT_FALSE(fonts.empty()) << "the Debian fonts are installed by brixel.sh";
+    const KeptInEnglish kept;
+    ASSERT_TRUE(kept.loaded) << "the list of texts kept in English is checked in";
     app::SdlRenderer renderer(sdl, engine.screen(), engine.resourcesDir(), fonts);
     engine.prefs().setInt("SwitchScenes", 2);
     std::vector<std::string> overflowing;
+    std::vector<std::string> untranslated;
     int checked = 0;
     for (const int scene : {scenes::kMainMenu, scenes::kGame}) {
         engine.loadScene(scene);
         frames(2);
-        openEveryPanel(engine.sceneRoot());
+        for (engine::SceneObject* root : engine.roots()) openEveryPanel(*root);
+        std::map<const engine::Text*, std::string> english;
         for (int value = 0; value < ToolUtil::kLanguageCount; ++value) {
             const auto language = static_cast<ToolUtil::LanguageType>(value);
+            const std::string name(ToolUtil::nameOf(language));
             ToolUtil::LanguageManager::Instance().SetLanguage(language);
-            for (engine::Text* text : engine.sceneRoot().componentsInChildren<engine::Text>(true)) {
-                if (!text->bestFit() || text->text().empty()) continue;
+            for (engine::Text* text : everyText()) {
+                const std::string shown = text->plainText();
+                if (language == ToolUtil::LanguageType::En) english[text] = shown;
+                else if (shown == english[text] && hasWords(shown) && !kept.allows(shown, name) &&
+                         !kept.allows(withoutNumbers(shown), name))
+                    untranslated.push_back(name + " " + pathOf(text->object()) + " \"" + shown + "\"");
+                if (!text->bestFit() || shown.empty()) continue;
                 ++checked;
                 const engine::TextLayout laid = text->layout(renderer);
                 if (!laid.fits)
-                    overflowing.push_back(std::string(ToolUtil::nameOf(language)) + " " + pathOf(text->object()) + " \"" +
-                                          text->plainText() + "\" needs " + std::to_string(laid.width) + " x " +
-                                          std::to_string(laid.height));
+                    overflowing.push_back(name + " " + pathOf(text->object()) + " \"" + shown + "\" needs " +
+                                          std::to_string(laid.width) + " x " + std::to_string(laid.height));
             }
         }
     }
@@ -78,6 +155,9 @@ TEST_F(CaptionFit, EveryCaptionOfEverySceneFitsInEveryLanguage) {
     std::string report;
     for (const auto& line : overflowing) report += "\n  " + line;
     EXPECT_TRUE(overflowing.empty()) << overflowing.size() << " captions overflow:" << report;
+    report.clear();
+    for (const auto& line : untranslated) report += "\n  " + line;
+    EXPECT_TRUE(untranslated.empty()) << untranslated.size() << " texts show their English:" << report;
 }
 
 }  // namespace
