@@ -1,9 +1,10 @@
-// The open list hangs off the root the drop-down lives under, as its last child, so it is drawn and
-// hit in front of everything else; its rows stack downwards from the drop-down's bottom edge.
+// The open list hangs off the root the drop-down lives under, in a layer of its own, so it is drawn and hit in
+// front of every page; its rows stack downwards from the drop-down's bottom edge.
 #include "engine/ui/Dropdown.h"
 
 #include <algorithm>
 
+#include "engine/render/DrawLayer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -57,6 +58,7 @@ void Dropdown::open() {
 
     SceneObject& root = rootOf(self);
     SceneObject& list = engine().createObject("DropdownList", &root);
+    list.addComponent<DrawLayer>(DrawLayer::kPopUps);
     list.setSize({rowSize.x, listHeight});
     list.rect().pivot = {0.5f, 1};
     float top = lo.y;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/render/DrawLayer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -234,6 +235,7 @@ engine::SceneObject& SimulatedAdNetwork::makeOverlay(const std::string& name) {
     _engine.keepAcrossScenes(overlay);
     overlay.setSize(screen);
     overlay.setLocalPosition({0, 0, 0});
+    overlay.addComponent<engine::DrawLayer>(engine::DrawLayer::kAds);
     // Catches every tap, so nothing underneath reacts while an ad covers the screen.
     overlay.addComponent<engine::Image>("Sprites/Mask_Dark").setColor({0, 0, 0, 0.92f});
     return overlay;
@@ -256,7 +258,8 @@ void SimulatedAdNetwork::openInterstitialOverlay() {
     engine::SceneObject& card = overlay.createChild("Card");
     card.setSize({860, 1200});
     card.addComponent<engine::Image>("Sprites/Panel_Small");
-    addText(card, "Text", "Advertisement", 90, {800, 160}, {0, 0, 0});
+    // Dark ink: the card is a light panel.
+    addText(card, "Text", "Advertisement", 90, {800, 160}, {0, 0, 0}).setColor({0.16f, 0.14f, 0.25f, 1});
     addCloseButton(overlay, "AdInterstitialClose", {380, 560, 0}, [this] { closeInterstitial(); });
     _interstitial = &overlay;
 }

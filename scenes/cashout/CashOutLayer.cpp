@@ -126,6 +126,7 @@ void buildBonusCard(engine::SceneObject& dialog, ReceiveView& view) {
 
 void buildReceiveView(engine::SceneObject& layer, CashOutManager& manager, CashOutInstance& facade) {
     engine::SceneObject& dialog = addScreenCover(layer, "ReceiveView", {0, 0, 0, 0.6f}, true);
+    asPage(dialog);
     auto& view = dialog.addComponent<ReceiveView>();
     engine::Image& light = addImage(dialog, "_light", "Sprites/Rays", {1000, 1000}, {0, 170, 0});
     noTaps(light);

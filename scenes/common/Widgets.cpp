@@ -1,6 +1,7 @@
 // Widget builders shared by the scene layouts.
 #include "scenes/common/Widgets.h"
 
+#include "engine/render/DrawLayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/BackButton.h"
@@ -70,7 +71,14 @@ engine::Button& addButton(engine::SceneObject& parent, std::string name, std::st
     return button;
 }
 
-void closeWithBack(engine::SceneObject& panel, engine::Button* close) { panel.addComponent<engine::BackButton>().Target = close; }
+void closeWithBack(engine::SceneObject& panel, engine::Button* close) {
+    panel.addComponent<engine::BackButton>().Target = close;
+    asPage(panel);
+}
+
+void asPage(engine::SceneObject& panel) {
+    if (!panel.component<engine::DrawLayer>()) panel.addComponent<engine::DrawLayer>(engine::DrawLayer::kPages);
+}
 
 std::function<void()> hideOnClick(engine::SceneObject& panel) {
     return [ref = engine::Ref<engine::SceneObject>(&panel)] {

@@ -33,8 +33,11 @@ engine::Text& addCaption(engine::SceneObject& parent, std::string name, std::str
 engine::Button& addButton(engine::SceneObject& parent, std::string name, std::string sprite, std::string caption,
                           engine::Vec2 size, engine::Vec3 position, std::function<void()> onClick);
 
-// While `panel` is shown, the back key presses `close` (none: the panel swallows the key).
+// While `panel` is shown, the back key presses `close` (none: the panel swallows the key). The panel is a page.
 void closeWithBack(engine::SceneObject& panel, engine::Button* close);
+// A page stands in front of the game and the wallet bar; pages keep their tree order among themselves (the
+// scene's, then the run-long cash-out layer's).
+void asPage(engine::SceneObject& panel);
 // A button that hides `panel`, as a tap on a panel's own close icon does.
 std::function<void()> hideOnClick(engine::SceneObject& panel);
 

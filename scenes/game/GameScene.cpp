@@ -13,6 +13,7 @@
 #include "board/ShowEffects.h"
 #include "board/assist/BoardPointer.h"
 #include "board/assist/GroupHover.h"
+#include "engine/render/DrawLayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/BackKeyHandler.h"
 #include "engine/ui/Button.h"
@@ -251,6 +252,7 @@ void buildGameScene(engine::SceneObject& root) {
     });
     // Reward effects fly above everything else.
     hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
+    hud.GiftMoneyFather->addComponent<engine::DrawLayer>(engine::DrawLayer::kEffects);
     buildCashOutLayer(root);
 }
 

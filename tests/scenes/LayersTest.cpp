@@ -1,0 +1,92 @@
+// What stands in front, as the player sees it and as taps find it: pages over the game and the wallet bar,
+// the open language list over every page, toasts over everything but a video.
+#include <algorithm>
+#include <vector>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/DrawOrder.h"
+#include "engine/ui/TapRouter.h"
+#include "engine/ui/Text.h"
+#include "services/ui/TipsView.h"
+#include "tests/scenes/SceneFixture.h"
+
+namespace {
+
+class Layers : public scenetest::SceneTest {
+protected:
+    // The wallet bar as cash-out shows it.
+    void showWallet() { engine.find("//CashOutView")->setActive(true); }
+
+    // Position of `path` in the drawing, back to front; -1 while it is not drawn.
+    int drawnAt(const std::string& path) {
+        const engine::SceneObject* wanted = engine.find(path);
+        int at = -1, index = 0;
+        engine::forEachInDrawOrder(engine.roots(), [&](engine::SceneObject& node) {
+            if (&node == wanted) at = index;
+            ++index;
+        });
+        return at;
+    }
+};
+
+TEST_F(Layers, AnOpenPanelOfTheLevelStandsInFrontOfTheWalletBar) {
+    engine.prefs().setInt("SwitchScenes", 2);
+    open(1);
+    showWallet();
+    ASSERT_EQ(run("tap //CashOutView/Icons0")["hit"], "Icons0") << "the bar takes taps while nothing covers it";
+    struct Case {
+        const char* panel;
+        const char* bar;  // the part of the wallet bar under the panel's title or close button
+    };
+    for (const Case& c : {Case{"Canvas/GitPanel", "//CashOutView/Icons2"}, Case{"Canvas/Day_Panel", "//CashOutView/Icons1"},
+                          Case{"Canvas/VictoryPanel", "//CashOutView/_signBtn"}, Case{"Canvas/PausePanelTra", "//CashOutView/Icons0"}}) {
+        SCOPED_TRACE(c.panel);
+        engine::SceneObject* panel = engine.find(c.panel);
+        panel->setActive(true);
+        for (auto& child : panel->children()) child->setLocalScale({1, 1, 1});
+        frames(1);
+        ASSERT_TRUE(panel->activeInHierarchy());
+        EXPECT_NE(run(std::string("tap ") + c.bar).value("hit", std::string()), engine.find(c.bar)->name());
+        EXPECT_GT(drawnAt(c.panel), drawnAt(c.bar));
+        panel->setActive(false);
+        frames(1);
+    }
+}
+
+TEST_F(Layers, TheOpenLanguageListStandsInFrontOfTheWalletBarAndTheBanner) {
+    open(0);
+    showWallet();
+    run("tap Canvas/LanguageDropdown");
+    ASSERT_NE(engine.find("//DropdownList"), nullptr);
+    EXPECT_GT(drawnAt("//DropdownList"), drawnAt("//CashOutView"));
+    int shown = 0;
+    for (int item = 0; item < 18; ++item) {
+        const engine::SceneObject* row = engine.find("//DropdownList/Item " + std::to_string(item));
+        if (!row->activeInHierarchy()) continue;  // scrolled out of the list's window
+        ++shown;
+        const engine::SceneObject* hit = engine::TapRouter::topmostAt(engine.roots(), row->worldCenter());
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->name(), row->name()) << "a row is never under the wallet bar";
+    }
+    EXPECT_GT(shown, 0);
+}
+
+TEST_F(Layers, AToastStandsInFrontOfTheCashOutPagesAndBehindAVideo) {
+    open(0);
+    showWallet();
+    engine.find("//CurrencyView_PayPal")->setActive(true);
+    advance(0.6);
+    ToolUtil::TipsView::OpenTipsView("Have not to reach more yet.");
+    frames(1);
+    EXPECT_GT(drawnAt("//TipsUI"), drawnAt("//CurrencyView_PayPal/Box/Title"));
+    EXPECT_GT(drawnAt("//TipsUI"), drawnAt("//CashOutView"));
+
+    run("tap //CurrencyView_PayPal/Box/_adBtn");
+    for (int frame = 0; frame < 120 && !engine.find("//AdVideo"); ++frame) frames(1);
+    ASSERT_NE(engine.find("//AdVideo"), nullptr);
+    ToolUtil::TipsView::OpenTipsView("Have not reach the goal yet.");
+    frames(1);
+    EXPECT_LT(drawnAt("//TipsUI"), drawnAt("//AdVideo"));
+}
+
+}  // namespace
