@@ -17,7 +17,6 @@ namespace platform {
 namespace {
 
 const AdInfo kInfo{"simulated"};
-constexpr float kBannerHeight = 90;
 
 std::string sessionToken() {
     // A file that is never kept: a fresh token per run.
@@ -179,11 +178,10 @@ void SimulatedAdNetwork::showBanner(BannerPosition) {
         engine::SceneObject& strip = _engine.createObject("AdBanner");
         _engine.keepAcrossScenes(strip);
         strip.setSize({screen.x, kBannerHeight});
-        // Children of a root sit relative to the screen's centre.
-        strip.setLocalPosition({0, (kBannerHeight - screen.y) / 2, 0});
+        // Children of a root sit relative to the canvas's centre; the banner fills the strip kept under it.
+        strip.setLocalPosition({0, (-kBannerHeight - screen.y) / 2, 0});
         auto& image = strip.addComponent<engine::Image>("Sprites/Panel_Small");
         image.setColor({0.2f, 0.2f, 0.25f, 0.9f});
-        // The game's bottom buttons reach into the strip: taps go through to them.
         image.setCatchesTaps(false);
         addText(strip, "Text", "Advertisement", 40, {screen.x, kBannerHeight}, {0, 0, 0});
         _banner = &strip;

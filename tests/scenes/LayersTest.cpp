@@ -5,6 +5,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/DrawOrder.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TapRouter.h"
 #include "engine/ui/Text.h"
 #include "services/ui/TipsView.h"
@@ -87,6 +88,26 @@ TEST_F(Layers, AToastStandsInFrontOfTheCashOutPagesAndBehindAVideo) {
     ToolUtil::TipsView::OpenTipsView("Have not reach the goal yet.");
     frames(1);
     EXPECT_LT(drawnAt("//TipsUI"), drawnAt("//AdVideo"));
+}
+
+TEST_F(Layers, TheLevelIsLaidOutAboveTheBannersStripInAnyWindow) {
+    engine.prefs().setInt("SwitchScenes", 2);
+    open(1);
+    EXPECT_GT(engine.screen().bottomStrip(), 0) << "kept before the banner arrives";
+    advance(15);
+    const engine::SceneObject* banner = engine.find("//AdBanner");
+    ASSERT_TRUE(banner && banner->activeInHierarchy());
+    for (const engine::Vec2 window : {engine::Vec2{540, 960}, engine::Vec2{720, 1600}, engine::Vec2{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(window.x) + " x " + std::to_string(window.y));
+        engine.screen().setWindowSize(window);
+        const float bannerTop = engine.screen().worldToScreen({0, banner->worldMax().y}).y;
+        EXPECT_LE(engine.screen().worldToScreen({0, banner->worldMin().y}).y, window.y + 0.5f) << "the banner is seen whole";
+        for (engine::Button* button : engine.find("Canvas")->componentsInChildren<engine::Button>(false)) {
+            if (!button->object().activeInHierarchy()) continue;
+            EXPECT_LE(engine.screen().worldToScreen({0, button->object().worldMin().y}).y, bannerTop + 0.5f)
+                << button->object().name() << " reaches into the banner's strip";
+        }
+    }
 }
 
 }  // namespace
