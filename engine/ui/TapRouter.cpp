@@ -47,6 +47,18 @@ TapResult TapRouter::tapObject(SceneObject& target) {
     return {&target, false};
 }
 
+bool TapRouter::wheelAt(const std::vector<SceneObject*>& roots, Vec2 world, float steps) {
+    for (SceneObject* node = topmostAt(roots, world); node; node = node->parent())
+        for (const auto& component : node->components()) {
+            auto* handler = dynamic_cast<WheelHandler*>(component.get());
+            if (handler && component->isActiveAndEnabled()) {
+                handler->onWheel(steps);
+                return true;
+            }
+        }
+    return false;
+}
+
 TapResult TapRouter::tapAt(const std::vector<SceneObject*>& roots, Vec2 world) {
     SceneObject* topmost = topmostAt(roots, world);
     if (!topmost) return {};

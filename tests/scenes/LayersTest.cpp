@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/TapRouter.h"
 #include "engine/ui/Text.h"
 #include "services/ui/TipsView.h"
@@ -69,7 +70,9 @@ TEST_F(Layers, TheOpenLanguageListStandsInFrontOfTheWalletBarAndTheBanner) {
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->name(), row->name()) << "a row is never under the wallet bar";
     }
-    EXPECT_GT(shown, 0);
+    EXPECT_EQ(shown, 18) << "all eighteen fit between the canvas edges";
+    EXPECT_TRUE(run("scroll //DropdownList -2")["scrolled"]);
+    EXPECT_EQ(engine.find("//DropdownList")->component<engine::Dropdown>(), nullptr);
 }
 
 TEST_F(Layers, AToastStandsInFrontOfTheCashOutPagesAndBehindAVideo) {

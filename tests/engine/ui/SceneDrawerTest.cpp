@@ -2,6 +2,7 @@
 // and what texts and outlines hand to the renderer.
 #include <gtest/gtest.h>
 
+#include "engine/render/DrawLayer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -96,4 +97,40 @@ TEST_F(EngineTest, TextGlyphsFollowTheWorldScaleOfTheirObjectAndParents) {
     panel.setLocalScale({0, 0, 1});
     drawScene(engine, renderer);
     EXPECT_TRUE(renderer.calls.empty()) << "a text scaled to nothing draws nothing";
+}
+
+TEST_F(EngineTest, LayeredObjectsAreDrawnAndHitInFrontByLayerThenTreeOrder) {
+    struct Made {
+        const char* name;
+        int layer;  // 0: none
+        bool kept;  // a run-long object
+    };
+    for (const Made& made : {Made{"toast", DrawLayer::kNotices, false}, Made{"page", DrawLayer::kPages, false},
+                             Made{"board", 0, false}, Made{"wallet", 0, true}, Made{"keptPage", DrawLayer::kPages, true},
+                             Made{"video", DrawLayer::kAds, true}, Made{"list", DrawLayer::kPopUps, false}}) {
+        SceneObject& object = engine.createObject(made.name);
+        object.setSize({200, 200});
+        object.addComponent<Image>(made.name);
+        if (made.layer) object.addComponent<DrawLayer>(made.layer);
+        if (made.kept) engine.keepAcrossScenes(object);
+    }
+    // A same-layer page inside a page stays with its parent; a higher layer inside it is lifted.
+    SceneObject& inner = engine.find("page")->createChild("innerPage");
+    inner.addComponent<Image>("innerPage");
+    inner.addComponent<DrawLayer>(DrawLayer::kPages);
+    SceneObject& effect = inner.createChild("effect");
+    effect.addComponent<Image>("effect");
+    effect.addComponent<DrawLayer>(DrawLayer::kEffects);
+
+    RecordingRenderer renderer;
+    drawScene(engine, renderer);
+    EXPECT_EQ(renderer.names(), (std::vector<std::string>{"board", "wallet", "page", "innerPage", "keptPage", "effect",
+                                                          "list", "toast", "video"}));
+    const Vec2 middle = engine.find("board")->worldCenter();
+    EXPECT_EQ(engine.tapWorld(middle).hit, engine.find("video"));
+    engine.find("video")->setActive(false);
+    EXPECT_EQ(engine.tapWorld(middle).hit, engine.find("toast"));
+    engine.find("toast")->setActive(false);
+    engine.find("list")->setActive(false);
+    EXPECT_EQ(engine.tapWorld(middle).hit, &effect);
 }
