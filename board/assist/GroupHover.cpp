@@ -54,6 +54,11 @@ void GroupHover::showGroup(const std::vector<engine::SceneObject*>& tiles, int p
         return a->worldPosition().y < b->worldPosition().y;
     });
     const engine::Vec3 at = (*top)->worldPosition();
-    label->object().setWorldPosition({at.x, at.y + board::kPitch * 0.8f, at.z});
+    // Above the group, but never past the canvas's edges, where the window would cut it.
+    const engine::Vec2 half = label->object().rectSize() * 0.5f;
+    const engine::Vec2 reference = engine().screen().referenceSize();
+    const float x = std::clamp(at.x, half.x, reference.x - half.x);
+    const float y = std::min(at.y + board::kPitch * 0.8f, reference.y - half.y);
+    label->object().setWorldPosition({x, y, at.z});
     label->setText("+" + std::to_string(points));
 }

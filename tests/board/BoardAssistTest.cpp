@@ -86,6 +86,44 @@ TEST_F(BoardAssist, ArrowsMoveTheCursorAndEnterPopsLikeATap) {
     EXPECT_FALSE(run("find Canvas/Board/KeyCursor")["active"]) << "the mouse takes over";
 }
 
+TEST_F(BoardAssist, NothingOfTheBoardShowsOrMovesThroughAPageInFrontOfIt) {
+    resumeMode2({"0012", "0112"}, 7);
+    run("tap Canvas/ShowPausePanel");
+    advance(0.7);
+    run("hover 0 0");
+    EXPECT_EQ(outlined(), 0);
+    EXPECT_FALSE(points()["activeInHierarchy"]);
+    run("key Up");
+    run("key Right");
+    EXPECT_FALSE(run("find Canvas/Board/KeyCursor")["active"]);
+    run("tap Canvas/PausePanelTra/Pause/LanguageDropdown");
+    ASSERT_NE(engine.find("//DropdownList"), nullptr);
+    run("key Right");
+    run("key Escape");  // closes the pause panel, and the list with it
+    advance(0.6);
+    ASSERT_FALSE(run("find Canvas/PausePanelTra")["active"]);
+    run("key Enter");
+    advance(2);
+    EXPECT_EQ(board()["grid"], json(rows({"0012", "0112"}))) << "the arrows moved nothing while the pause panel was open";
+    run("key Up");
+    EXPECT_TRUE(run("find Canvas/Board/KeyCursor")["active"]) << "the keys work again once the panel is gone";
+}
+
+TEST_F(BoardAssist, ThePreviewStaysInsideTheCanvasAtTheBoardsEdges) {
+    resumeMode2({"0000000000", "0000000000", "0000000000", "0000000000", "0000000000", "0000000000", "0000000000",
+                 "0000000000", "0000000000", "1111111111"},
+                7);
+    for (const char* at : {"hover 0 0", "hover 9 0", "hover 9 9"}) {
+        SCOPED_TRACE(at);
+        run(at);
+        const engine::SceneObject* label = engine.find("Canvas/Board/GroupHover/Points");
+        ASSERT_TRUE(label->activeInHierarchy());
+        EXPECT_GE(label->worldMin().x, 0);
+        EXPECT_LE(label->worldMax().x, engine.screen().referenceSize().x);
+        EXPECT_LE(label->worldMax().y, engine.screen().referenceSize().y);
+    }
+}
+
 TEST_F(BoardAssist, BoosterKeysPressTheBoosterButtons) {
     engine.prefs().setInt("DeStoryStarButton", 2);
     resumeMode2({"012344"}, 7);
