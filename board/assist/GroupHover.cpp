@@ -5,6 +5,8 @@
 #include <string>
 
 #include "board/CreateStar.h"
+#include "board/PopSequence.h"
+#include "board/ScoreKeeper.h"
 #include "board/assist/BoardPointer.h"
 #include "board/model/GroupSearch.h"
 #include "board/model/ScoreCounter.h"
@@ -31,7 +33,11 @@ void GroupHover::onLateUpdate(double) {
             for (size_t i : found) group.push_back(&live[i]->object());
         }
     }
-    const int points = board::ScoreCounter::pointsForGroup(static_cast<int>(group.size()), engine().prefs().getInt("index"));
+    // The counter as it stands and this frame's length: the pop's labels land on the same frames.
+    const int points = board ? board::ScoreCounter::pointsForGroup(
+                                   static_cast<int>(group.size()), engine().prefs().getInt("index"), board->counter.Numbers,
+                                   {board::PopSequence::kGap, board::ScoreKeeper::kFlight, engine().time().deltaTime})
+                             : 0;
     showGroup(group, points);
 }
 

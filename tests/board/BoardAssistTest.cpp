@@ -62,6 +62,35 @@ TEST_F(BoardAssist, HoverOutlinesTheGroupWithThePointsTheCounterCredits) {
     EXPECT_EQ(board()["score"].get<int>() - before, 30);
 }
 
+// A board whose first `tiles` cells, row by row from the bottom left, form one group; the rest alternate colours.
+std::vector<std::string> oneGroupOf(int tiles) {
+    std::vector<std::string> bottomUp(10, std::string(10, '1'));
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 10; ++col)
+            bottomUp[static_cast<size_t>(row)][static_cast<size_t>(col)] =
+                row * 10 + col < tiles ? '0' : ((row + col) % 2 ? '1' : '2');
+    return bottomUp;
+}
+
+TEST_F(BoardAssist, ThePreviewOfABigGroupIsWhatItsPopCredits) {
+    // Past 22 tiles some labels land before the counter's reset at the end of the pops, and credit on from the
+    // counter as it was; the rest start again from 5.
+    struct Case {
+        int tiles;
+        int index;
+    };
+    for (const Case c : {Case{29, 7}, Case{66, 3}, Case{73, 3}, Case{22, 7}, Case{10, 7}}) {
+        SCOPED_TRACE(std::to_string(c.tiles) + " tiles at index " + std::to_string(c.index));
+        resumeMode2(oneGroupOf(c.tiles), c.index);
+        run("hover 0 0");
+        const std::string shown = points()["text"];
+        const int before = board()["score"];
+        run("tile 0 0");
+        advance(6);  // 73 pops take 3.65 s, the last label lands a second later
+        EXPECT_EQ(shown, "+" + std::to_string(board()["score"].get<int>() - before));
+    }
+}
+
 TEST_F(BoardAssist, ArrowsMoveTheCursorAndEnterPopsLikeATap) {
     resumeMode2({"0120", "0112"}, 7);
     EXPECT_FALSE(run("find Canvas/Board/KeyCursor")["active"]);
