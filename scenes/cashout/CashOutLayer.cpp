@@ -114,8 +114,10 @@ void buildBonusCard(engine::SceneObject& dialog, ReceiveView& view) {
     engine::SceneObject& box = addImage(dialog, "_allUI", "Sprites/Panel_Medium", {916, 816}).object();
     addCaption(box, "Title", "Bonus", 64, {800, 90}, {0, 300, 0}, kInk).setBold(true);
     for (int i = 0; i < 2; ++i) {
-        noTaps(addImage(box, "Coin" + std::to_string(i), coin(i), {150, 150}, {0, 170, 0}));
-        view._allPPText[static_cast<size_t>(i)] = &addAmount(box, "_allPPText" + std::to_string(i), {0, 20, 0});
+        // Each amount carries its currency's coin, so the card shows the coin of what it pays.
+        engine::Text& amount = addAmount(box, "_allPPText" + std::to_string(i), {0, 20, 0});
+        noTaps(addImage(amount.object(), "Coin", coin(i), {150, 150}, {0, 150, 0}));
+        view._allPPText[static_cast<size_t>(i)] = &amount;
     }
     view._allRedeemBtn[0] = &addButton(box, "_allRedeemBtn0", "Sprites/Button_Green", "Claim", {360, 120}, {0, -220, 0}, {});
     view._allRedeemBtn[1] = &addButton(box, "_allRedeemBtn1", "Sprites/Button_Green", "Claim (video)", {360, 120},
