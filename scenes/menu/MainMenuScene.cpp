@@ -58,7 +58,8 @@ void buildMainMenuScene(engine::SceneObject& root) {
     menu.Scene2_btn = &addButton(canvas, "Scene2_btn", "Sprites/Button_Green", "Start", {520, 160}, {0, -120, 0}, {});
     menu.Scene1_btn = &addButton(canvas, "Scene1_btn", "Sprites/Button_Blue", "Level Mode", {520, 160}, {0, -320, 0}, {});
     // Shown by the menu while Level Mode is locked: a dimming over the button and the tip under it.
-    engine::Image& lock = addImage(menu.Scene1_btn->object(), "Scene1Lock", "Sprites/Mask_Dark", {520, 160});
+    // The button's own shape, darkened: a plain square would stand out past its rounded corners.
+    engine::Image& lock = addImage(menu.Scene1_btn->object(), "Scene1Lock", "Sprites/Button_Blue", {520, 160});
     lock.setColor({0, 0, 0, 0.45f});
     lock.setCatchesTaps(false);
     addCaption(lock.object(), "Tip", MainScenes::kMode1LockedTip, 36, {900, 60}, {0, -115, 0});

@@ -179,6 +179,15 @@ TEST_F(BoardAssist, ColourBlindSymbolsAreStoredAndDistinctPerColour) {
         shapes.insert(symbolOf(col)->component<engine::Text>()->text());
     }
     EXPECT_EQ(shapes.size(), 5u);
+    // The symbol sits in a corner of its tile, off the group-size number in the middle.
+    const engine::SceneObject& tile = CreateStar::instance->TileAt(0, 0)->object();
+    const engine::SceneObject& number = *tile.findChild("Text");
+    const engine::SceneObject& symbol = *symbolOf(0);
+    EXPECT_GE(symbol.worldMin().x, tile.worldMin().x);
+    EXPECT_LE(symbol.worldMax().x, tile.worldMax().x);
+    EXPECT_GE(symbol.worldMin().y, tile.worldMin().y);
+    EXPECT_GT(symbol.worldMin().x, number.worldCenter().x + 12) << "right of the number's digits";
+    EXPECT_LT(symbol.worldMax().y, number.worldCenter().y - 12) << "below them";
 
     resumeMode2({"0133"}, 7);
     EXPECT_TRUE(symbolOf(1)->activeSelf()) << "tiles of a new scene follow the stored setting";
