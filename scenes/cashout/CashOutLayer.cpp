@@ -51,7 +51,10 @@ void buildWallet(engine::SceneObject& layer, CashOutManager& manager, CashOutIns
         engine::Button& icon = addButton(view, "Icons" + std::to_string(i), "Sprites/Hud_Pill", "", {300, 76},
                                          {-380 + 300 * static_cast<float>(i), 0, 0}, {});
         noTaps(addImage(icon.object(), "Coin", coin(static_cast<int>(i)), {66, 66}, {-105, 0, 0}));
-        *texts[i] = &addLabel(icon.object(), "Text", "0", 40, {210, 60}, {30, 0, 0});
+        // Right of the coin and shrunk to its box: a long BTC amount never runs over the icon.
+        engine::Text& amount = addLabel(icon.object(), "Text", "0", 40, {190, 60}, {40, 0, 0});
+        amount.setBestFit(true, 22);
+        *texts[i] = &amount;
         *buttons[i] = &icon;
         facade.Icons[i] = &icon.object();
     }
@@ -72,7 +75,7 @@ engine::Text& addAmount(engine::SceneObject& parent, std::string name, engine::V
 
 void buildBar(engine::SceneObject& card, RecvieBar::CurrencyType currency) {
     engine::SceneObject& holder = card.createChild("RecvieBar");
-    holder.setLocalPosition({0, -120, 0});
+    holder.setLocalPosition({0, -150, 0});
     auto& bar = holder.addComponent<RecvieBar>();
     bar._cashOutCurrency = currency;
     engine::Image& track = addImage(holder, "Track", "Sprites/ScoreBar_Bg", {700, 44});
@@ -82,7 +85,8 @@ void buildBar(engine::SceneObject& card, RecvieBar::CurrencyType currency) {
     fill.setFillAmount(0);
     bar.Bar = &fill;
     bar.BarText = &addLabel(holder, "BarText", "", 30, {680, 40});
-    bar.CashText = &addLabel(holder, "CashText", "", 32, {800, 50}, {0, 50, 0}, kInk);
+    bar.CashText = &addLabel(holder, "CashText", "", 30, {800, 44}, {0, 50, 0}, kInk);
+    bar.CashText->setBestFit(true, 20);
 }
 
 void buildCard(engine::SceneObject& dialog, ReceiveView& view, int card) {
@@ -95,7 +99,8 @@ void buildCard(engine::SceneObject& dialog, ReceiveView& view, int card) {
     addCaption(box, "Title", titles[i], 64, {800, 90}, {0, 300, 0}, kInk).setBold(true);
     noTaps(addImage(box, "Coin", coin(card), {150, 150}, {0, 170, 0}));
     view._money[i] = &addAmount(box, "_money" + std::to_string(i), {0, 40, 0});
-    engine::Text& balance = addLabel(box, "Balance", "", 36, {600, 50}, {0, -40, 0}, kInk);
+    // Amount, balance, the bar's sentence and the bar stacked with a gap between each.
+    engine::Text& balance = addLabel(box, "Balance", "", 34, {600, 44}, {0, -50, 0}, kInk);
     (card == 0 ? view._usdText : card == 1 ? view._amazonText : view._btcText) = &balance;
     buildBar(box, static_cast<RecvieBar::CurrencyType>(card));
     view._redeemBtn[direct[i]] = &addButton(box, "_redeemBtn" + std::to_string(direct[i]), "Sprites/Button_Green",

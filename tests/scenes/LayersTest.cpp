@@ -114,3 +114,33 @@ TEST_F(Layers, TheLevelIsLaidOutAboveTheBannersStripInAnyWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+bool overlap(const engine::SceneObject& a, const engine::SceneObject& b) {
+    return a.worldMin().x < b.worldMax().x && b.worldMin().x < a.worldMax().x && a.worldMin().y < b.worldMax().y &&
+           b.worldMin().y < a.worldMax().y;
+}
+
+TEST_F(Layers, TextsOfTheWalletAndTheReceiveCardsKeepClearOfEachOther) {
+    open(0);
+    showWallet();
+    for (int i = 0; i < 3; ++i) {
+        const std::string icon = "//CashOutView/Icons" + std::to_string(i);
+        EXPECT_FALSE(overlap(*engine.find(icon + "/Text"), *engine.find(icon + "/Coin"))) << icon;
+    }
+    const std::pair<const char*, const char*> cards[] = {{"//ReceiveView/_payPalReceive", "_redeemBtn0"},
+                                                         {"//ReceiveView/_AmazonReceive", "_redeemBtn1"},
+                                                         {"//ReceiveView/_btcReceive", "_redeemBtn4"}};
+    for (const auto& [card, collect] : cards) {
+        SCOPED_TRACE(card);
+        const std::string at(card);
+        const std::vector<std::string> stacked{at + "/Balance", at + "/RecvieBar/CashText", at + "/RecvieBar/Track",
+                                               at + "/" + collect};
+        for (size_t a = 0; a < stacked.size(); ++a)
+            for (size_t b = a + 1; b < stacked.size(); ++b)
+                EXPECT_FALSE(overlap(*engine.find(stacked[a]), *engine.find(stacked[b]))) << stacked[a] << " and " << stacked[b];
+    }
+}
+
+}  // namespace
