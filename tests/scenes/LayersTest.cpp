@@ -123,10 +123,14 @@ bool overlap(const engine::SceneObject& a, const engine::SceneObject& b) {
 }
 
 TEST_F(Layers, TextsOfTheWalletAndTheReceiveCardsKeepClearOfEachOther) {
-    open(0);
+    engine.prefs().setInt("SwitchScenes", 2);
+    open(1);
     showWallet();
+    engine.find("Canvas/VictoryPanelText")->setLocalScale({1, 1, 1});  // the stamp as it reads once grown in
     for (int i = 0; i < 3; ++i) {
         const std::string icon = "//CashOutView/Icons" + std::to_string(i);
+        EXPECT_FALSE(overlap(*engine.find(icon), *engine.find("Canvas/VictoryPanelText")));
+        EXPECT_FALSE(overlap(*engine.find("Canvas/ScoreSlider"), *engine.find("Canvas/VictoryPanelText")));
         EXPECT_FALSE(overlap(*engine.find(icon + "/Text"), *engine.find(icon + "/Coin"))) << icon;
     }
     const std::pair<const char*, const char*> cards[] = {{"//ReceiveView/_payPalReceive", "_redeemBtn0"},
