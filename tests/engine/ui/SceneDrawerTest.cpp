@@ -81,6 +81,21 @@ TEST_F(EngineTest, RichTextIsLaidOutRunByRunAndLineByLine) {
     EXPECT_EQ(text.plainText(), "Get $5\nnow");
 }
 
+TEST_F(EngineTest, AValueColouredInsideARightToLeftSentenceStandsWhereTheSentencePutsIt) {
+    SceneObject& object = engine.createObject("adText");
+    object.setSize({800, 100});
+    // "You must watch * more videos": the value is a run of its own, between the two halves of the sentence.
+    object.addComponent<Text>("يجب مشاهدة <color=#FFD563>81</color> فيديو").setFontSize(20);
+
+    RecordingRenderer renderer;
+    drawScene(engine, renderer);
+    // Right to left: the first half at the right edge, then the value, then the second half at the left.
+    ASSERT_EQ(renderer.names(), (std::vector<std::string>{" فيديو", "81", "يجب مشاهدة "}));
+    EXPECT_FLOAT_EQ(renderer.calls[0].quad.corners[1].x, renderer.calls[1].quad.corners[0].x);
+    EXPECT_FLOAT_EQ(renderer.calls[1].quad.corners[1].x, renderer.calls[2].quad.corners[0].x);
+    EXPECT_EQ(renderer.calls[1].color, (Color{1, 0xD5 / 255.0f, 0x63 / 255.0f, 1}));
+}
+
 TEST_F(EngineTest, TextGlyphsFollowTheWorldScaleOfTheirObjectAndParents) {
     SceneObject& panel = engine.createObject("Panel");
     SceneObject& label = panel.createChild("Label");
