@@ -122,6 +122,15 @@ bool overlap(const engine::SceneObject& a, const engine::SceneObject& b) {
            b.worldMin().y < a.worldMax().y;
 }
 
+TEST_F(Layers, TheWalletBarLeavesTheMenuTitleClear) {
+    open(0);
+    showWallet();
+    for (const char* text : {"Canvas/Title", "Canvas/Subtitle"})
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(overlap(*engine.find(text), *engine.find("//CashOutView/Icons" + std::to_string(i)))) << text;
+    EXPECT_FALSE(overlap(*engine.find("Canvas/Title"), *engine.find("Canvas/Subtitle")));
+}
+
 TEST_F(Layers, TextsOfTheWalletAndTheReceiveCardsKeepClearOfEachOther) {
     engine.prefs().setInt("SwitchScenes", 2);
     open(1);
