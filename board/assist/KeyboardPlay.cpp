@@ -30,11 +30,12 @@ Brixel_Cell* pointedTile(CreateStar& board) {
         return coveredAt(board, {centre.x, centre.y}) ? nullptr : board.TileAt(keys->Row, keys->Col);
     }
     const auto& at = board.engine().singleton<engine::PointerHover>().world();
-    if (!at || coveredAt(board, *at)) return nullptr;
+    if (!at) return nullptr;
     for (const auto& tile : board.StarList) {
         if (!tile || !tile->object().activeInHierarchy()) continue;
         const engine::Vec2 lo = tile->object().worldMin(), hi = tile->object().worldMax();
-        if (at->x >= lo.x && at->x <= hi.x && at->y >= lo.y && at->y <= hi.y) return tile.get();
+        // Hit testing only once a tile is under the pointer: the walk is not free.
+        if (at->x >= lo.x && at->x <= hi.x && at->y >= lo.y && at->y <= hi.y) return coveredAt(board, *at) ? nullptr : tile.get();
     }
     return nullptr;
 }
@@ -50,9 +51,11 @@ void KeyboardPlay::onUpdate(double) {
     const int rowStep = (keys.pressedThisFrame(engine::Key::Up) ? 1 : 0) - (keys.pressedThisFrame(engine::Key::Down) ? 1 : 0);
     const int colStep = (keys.pressedThisFrame(engine::Key::Right) ? 1 : 0) - (keys.pressedThisFrame(engine::Key::Left) ? 1 : 0);
     CreateStar* board = Board.get();
+    const bool anyKey = rowStep != 0 || colStep != 0 || keys.pressedThisFrame(engine::Key::Space) ||
+                        keys.pressedThisFrame(engine::Key::Enter);
     const engine::Vec3 at = board ? board::cellCentre(*board, Row, Col) : engine::Vec3{};
     // A page or an open list in front of the board keeps the arrows to itself.
-    if (board && board::coveredAt(*board, {at.x, at.y})) return;
+    if (anyKey && board && board::coveredAt(*board, {at.x, at.y})) return;
     if (rowStep != 0 || colStep != 0) {
         Row = std::clamp(Row + rowStep, 0, board::kRows - 1);
         Col = std::clamp(Col + colStep, 0, board::kCols - 1);
