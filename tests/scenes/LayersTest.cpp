@@ -36,6 +36,7 @@ TEST_F(Layers, AnOpenPanelOfTheLevelStandsInFrontOfTheWalletBar) {
     open(1);
     showWallet();
     ASSERT_EQ(run("tap //CashOutView/Icons0")["hit"], "Icons0") << "the bar takes taps while nothing covers it";
+    engine.find("//CurrencyFlyCash")->setActive(true);
     struct Case {
         const char* panel;
         const char* bar;  // the part of the wallet bar under the panel's title or close button
@@ -50,6 +51,9 @@ TEST_F(Layers, AnOpenPanelOfTheLevelStandsInFrontOfTheWalletBar) {
         ASSERT_TRUE(panel->activeInHierarchy());
         EXPECT_NE(run(std::string("tap ") + c.bar).value("hit", std::string()), engine.find(c.bar)->name());
         EXPECT_GT(drawnAt(c.panel), drawnAt(c.bar));
+        // Nor does the drifting banknote or the board's hover outline show through it.
+        EXPECT_GT(drawnAt(c.panel), drawnAt("//CurrencyFlyCash"));
+        EXPECT_GT(drawnAt(c.panel), drawnAt("Canvas/Board/GroupHover"));
         panel->setActive(false);
         frames(1);
     }
