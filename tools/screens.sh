@@ -62,6 +62,9 @@ screens=(
 )
 # With cash-out on: the module opens once the attribution has arrived and the server has answered.
 on="advance 1.5;network;advance 0.5;network;advance 1"
+# Three Amazon tiers in the three phases of a redeem: done, in the order queue, and in its video phase.
+phases="pref set string CurrencyCountDownTimeleftAmazon0 1;pref set string CurrencyCountDownTimeleftAmazon1 10"
+phases+=";pref set string CurrencyCountDownTimeleftAmazon2 \"$(date -u '+%Y-%m-%d %H:%M:%S')\""
 cashout_screens=(
   "cashout-menu|0|$on"
   "cashout-level|1|$on"
@@ -73,6 +76,7 @@ cashout_screens=(
   "cashout-paypal|1|$on;tap //CashOutView/Icons0;advance 1"
   "cashout-amazon|1|$on;tap //CashOutView/Icons1;advance 1"
   "cashout-bitcoin|1|$on;tap //CashOutView/Icons2;network;advance 1"
+  "cashout-amazon-redeems|1|$phases;$on;tap //CashOutView/Icons1;advance 1"
   "cashout-redeem-conditions|1|$on;tap //CashOutView/Icons0;advance 1;tap //CurrencyView_PayPal/Box/NewCurrencyTypeView/Content/0;advance 1"
   "cashout-redeem-account|1|$on;tap //CashOutView/Icons0;advance 1;tap //CurrencyView_PayPal/Box/NewCurrencyTypeView/Content/0;advance 1;tap //CurrencyView_PayPal/CurrencyConditionView/Box/_redeemBtn;advance 1"
   "cashout-sign|1|$on;tap //OpenSignView;advance 1"
