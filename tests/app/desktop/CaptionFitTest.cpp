@@ -5,13 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +17,7 @@
 #include "services/localization/LanguageManager.h"
 #include "services/localization/LanguageType.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/KeptInEnglish.h"
 
 namespace {
 
@@ -37,59 +32,6 @@ void openEveryPanel(engine::SceneObject& object) {
     object.setLocalScale({1, 1, 1});
     for (const auto& child : object.children()) openEveryPanel(*child);
 }
-
-// Numbers, amounts and units ("0/80", "x2", "20s") read the same everywhere: a text is words once it holds two
-// letters in a row.
-bool hasWords(const std::string& text) {
-    int run = 0;
-    for (const unsigned char c : text) {
-        run = std::isalpha(c) ? run + 1 : 0;
-        if (run >= 2) return true;
-    }
-    return false;
-}
-
-// The words of a text without its numbers: "Target  2000" is "Target".
-std::string withoutNumbers(const std::string& text) {
-    std::string words;
-    for (const unsigned char c : text) {
-        if (std::isdigit(c)) continue;
-        if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
-        words += static_cast<char>(c);
-    }
-    while (!words.empty() && words.back() == ' ') words.pop_back();
-    return words;
-}
-
-// English texts every language may keep: brand names for all of them, and words spelt the same in the languages
-// listed after a tab.
-class KeptInEnglish {
-public:
-    KeptInEnglish() {
-        const char* source = std::getenv("BRIXEL_SOURCE_DIR");
-        std::ifstream file(std::filesystem::path(source ? source : BRIXEL_SOURCE_DIR) / "tests/app/desktop/KeptInEnglish.txt");
-        std::string line;
-        while (std::getline(file, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            const auto tab = line.find('\t');
-            std::set<std::string> languages;
-            if (tab != std::string::npos) {
-                std::istringstream names(line.substr(tab + 1));
-                for (std::string name; names >> name;) languages.insert(name);
-            }
-            _entries[line.substr(0, tab)] = languages;
-        }
-        loaded = !_entries.empty();
-    }
-    bool allows(const std::string& english, std::string_view language) const {
-        const auto entry = _entries.find(english);
-        return entry != _entries.end() && (entry->second.empty() || entry->second.count(std::string(language)) > 0);
-    }
-    bool loaded = false;
-
-private:
-    std::map<std::string, std::set<std::string>> _entries;
-};
 
 class CaptionFit : public testsupport::EngineTest {
 protected:
@@ -120,7 +62,7 @@ protected:
 TEST_F(CaptionFit, EveryCaptionOfEverySceneFitsAndIsTranslatedInEveryLanguage) {
     app::FontSet fonts;
     ASSERT_FALSE(fonts.empty()) << "the Debian fonts are installed by brixel.sh";
-    const KeptInEnglish kept;
+    const testsupport::KeptInEnglish kept;
     ASSERT_TRUE(kept.loaded) << "the list of texts kept in English is checked in";
     app::SdlRenderer renderer(sdl, engine.screen(), engine.resourcesDir(), fonts);
     engine.prefs().setInt("SwitchScenes", 2);
@@ -139,8 +81,7 @@ TEST_F(CaptionFit, EveryCaptionOfEverySceneFitsAndIsTranslatedInEveryLanguage) {
             for (engine::Text* text : everyText()) {
                 const std::string shown = text->plainText();
                 if (language == ToolUtil::LanguageType::En) english[text] = shown;
-                else if (shown == english[text] && hasWords(shown) && !kept.allows(shown, name) &&
-                         !kept.allows(withoutNumbers(shown), name))
+                else if (shown == english[text] && !kept.allows(shown, name))
                     untranslated.push_back(name + " " + pathOf(text->object()) + " \"" + shown + "\"");
                 if (!text->bestFit() || shown.empty()) continue;
                 ++checked;
