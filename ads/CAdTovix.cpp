@@ -24,6 +24,8 @@ void CAdTovix::Init() {
     });
     _sdk->setListeners(self, self, self);
     _sdk->requestAttribution();
+    // The banner's strip is kept from the start, so the game never moves when the banner comes or goes.
+    engine::Engine::current().screen().setBottomStrip(platform::kBannerHeight);
     ToolUtil::WaitToDoSomething::Instance().WaitForTimeToDo(kBannerDelaySeconds, [self] {
         if (auto alive = self.lock()) alive->_sdk->showBanner(platform::BannerPosition::Bottom);
     });

@@ -46,7 +46,7 @@ void ScoreKeeper::fly(engine::Vec3 at, const std::string& text, double seconds, 
 void ScoreKeeper::tapLabel(engine::Vec3 at) {
     const int shown = _board.counter.takeLabel(mode2(_board), levelIndex(_board));
     ++_tapLabels;
-    fly(at, std::to_string(shown), 1.0, [this] {
+    fly(at, std::to_string(shown), kFlight, [this] {
         --_tapLabels;
         credit(_board.counter.takeCredit(levelIndex(_board)));
         if (_board.ScoreText) {

@@ -13,6 +13,7 @@ namespace board {
 class ScoreKeeper {
 public:
     explicit ScoreKeeper(CreateStar& board) : _board(board) {}
+    static constexpr double kFlight = 1.0;  // a tap label's flight to the score counter
 
     // A popped group's tile: the label shows the counter's Num and credits its Numbers when it lands 1 s later.
     void tapLabel(engine::Vec3 at);

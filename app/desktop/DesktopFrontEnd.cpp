@@ -150,6 +150,7 @@ public:
                     if (event.motion.state & SDL_BUTTON_LMASK) pointer(engine::PointerEvent::Kind::Move, event.motion.x, event.motion.y);
                     else hover(event.motion.x, event.motion.y);
                     break;
+                case SDL_MOUSEWHEEL: wheel(event.wheel); break;
                 case SDL_KEYDOWN:
                     // A held key repeats only inside a text field (backspace, arrows).
                     if (!event.key.repeat || engine::InputField::focused()) key(event.key.keysym);
@@ -208,6 +209,13 @@ private:
     }
     void pointer(engine::PointerEvent::Kind kind, int x, int y) {
         if (_ownPointer) _engine.pointer({kind, outputPixels(x, y)});
+    }
+    void wheel(const SDL_MouseWheelEvent& turned) {
+        if (!_ownPointer) return;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const float steps = static_cast<float>(turned.direction == SDL_MOUSEWHEEL_FLIPPED ? -turned.y : turned.y);
+        if (steps != 0) _engine.wheelWorld(_engine.screen().screenToWorld(outputPixels(x, y)), steps);
     }
     void hover(int x, int y) {
         if (_ownPointer) _engine.singleton<engine::PointerHover>().set(_engine.screen().screenToWorld(outputPixels(x, y)));

@@ -1,8 +1,10 @@
 // `hover PATH` rests the mouse on an object's centre (or a board tile's, with `hover ROW COL`), `hover` takes it
-// off the window; each runs the one frame that sees it.
+// off the window; `scroll PATH STEPS` turns the mouse wheel over an object's centre; each runs the one frame
+// that sees it.
 #include "app/headless/PointerCommands.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "app/headless/HeadlessDriver.h"
@@ -43,6 +45,17 @@ void addPointerCommands(HeadlessDriver& driver) {
         engine.tick(driver.frameSeconds());
         if (!at) return {{"ok", true}, {"at", nullptr}};
         return {{"ok", true}, {"at", {at->x, at->y}}};
+    });
+    driver.addCommand("scroll", [&driver](const HeadlessDriver::Args& args) -> nlohmann::json {
+        if (args.size() != 2) throw CommandError("usage: scroll PATH STEPS");
+        float steps = 0;
+        const auto [end, error] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), steps);
+        if (error != std::errc() || end != args[1].data() + args[1].size() || std::abs(steps) > 100)
+            throw CommandError("STEPS must be a number from -100 to 100");
+        engine::Engine& engine = driver.engine();
+        const bool scrolled = engine.wheelWorld(driver.resolve(args[0], true).worldCenter(), steps);
+        engine.tick(driver.frameSeconds());
+        return {{"ok", true}, {"scrolled", scrolled}};
     });
 }
 

@@ -40,6 +40,8 @@ namespace board {
 
 // The tile under the mouse or the keyboard cursor; null when neither points at one.
 Brixel_Cell* pointedTile(CreateStar& board);
+// True when something in front of the board (a page, an open list) takes a tap at `world`.
+bool coveredAt(const CreateStar& board, engine::Vec2 world);
 // Where cell (row, col) sits in the world: the board's group origin is the bottom-left cell's centre.
 engine::Vec3 cellCentre(const CreateStar& board, int row, int col);
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "board/CreateStar.h"
+#include "board/PopSequence.h"
+#include "board/ScoreKeeper.h"
 #include "board/assist/BoardPointer.h"
 #include "board/model/GroupSearch.h"
 #include "board/model/ScoreCounter.h"
@@ -31,7 +33,11 @@ void GroupHover::onLateUpdate(double) {
             for (size_t i : found) group.push_back(&live[i]->object());
         }
     }
-    const int points = board::ScoreCounter::pointsForGroup(static_cast<int>(group.size()), engine().prefs().getInt("index"));
+    // The counter as it stands and this frame's length: the pop's labels land on the same frames.
+    const int points = board ? board::ScoreCounter::pointsForGroup(
+                                   static_cast<int>(group.size()), engine().prefs().getInt("index"), board->counter.Numbers,
+                                   {board::PopSequence::kGap, board::ScoreKeeper::kFlight, engine().time().deltaTime})
+                             : 0;
     showGroup(group, points);
 }
 
@@ -54,6 +60,11 @@ void GroupHover::showGroup(const std::vector<engine::SceneObject*>& tiles, int p
         return a->worldPosition().y < b->worldPosition().y;
     });
     const engine::Vec3 at = (*top)->worldPosition();
-    label->object().setWorldPosition({at.x, at.y + board::kPitch * 0.8f, at.z});
+    // Above the group, but never past the canvas's edges, where the window would cut it.
+    const engine::Vec2 half = label->object().rectSize() * 0.5f;
+    const engine::Vec2 reference = engine().screen().referenceSize();
+    const float x = std::clamp(at.x, half.x, reference.x - half.x);
+    const float y = std::min(at.y + board::kPitch * 0.8f, reference.y - half.y);
+    label->object().setWorldPosition({x, y, at.z});
     label->setText("+" + std::to_string(points));
 }

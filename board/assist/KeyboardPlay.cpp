@@ -1,10 +1,12 @@
-// Keyboard play goes through the same hit testing as the mouse, so panels over the board still take the press.
+// Keyboard play goes through the same hit testing as the mouse, so panels over the board still take the press, and
+// neither the cursor nor the group under the mouse shows through them.
 #include <algorithm>
 
 #include "board/assist/BoardPointer.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/PointerHover.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/TapRouter.h"
 
 namespace board {
 
@@ -14,15 +16,26 @@ engine::Vec3 cellCentre(const CreateStar& board, int row, int col) {
     return {origin.x + static_cast<float>(col) * kPitch, origin.y + static_cast<float>(row) * kPitch, origin.z};
 }
 
+bool coveredAt(const CreateStar& board, engine::Vec2 world) {
+    const engine::SceneObject* hit = engine::TapRouter::topmostAt(board.engine().roots(), world);
+    for (const engine::SceneObject* node = hit; node; node = node->parent())
+        if (node == &board.object()) return false;
+    return hit != nullptr;
+}
+
 Brixel_Cell* pointedTile(CreateStar& board) {
     KeyboardPlay* keys = KeyboardPlay::instance.get();
-    if (keys && keys->leading()) return board.TileAt(keys->Row, keys->Col);
+    if (keys && keys->leading()) {
+        const engine::Vec3 centre = cellCentre(board, keys->Row, keys->Col);
+        return coveredAt(board, {centre.x, centre.y}) ? nullptr : board.TileAt(keys->Row, keys->Col);
+    }
     const auto& at = board.engine().singleton<engine::PointerHover>().world();
     if (!at) return nullptr;
     for (const auto& tile : board.StarList) {
         if (!tile || !tile->object().activeInHierarchy()) continue;
         const engine::Vec2 lo = tile->object().worldMin(), hi = tile->object().worldMax();
-        if (at->x >= lo.x && at->x <= hi.x && at->y >= lo.y && at->y <= hi.y) return tile.get();
+        // Hit testing only once a tile is under the pointer: the walk is not free.
+        if (at->x >= lo.x && at->x <= hi.x && at->y >= lo.y && at->y <= hi.y) return coveredAt(board, *at) ? nullptr : tile.get();
     }
     return nullptr;
 }
@@ -37,6 +50,12 @@ void KeyboardPlay::onUpdate(double) {
     const engine::Keyboard& keys = engine().keyboard();
     const int rowStep = (keys.pressedThisFrame(engine::Key::Up) ? 1 : 0) - (keys.pressedThisFrame(engine::Key::Down) ? 1 : 0);
     const int colStep = (keys.pressedThisFrame(engine::Key::Right) ? 1 : 0) - (keys.pressedThisFrame(engine::Key::Left) ? 1 : 0);
+    CreateStar* board = Board.get();
+    const bool anyKey = rowStep != 0 || colStep != 0 || keys.pressedThisFrame(engine::Key::Space) ||
+                        keys.pressedThisFrame(engine::Key::Enter);
+    const engine::Vec3 at = board ? board::cellCentre(*board, Row, Col) : engine::Vec3{};
+    // A page or an open list in front of the board keeps the arrows to itself.
+    if (anyKey && board && board::coveredAt(*board, {at.x, at.y})) return;
     if (rowStep != 0 || colStep != 0) {
         Row = std::clamp(Row + rowStep, 0, board::kRows - 1);
         Col = std::clamp(Col + colStep, 0, board::kCols - 1);
@@ -47,7 +66,7 @@ void KeyboardPlay::onUpdate(double) {
         if (keys.pressedThisFrame(boosterKeys[i]) && Boosters[i] && Boosters[i]->activeInHierarchy()) press(*Boosters[i]);
     if (!leading()) return;
     if (keys.pressedThisFrame(engine::Key::Space) || keys.pressedThisFrame(engine::Key::Enter))
-        if (CreateStar* board = Board.get())
+        if (board)
             if (Brixel_Cell* tile = board->TileAt(Row, Col)) press(tile->object());
 }
 
@@ -55,7 +74,8 @@ void KeyboardPlay::onLateUpdate(double) {
     engine::SceneObject* cursor = Cursor.get();
     CreateStar* board = Board.get();
     if (!cursor || !board) return;
-    const bool show = leading();
+    const engine::Vec3 at = board::cellCentre(*board, Row, Col);
+    const bool show = leading() && !board::coveredAt(*board, {at.x, at.y});
     if (cursor->activeSelf() != show) cursor->setActive(show);
     if (show) cursor->setWorldPosition(board::cellCentre(*board, Row, Col));
 }

@@ -17,8 +17,16 @@ public:
     int Num = 1;
     int Numbers = 5;
 
-    // What popping a group of `tiles` credits, label by label from a fresh pop loop.
-    static int pointsForGroup(int tiles, int levelIndex);
+    // What popping a group of `tiles` credits when the counter stands at `credit` now, replaying the pop's
+    // timing on frames of `frame` seconds: pops `timing.gap` apart (the first at once), each label landing
+    // `timing.flight` after its pop, and the counter back at 5 once the last pop's wait is over. Labels that land
+    // before that credit on from `credit`; the rest start again from 5. A frame of 0 replays exact times.
+    struct PopTiming {
+        double gap;
+        double flight;
+        double frame;
+    };
+    static int pointsForGroup(int tiles, int levelIndex, int credit, PopTiming timing);
 };
 
 }  // namespace board

@@ -26,8 +26,9 @@ namespace Voltrel::CashOut {
 
 namespace {
 
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kDone{1, 0.84f, 0.39f, 1};
+// Step labels sit on the tier's light plate: a reached step in deep green, a step ahead in muted grey.
+constexpr engine::Color kAhead{0.55f, 0.52f, 0.6f, 1};
+constexpr engine::Color kDone{0.12f, 0.55f, 0.3f, 1};
 constexpr int kAllBalanceVideos = 30;
 
 void show(const engine::Ref<engine::Text>& text, bool shown) {
@@ -155,7 +156,7 @@ void CurrencyBtn::UpdateContent() {
         }
         if (_countDown) _countDown->object().setActive(false);
         if (_processing) _processing->setColor(highlight);
-        if (_successful) _successful->setColor(kWhite);
+        if (_successful) _successful->setColor(kAhead);
         return;
     }
     videoBar(stamp);
@@ -165,8 +166,8 @@ void CurrencyBtn::UpdateContent() {
         _countDown->SetTime(tier);
     }
     step(0.3f);
-    if (_processing) _processing->setColor(kWhite);
-    if (_successful) _successful->setColor(kWhite);
+    if (_processing) _processing->setColor(kAhead);
+    if (_successful) _successful->setColor(kAhead);
 }
 
 }  // namespace Voltrel::CashOut

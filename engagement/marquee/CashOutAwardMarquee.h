@@ -45,8 +45,9 @@ public:
     engine::Ref<engine::Text> _btcText;
     double _myCash = 0;
     engine::Template _tipsUI;                  // one notice: an image with a text child
-    engine::Vec3 _startPos{0, 700, 0};
-    engine::Vec3 _endPos{0, 800, 0};
+    // Between the card's top edge and the HUD's target line, so the notices never run behind the score.
+    engine::Vec3 _startPos{0, 630, 0};
+    engine::Vec3 _endPos{0, 680, 0};
     float _time = 1;
     std::vector<engine::Ref<engine::SceneObject>> _indexImg;
     bool _isInit = false;

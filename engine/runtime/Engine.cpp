@@ -147,6 +147,8 @@ void Engine::dispatchInput() {
 
 TapResult Engine::tapWorld(Vec2 world) { return TapRouter::tapAt(roots(), world); }
 
+bool Engine::wheelWorld(Vec2 world, float steps) { return TapRouter::wheelAt(roots(), world, steps); }
+
 void Engine::loadScene(int buildIndex) { _pendingScene = buildIndex; }
 
 void Engine::applySceneLoad() {

@@ -87,6 +87,8 @@ public:
     bool backPressedThisFrame() const { return _backThisFrame; }
     Keyboard& keyboard() { return _keyboard; }
     TapResult tapWorld(Vec2 world);
+    // A mouse wheel turned by `steps` over `world` (up is positive): true when a list there scrolled.
+    bool wheelWorld(Vec2 world, float steps);
 
     // Run-long objects, created on first use and destroyed with the engine, newest first.
     template <class T>

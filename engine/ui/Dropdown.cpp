@@ -1,9 +1,11 @@
-// The open list hangs off the root the drop-down lives under, as its last child, so it is drawn and
-// hit in front of everything else; its rows stack downwards from the drop-down's bottom edge.
+// The open list hangs off the root the drop-down lives under, in a layer of its own, so it is drawn and hit in
+// front of every page; its rows stack downwards from the drop-down's bottom edge.
 #include "engine/ui/Dropdown.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/DrawLayer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -52,11 +54,18 @@ void Dropdown::open() {
     SceneObject& self = object();
     const Vec2 lo = self.worldMin(), hi = self.worldMax();
     const Vec2 rowSize{hi.x - lo.x, _itemHeight > 0 ? _itemHeight : hi.y - lo.y};
-    const float listHeight = rowSize.y * static_cast<float>(_options.size());
     const Text* style = _caption.get();
 
     SceneObject& root = rootOf(self);
+    const int count = static_cast<int>(_options.size());
+    const float room = root.worldMax().y - root.worldMin().y;
+    _shownRows = std::clamp(static_cast<int>(room / rowSize.y), 1, count);
+    _firstRow = std::clamp(_value - _shownRows / 2, 0, count - _shownRows);
+    const float listHeight = rowSize.y * static_cast<float>(_shownRows);
+
     SceneObject& list = engine().createObject("DropdownList", &root);
+    list.addComponent<DrawLayer>(DrawLayer::kPopUps);
+    list.addComponent<DropdownWheel>().Owner = this;
     list.setSize({rowSize.x, listHeight});
     list.rect().pivot = {0.5f, 1};
     float top = lo.y;
@@ -68,7 +77,6 @@ void Dropdown::open() {
         row.setSize(rowSize);
         row.rect().anchorMin = row.rect().anchorMax = {0.5f, 1};
         row.rect().pivot = {0.5f, 1};
-        row.setLocalPosition({0, -rowSize.y * static_cast<float>(i), 0});
         row.addComponent<Image>(_itemSprite);
         const int index = static_cast<int>(i);
         Ref<Dropdown> owner(this);
@@ -85,6 +93,30 @@ void Dropdown::open() {
         if (style) text.setFontSize(std::min(style->fontSize(), rowSize.y * 0.6f));
     }
     _list = &list;
+    placeRows();
+}
+
+void Dropdown::scrollRows(int rows) {
+    if (!_list) return;
+    _firstRow = std::clamp(_firstRow + rows, 0, static_cast<int>(_options.size()) - _shownRows);
+    placeRows();
+}
+
+void Dropdown::placeRows() {
+    SceneObject* list = _list.get();
+    if (!list) return;
+    const auto& rows = list->children();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int shownAt = static_cast<int>(i) - _firstRow;
+        SceneObject& row = *rows[i];
+        row.setActive(shownAt >= 0 && shownAt < _shownRows);
+        row.setLocalPosition({0, -row.rectSize().y * static_cast<float>(shownAt), 0});
+    }
+}
+
+void DropdownWheel::onWheel(float steps) {
+    // One row per step; the wheel turned up shows earlier rows.
+    if (Dropdown* owner = Owner.get()) owner->scrollRows(-static_cast<int>(std::lround(steps)));
 }
 
 void Dropdown::close() {

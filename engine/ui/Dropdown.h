@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ListenerList.h"
 #include "engine/ui/Text.h"
 
@@ -35,10 +36,17 @@ public:
 
     bool isOpen() const { return static_cast<bool>(_list); }
     // The open list: an object named "DropdownList" drawn over the scene, rows "Item 0", "Item 1", ...; it opens
-    // below the drop-down and moves up as far as it must to stay inside the root's rectangle.
+    // below the drop-down and moves up as far as it must to stay inside the root's rectangle. When the rows are
+    // more than the root's height holds, the list shows a window of them around the chosen one, which a mouse
+    // wheel over the list moves (rows out of the window are hidden).
     SceneObject* list() const { return _list.get(); }
     void open();
     void close();
+    // First row in the open list's window, and how many rows it shows.
+    int firstShownRow() const { return _firstRow; }
+    int shownRows() const { return _shownRows; }
+    // Moves the window by `rows` (positive: towards the last option), kept within the options.
+    void scrollRows(int rows);
 
     void onTap() override;
 
@@ -48,6 +56,7 @@ protected:
 
 private:
     void refreshCaption();
+    void placeRows();
 
     std::vector<std::string> _options;
     int _value = 0;
@@ -57,6 +66,15 @@ private:
     std::string _itemSprite;
     float _itemHeight = 0;
     Ref<SceneObject> _list;
+    int _firstRow = 0;
+    int _shownRows = 0;
+};
+
+// On an open list: the mouse wheel over it moves its window of rows.
+class DropdownWheel : public Component, public WheelHandler {
+public:
+    Ref<Dropdown> Owner;
+    void onWheel(float steps) override;
 };
 
 }  // namespace engine

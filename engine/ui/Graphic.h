@@ -45,4 +45,12 @@ public:
     virtual void onTap() = 0;
 };
 
+// Implemented by what scrolls under a mouse wheel (lists); found like a tap's handler. `steps` > 0: the wheel
+// turned up, towards the start of the content.
+class WheelHandler {
+public:
+    virtual ~WheelHandler() = default;
+    virtual void onWheel(float steps) = 0;
+};
+
 }  // namespace engine

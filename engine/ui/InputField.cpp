@@ -248,7 +248,8 @@ void InputField::refreshDisplays() {
         }
     }
     if (Text* hint = _placeholderDisplay.get()) {
-        hint->setText(_placeholder);
+        // Without a placeholder of its own the display keeps its text, so a localized caption can serve as the hint.
+        if (!_placeholder.empty()) hint->setText(_placeholder);
         hint->object().setActive(_text.empty() && _composition.empty());
     }
 }

@@ -3,10 +3,11 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
-class ScrollView : public Component {
+class ScrollView : public Component, public WheelHandler {
 public:
     // The content keeps its current local position as the unscrolled one.
     void setContent(SceneObject* content);
@@ -23,6 +24,9 @@ public:
     // Scrolling by drag or wheel; ignored while the component is disabled (a locked list).
     void scrollBy(Vec2 delta);
     Vec2 maxScrollOffset() const;
+    // One wheel step moves the content this far.
+    static constexpr float kWheelStep = 120;
+    void onWheel(float steps) override { scrollBy(_vertical ? Vec2{0, -steps * kWheelStep} : Vec2{-steps * kWheelStep, 0}); }
 
 private:
     void place();

@@ -1,6 +1,7 @@
 // Taps resolve like a finger on a phone: what is drawn last is in front; the tap bubbles up to a handler.
 #include "engine/ui/TapRouter.h"
 
+#include "engine/render/DrawOrder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -16,23 +17,20 @@ bool contains(const Graphic& graphic, Vec2 world) {
     return local.x >= left && local.x <= left + size.x && local.y >= bottom && local.y <= bottom + size.y;
 }
 
-void search(SceneObject& node, Vec2 world, SceneObject*& topmost) {
-    if (!node.activeSelf() || node.isDestroyed()) return;
-    for (const auto& component : node.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic && graphic->enabled() && !graphic->isDestroyed() && graphic->catchesTaps() &&
-            contains(*graphic, world))
-            topmost = &node;
-    }
-    for (const auto& child : node.children()) search(*child, world, topmost);
-}
-
 }  // namespace
 
 SceneObject* TapRouter::topmostAt(const std::vector<SceneObject*>& roots, Vec2 world) {
-    SceneObject* topmost = nullptr;
+    std::vector<SceneObject*> shown;
     for (SceneObject* root : roots)
-        if (root->activeInHierarchy()) search(*root, world, topmost);
+        if (root->activeInHierarchy()) shown.push_back(root);
+    SceneObject* topmost = nullptr;
+    forEachInDrawOrder(shown, [&](SceneObject& node) {
+        for (const auto& component : node.components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic && graphic->enabled() && !graphic->isDestroyed() && graphic->catchesTaps() && contains(*graphic, world))
+                topmost = &node;
+        }
+    });
     return topmost;
 }
 
@@ -47,6 +45,18 @@ TapResult TapRouter::tapObject(SceneObject& target) {
         }
     }
     return {&target, false};
+}
+
+bool TapRouter::wheelAt(const std::vector<SceneObject*>& roots, Vec2 world, float steps) {
+    for (SceneObject* node = topmostAt(roots, world); node; node = node->parent())
+        for (const auto& component : node->components()) {
+            auto* handler = dynamic_cast<WheelHandler*>(component.get());
+            if (handler && component->isActiveAndEnabled()) {
+                handler->onWheel(steps);
+                return true;
+            }
+        }
+    return false;
 }
 
 TapResult TapRouter::tapAt(const std::vector<SceneObject*>& roots, Vec2 world) {

@@ -20,6 +20,9 @@ public:
     static SceneObject* topmostAt(const std::vector<SceneObject*>& roots, Vec2 world);
     static TapResult tapAt(const std::vector<SceneObject*>& roots, Vec2 world);
     static TapResult tapObject(SceneObject& target);
+    // The wheel over `world`: the nearest wheel handler at or above the topmost graphic there scrolls; false
+    // when none does.
+    static bool wheelAt(const std::vector<SceneObject*>& roots, Vec2 world, float steps);
 };
 
 }  // namespace engine

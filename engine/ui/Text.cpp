@@ -1,8 +1,10 @@
-// Lays runs out left to right per line and lines top to bottom, centred vertically in the rectangle.
+// Lays runs out per line in reading order (right to left where the line's script says so) and lines top to
+// bottom, centred vertically in the rectangle.
 #include "engine/ui/Text.h"
 
 #include <algorithm>
 
+#include "engine/core/BidiLine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Outline.h"
 
@@ -72,18 +74,23 @@ void Text::drawLines(Renderer& renderer, Vec2 offset, const Color* rimColor) con
     for (size_t i = 0; i < laid.lines.size(); ++i) {
         const auto& line = laid.lines[i];
         const float bottom = top - laid.heights[i];
+        // The runs of a line are placed in the order the whole line reads: a value coloured inside a right-to-left
+        // sentence stands where the sentence puts it, not after the text before it.
+        std::vector<std::string_view> texts;
+        for (const TextRun& run : line) texts.push_back(run.text);
+        const std::vector<VisualSegment> segments = visualSegments(texts);
         std::vector<float> widths;
         float width = 0;
-        for (const TextRun& run : line) {
-            widths.push_back(renderer.measureText(run.text, styleOf(run)));
+        for (const VisualSegment& segment : segments) {
+            widths.push_back(renderer.measureText(segment.text, styleOf(line[segment.run])));
             width += widths.back();
         }
         float x = _align == TextStyle::Align::Left    ? lo.x
                   : _align == TextStyle::Align::Right ? hi.x - width
                                                       : (lo.x + hi.x) / 2 - width / 2;
-        for (size_t k = 0; k < line.size(); ++k) {
+        for (size_t k = 0; k < segments.size(); ++k) {
             const Quad box{{{x, bottom}, {x + widths[k], bottom}, {x + widths[k], top}, {x, top}}};
-            renderer.drawText(line[k].text, box, styleOf(line[k]));
+            renderer.drawText(segments[k].text, box, styleOf(line[segments[k].run]));
             x += widths[k];
         }
         top = bottom;

@@ -32,6 +32,8 @@ struct StaticInfo {
 };
 
 enum class BannerPosition { Bottom };
+// Height of the bottom banner in world units: the game keeps a strip this high for it.
+inline constexpr float kBannerHeight = 90;
 
 class RewardedVideoListener {
 public:

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/render/DrawLayer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/BackButton.h"
@@ -17,7 +18,6 @@ namespace platform {
 namespace {
 
 const AdInfo kInfo{"simulated"};
-constexpr float kBannerHeight = 90;
 
 std::string sessionToken() {
     // A file that is never kept: a fresh token per run.
@@ -184,11 +184,10 @@ void SimulatedAdNetwork::showBanner(BannerPosition) {
         engine::SceneObject& strip = _engine.createObject("AdBanner");
         _engine.keepAcrossScenes(strip);
         strip.setSize({screen.x, kBannerHeight});
-        // Children of a root sit relative to the screen's centre.
-        strip.setLocalPosition({0, (kBannerHeight - screen.y) / 2, 0});
+        // Children of a root sit relative to the canvas's centre; the banner fills the strip kept under it.
+        strip.setLocalPosition({0, (-kBannerHeight - screen.y) / 2, 0});
         auto& image = strip.addComponent<engine::Image>("Sprites/Panel_Small");
         image.setColor({0.2f, 0.2f, 0.25f, 0.9f});
-        // The game's bottom buttons reach into the strip: taps go through to them.
         image.setCatchesTaps(false);
         addText(strip, "Text", "Advertisement", 40, {screen.x, kBannerHeight}, {0, 0, 0});
         _banner = &strip;
@@ -240,6 +239,7 @@ engine::SceneObject& SimulatedAdNetwork::makeOverlay(const std::string& name) {
     _engine.keepAcrossScenes(overlay);
     overlay.setSize(screen);
     overlay.setLocalPosition({0, 0, 0});
+    overlay.addComponent<engine::DrawLayer>(engine::DrawLayer::kAds);
     // Catches every tap, so nothing underneath reacts while an ad covers the screen.
     overlay.addComponent<engine::Image>("Sprites/Mask_Dark").setColor({0, 0, 0, 0.92f});
     return overlay;
@@ -263,7 +263,8 @@ void SimulatedAdNetwork::openInterstitialOverlay() {
     engine::SceneObject& card = overlay.createChild("Card");
     card.setSize({860, 1200});
     card.addComponent<engine::Image>("Sprites/Panel_Small");
-    addText(card, "Text", "Advertisement", 90, {800, 160}, {0, 0, 0});
+    // Dark ink: the card is a light panel.
+    addText(card, "Text", "Advertisement", 90, {800, 160}, {0, 0, 0}).setColor({0.16f, 0.14f, 0.25f, 1});
     closeOnBack(overlay, addCloseButton(overlay, "AdInterstitialClose", {380, 560, 0}, [this] { closeInterstitial(); }));
     _interstitial = &overlay;
 }

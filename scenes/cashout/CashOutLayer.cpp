@@ -26,6 +26,7 @@
 #include "scenes/engagement/FeaturePanels.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/localization/LanguageTool.h"
 
 namespace scenes {
 
@@ -50,7 +51,10 @@ void buildWallet(engine::SceneObject& layer, CashOutManager& manager, CashOutIns
         engine::Button& icon = addButton(view, "Icons" + std::to_string(i), "Sprites/Hud_Pill", "", {300, 76},
                                          {-380 + 300 * static_cast<float>(i), 0, 0}, {});
         noTaps(addImage(icon.object(), "Coin", coin(static_cast<int>(i)), {66, 66}, {-105, 0, 0}));
-        *texts[i] = &addLabel(icon.object(), "Text", "0", 40, {210, 60}, {30, 0, 0});
+        // Right of the coin and shrunk to its box: a long BTC amount never runs over the icon.
+        engine::Text& amount = addLabel(icon.object(), "Text", "0", 40, {190, 60}, {40, 0, 0});
+        amount.setBestFit(true, 22);
+        *texts[i] = &amount;
         *buttons[i] = &icon;
         facade.Icons[i] = &icon.object();
     }
@@ -71,7 +75,7 @@ engine::Text& addAmount(engine::SceneObject& parent, std::string name, engine::V
 
 void buildBar(engine::SceneObject& card, RecvieBar::CurrencyType currency) {
     engine::SceneObject& holder = card.createChild("RecvieBar");
-    holder.setLocalPosition({0, -120, 0});
+    holder.setLocalPosition({0, -150, 0});
     auto& bar = holder.addComponent<RecvieBar>();
     bar._cashOutCurrency = currency;
     engine::Image& track = addImage(holder, "Track", "Sprites/ScoreBar_Bg", {700, 44});
@@ -81,7 +85,8 @@ void buildBar(engine::SceneObject& card, RecvieBar::CurrencyType currency) {
     fill.setFillAmount(0);
     bar.Bar = &fill;
     bar.BarText = &addLabel(holder, "BarText", "", 30, {680, 40});
-    bar.CashText = &addLabel(holder, "CashText", "", 32, {800, 50}, {0, 50, 0}, kInk);
+    bar.CashText = &addLabel(holder, "CashText", "", 30, {800, 44}, {0, 50, 0}, kInk);
+    bar.CashText->setBestFit(true, 20);
 }
 
 void buildCard(engine::SceneObject& dialog, ReceiveView& view, int card) {
@@ -94,7 +99,8 @@ void buildCard(engine::SceneObject& dialog, ReceiveView& view, int card) {
     addCaption(box, "Title", titles[i], 64, {800, 90}, {0, 300, 0}, kInk).setBold(true);
     noTaps(addImage(box, "Coin", coin(card), {150, 150}, {0, 170, 0}));
     view._money[i] = &addAmount(box, "_money" + std::to_string(i), {0, 40, 0});
-    engine::Text& balance = addLabel(box, "Balance", "", 36, {600, 50}, {0, -40, 0}, kInk);
+    // Amount, balance, the bar's sentence and the bar stacked with a gap between each.
+    engine::Text& balance = addLabel(box, "Balance", "", 34, {600, 44}, {0, -50, 0}, kInk);
     (card == 0 ? view._usdText : card == 1 ? view._amazonText : view._btcText) = &balance;
     buildBar(box, static_cast<RecvieBar::CurrencyType>(card));
     view._redeemBtn[direct[i]] = &addButton(box, "_redeemBtn" + std::to_string(direct[i]), "Sprites/Button_Green",
@@ -113,8 +119,10 @@ void buildBonusCard(engine::SceneObject& dialog, ReceiveView& view) {
     engine::SceneObject& box = addImage(dialog, "_allUI", "Sprites/Panel_Medium", {916, 816}).object();
     addCaption(box, "Title", "Bonus", 64, {800, 90}, {0, 300, 0}, kInk).setBold(true);
     for (int i = 0; i < 2; ++i) {
-        noTaps(addImage(box, "Coin" + std::to_string(i), coin(i), {150, 150}, {0, 170, 0}));
-        view._allPPText[static_cast<size_t>(i)] = &addAmount(box, "_allPPText" + std::to_string(i), {0, 20, 0});
+        // Each amount carries its currency's coin, so the card shows the coin of what it pays.
+        engine::Text& amount = addAmount(box, "_allPPText" + std::to_string(i), {0, 20, 0});
+        noTaps(addImage(amount.object(), "Coin", coin(i), {150, 150}, {0, 150, 0}));
+        view._allPPText[static_cast<size_t>(i)] = &amount;
     }
     view._allRedeemBtn[0] = &addButton(box, "_allRedeemBtn0", "Sprites/Button_Green", "Claim", {360, 120}, {0, -220, 0}, {});
     view._allRedeemBtn[1] = &addButton(box, "_allRedeemBtn1", "Sprites/Button_Green", "Claim (video)", {360, 120},
@@ -125,6 +133,7 @@ void buildBonusCard(engine::SceneObject& dialog, ReceiveView& view) {
 
 void buildReceiveView(engine::SceneObject& layer, CashOutManager& manager, CashOutInstance& facade) {
     engine::SceneObject& dialog = addScreenCover(layer, "ReceiveView", {0, 0, 0, 0.6f}, true);
+    asPage(dialog);
     auto& view = dialog.addComponent<ReceiveView>();
     engine::Image& light = addImage(dialog, "_light", "Sprites/Rays", {1000, 1000}, {0, 170, 0});
     noTaps(light);
@@ -164,6 +173,8 @@ void buildGuide(engine::SceneObject& layer, CashOutManager& manager) {
 void buildCashOutLayer(engine::SceneObject& root) {
     engine::SceneObject& layer = root.createChild("CashOutManager");
     layer.stretchToParent();
+    // The layer outlives the scene that built it, so it re-localizes its own captions.
+    layer.addComponent<ToolUtil::LanguageTool>();
     auto& facade = layer.addComponent<CashOutInstance>();
     auto& manager = layer.addComponent<CashOutManager>();
     buildWallet(layer, manager, facade);

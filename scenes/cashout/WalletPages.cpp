@@ -188,10 +188,9 @@ engine::InputField& addField(engine::SceneObject& parent, std::string name, cons
     engine::Text& text = addLabel(image.object(), "Text", "", 38, {700, 80}, {}, kInk);
     text.setAlignment(engine::TextStyle::Align::Left);
     field.setTextDisplay(&text);
-    engine::Text& hint = addLabel(image.object(), "Placeholder", "", 38, {700, 80}, {}, {0.5f, 0.5f, 0.55f, 1});
+    engine::Text& hint = addCaption(image.object(), "Placeholder", placeholder, 38, {700, 80}, {}, {0.5f, 0.5f, 0.55f, 1});
     hint.setAlignment(engine::TextStyle::Align::Left);
     field.setPlaceholderDisplay(&hint);
-    field.setPlaceholder(ToolUtil::LanguageMgr::GetValueToKey(placeholder));
     return field;
 }
 

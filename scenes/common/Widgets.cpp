@@ -1,6 +1,7 @@
 // Widget builders shared by the scene layouts.
 #include "scenes/common/Widgets.h"
 
+#include "engine/render/DrawLayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/BackButton.h"
@@ -47,8 +48,12 @@ engine::Text& addLabel(engine::SceneObject& parent, std::string name, std::strin
 
 engine::Text& addCaption(engine::SceneObject& parent, std::string name, std::string english, float fontSize,
                          engine::Vec2 size, engine::Vec3 position, engine::Color color) {
-    engine::Text& label =
-        addLabel(parent, std::move(name), ToolUtil::LanguageMgr::GetValueToKey(english), fontSize, size, position, color);
+    // "Text with *=value", as `LanguageTool` reads it: the translated text with the value in place of "*".
+    const auto equals = english.find('=');
+    const std::string shown = equals == std::string::npos
+                                  ? ToolUtil::LanguageMgr::GetValueToKey(english)
+                                  : ToolUtil::LanguageMgr::GetValueToKey(english.substr(0, equals), english.substr(equals + 1));
+    engine::Text& label = addLabel(parent, std::move(name), shown, fontSize, size, position, color);
     label.setBestFit(true, fontSize * kSmallestCaption);
     // Object names such as a button's "Text" are what scripts use, so the key travels in a component of its own.
     label.object().addComponent<ToolUtil::LanguageText>().Key = std::move(english);
@@ -74,6 +79,11 @@ void closeWithBack(engine::SceneObject& panel, std::initializer_list<engine::But
     auto& back = panel.addComponent<engine::BackButton>();
     for (engine::Button* close : closes)
         if (close) back.Targets.emplace_back(close);
+    asPage(panel);
+}
+
+void asPage(engine::SceneObject& panel) {
+    if (!panel.component<engine::DrawLayer>()) panel.addComponent<engine::DrawLayer>(engine::DrawLayer::kPages);
 }
 
 std::function<void()> hideOnClick(engine::SceneObject& panel) {

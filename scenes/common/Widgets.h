@@ -26,6 +26,7 @@ engine::Text& addLabel(engine::SceneObject& parent, std::string name, std::strin
                        engine::Vec2 size, engine::Vec3 position = {},
                        engine::Color color = {1, 1, 1, 1});
 // A child label showing `english` in the current language; the scene's `LanguageTool` re-localizes it.
+// "Day *=3" shows the translation of "Day *" with 3 in place of "*".
 engine::Text& addCaption(engine::SceneObject& parent, std::string name, std::string english, float fontSize,
                          engine::Vec2 size, engine::Vec3 position = {}, engine::Color color = {1, 1, 1, 1});
 // A button object named `name` with a sprite, a centred caption child "Text" (the English `caption`, localized)
@@ -33,10 +34,13 @@ engine::Text& addCaption(engine::SceneObject& parent, std::string name, std::str
 engine::Button& addButton(engine::SceneObject& parent, std::string name, std::string sprite, std::string caption,
                           engine::Vec2 size, engine::Vec3 position, std::function<void()> onClick);
 
-// While `panel` is shown, the back key presses `close` (none: the panel swallows the key).
+// While `panel` is shown, the back key presses `close` (none: the panel swallows the key). The panel is a page.
 void closeWithBack(engine::SceneObject& panel, engine::Button* close);
 // A panel with several close buttons, of which one shows at a time: the back key presses the shown one.
 void closeWithBack(engine::SceneObject& panel, std::initializer_list<engine::Button*> closes);
+// A page stands in front of the game and the wallet bar; pages keep their tree order among themselves (the
+// scene's, then the run-long cash-out layer's).
+void asPage(engine::SceneObject& panel);
 // A button that hides `panel`, as a tap on a panel's own close icon does.
 std::function<void()> hideOnClick(engine::SceneObject& panel);
 

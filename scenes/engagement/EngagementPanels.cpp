@@ -86,8 +86,7 @@ void buildSignDays(engine::SceneObject& box, SignView& view) {
         const float y = i < 4 ? 440.f : 220.f;
         engine::Button& day = addButton(box, "_signBtns" + std::to_string(i), "Sprites/Button_Blue", "", {190, 190}, {x, y, 0}, {});
         day.setInteractable(false);
-        addLabel(day.object(), "Text", ToolUtil::LanguageMgr::GetValueToKey("Day *", std::to_string(i + 1)), 36, {170, 50},
-                 {0, 55, 0});
+        addCaption(day.object(), "Text", "Day *=" + std::to_string(i + 1), 36, {170, 50}, {0, 55, 0});
         picture(day.object(), "Coin", coin(0), {80, 80}, {0, -15, 0});
         engine::Image& lock = picture(day.object(), "_locks" + std::to_string(i), "Sprites/Star", {90, 90}, {55, -55, 0});
         lock.object().setActive(false);

@@ -139,6 +139,7 @@ void buildMarquee(engine::SceneObject& layer, CashOutManager& manager, CashOutEn
 
 void buildRain(engine::SceneObject& layer, CashOutManager& manager) {
     engine::SceneObject& view = addScreenCover(layer, "CashOutAwardRainView", {0, 0, 0, 0.35f}, true);
+    asPage(view);
     auto& rain = view.addComponent<CashOutAwardRainView>();
     view.addComponent<engine::AnimatesEveryFrame>();
     engine::Text& count = addLabel(view, "_reciprocal", "3", 220, {600, 300}, {0, 200, 0}, kGold);

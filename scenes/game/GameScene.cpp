@@ -14,6 +14,7 @@
 #include "board/ShowEffects.h"
 #include "board/assist/BoardPointer.h"
 #include "board/assist/GroupHover.h"
+#include "engine/render/DrawLayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/BackKeyHandler.h"
 #include "engine/ui/Button.h"
@@ -77,7 +78,8 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     slider.setMaxValue(1e9f);  // bounds come from the stored score and target on scene start
     board.ScoreSlider = &slider;
 
-    engine::Text& stamp = addCaption(canvas, "VictoryPanelText", "Target reached!", 64, {700, 90}, {0, 575, 0}, {1, 0.85f, 0.2f, 1});
+    // Between the score bar and the wallet bar, touching neither.
+    engine::Text& stamp = addCaption(canvas, "VictoryPanelText", "Target reached!", 60, {700, 70}, {0, 595, 0}, {1, 0.85f, 0.2f, 1});
     stamp.setBold(true);
     stamp.object().setLocalScale({0, 0, 0});
     stamp.object().setActive(false);  // shown when the target is reached
@@ -253,6 +255,7 @@ void buildGameScene(engine::SceneObject& root) {
     });
     // Reward effects fly above everything else.
     hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
+    hud.GiftMoneyFather->addComponent<engine::DrawLayer>(engine::DrawLayer::kEffects);
     buildCashOutLayer(root);
 }
 

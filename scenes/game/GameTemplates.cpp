@@ -35,10 +35,13 @@ engine::Template tileTemplate(int color) {
                 cell.StarWidth = board::kPitch;
                 cell.busrt_star = tileBurstTemplate(color);
                 cell.Box = selectBoxTemplate();
+                // In the bottom-right corner, clear of the group-size number in the middle: both stay readable.
                 engine::SceneObject& symbol = root.createChild("Symbol");
-                symbol.setSize({100, 100});
+                symbol.setSize({36, 36});
+                symbol.setLocalPosition({32, -32, 0});
                 auto& glyph = symbol.addComponent<engine::Text>(std::string(ColorBlindSymbol::kSymbols[color]));
-                glyph.setFontSize(52);
+                glyph.setCatchesTaps(false);
+                glyph.setFontSize(32);
                 glyph.setColor({0.1f, 0.1f, 0.15f, 0.8f});
                 symbol.setActive(false);
                 root.addComponent<ColorBlindSymbol>().Symbol = &symbol;

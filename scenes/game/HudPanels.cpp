@@ -9,6 +9,7 @@
 #include "board/RewardScrppt.h"
 #include "board/assist/ColorBlindSymbols.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -127,7 +128,8 @@ void buildBlackPanel(engine::SceneObject& canvas, PanelButtons& hud) {
     engine::SceneObject& cover = addScreenCover(canvas, "BlackPanel", {0, 0, 0, 0.5f}, true);
     auto& cancel = cover.addComponent<engine::Button>();
     cancel.clicked().add(engine::callOn(hud, &PanelButtons::BlackPanelButton));
-    closeWithBack(cover, &cancel);
+    // Not a page: the board is drawn in front of this dimming so its tiles can be chosen.
+    cover.addComponent<engine::BackButton>().Targets.emplace_back(&cancel);
     cover.setActive(false);
     hud.BlackPanel = &cover;
 }

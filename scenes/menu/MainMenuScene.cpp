@@ -46,19 +46,21 @@ void buildMainMenuScene(engine::SceneObject& root) {
     canvas.addComponent<ToolUtil::LanguageTool>();  // first, so the first language is set before the rest wakes
     auto& menu = canvas.addComponent<MainScenes>();
 
-    engine::Image& rays = addImage(canvas, "Rays", "Sprites/Rays", {800, 800}, {0, 420, 0});
+    // The title stands under the wallet bar's row, which the cash-out layer keeps at the top of every scene.
+    engine::Image& rays = addImage(canvas, "Rays", "Sprites/Rays", {800, 800}, {0, 380, 0});
     rays.setCatchesTaps(false);
     rays.setColor({1, 1, 1, 0.5f});
     rays.object().addComponent<BGRotate>();
     rays.object().addComponent<engine::AnimatesEveryFrame>();
-    engine::Text& title = addLabel(canvas, "Title", "Brixel", 150, {900, 200}, {0, 420, 0});
+    engine::Text& title = addLabel(canvas, "Title", "Brixel", 150, {900, 200}, {0, 380, 0});
     title.setBold(true);
-    addCaption(canvas, "Subtitle", "Pop the tiles!", 52, {900, 80}, {0, 280, 0});
+    addCaption(canvas, "Subtitle", "Pop the tiles!", 52, {900, 80}, {0, 240, 0});
 
     menu.Scene2_btn = &addButton(canvas, "Scene2_btn", "Sprites/Button_Green", "Start", {520, 160}, {0, -120, 0}, {});
     menu.Scene1_btn = &addButton(canvas, "Scene1_btn", "Sprites/Button_Blue", "Level Mode", {520, 160}, {0, -320, 0}, {});
     // Shown by the menu while Level Mode is locked: a dimming over the button and the tip under it.
-    engine::Image& lock = addImage(menu.Scene1_btn->object(), "Scene1Lock", "Sprites/Mask_Dark", {520, 160});
+    // The button's own shape, darkened: a plain square would stand out past its rounded corners.
+    engine::Image& lock = addImage(menu.Scene1_btn->object(), "Scene1Lock", "Sprites/Button_Blue", {520, 160});
     lock.setColor({0, 0, 0, 0.45f});
     lock.setCatchesTaps(false);
     addCaption(lock.object(), "Tip", MainScenes::kMode1LockedTip, 36, {900, 60}, {0, -115, 0});

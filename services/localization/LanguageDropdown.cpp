@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Dropdown.h"
 #include "services/localization/LanguageManager.h"
+#include "services/messaging/MessageCenter.h"
 
 namespace ToolUtil {
 
@@ -18,6 +19,20 @@ void LanguageDropdown::onStart() {
     dropdown->valueChanged().add([](int index) {
         if (const auto language = languageFromInt(index)) LanguageManager::Instance().SetLanguage(*language);
     });
+    Voltrel::MessageCenter::AddMsgListener(LanguageManager::kChangedMessage,
+                                           Voltrel::DelMessageDelivery(*this, &LanguageDropdown::OnLanguageChanged));
+    _listening = true;
+}
+
+void LanguageDropdown::onDestroy() {
+    if (_listening)
+        Voltrel::MessageCenter::RemoveMsgListener(LanguageManager::kChangedMessage,
+                                                  Voltrel::DelMessageDelivery(*this, &LanguageDropdown::OnLanguageChanged));
+}
+
+void LanguageDropdown::OnLanguageChanged(const Voltrel::MessageEntity*) {
+    if (auto* dropdown = object().component<engine::Dropdown>())
+        dropdown->setValue(static_cast<int>(LanguageManager::Instance().languageKey()), false);
 }
 
 }  // namespace ToolUtil

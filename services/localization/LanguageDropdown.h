@@ -2,12 +2,19 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "services/messaging/MessageEntity.h"
 
 namespace ToolUtil {
 
 class LanguageDropdown : public engine::Component {
 protected:
     void onStart() override;
+    void onDestroy() override;
+
+private:
+    // Another drop-down (or a script) changed the language: show the new one's label.
+    void OnLanguageChanged(const Voltrel::MessageEntity*);
+    bool _listening = false;
 };
 
 }  // namespace ToolUtil

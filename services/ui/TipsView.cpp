@@ -1,6 +1,7 @@
 // Toast timing: appear at once on an opaque plate while rising for 2 s, fade out from 1.5 s, gone at 2 s.
 #include "services/ui/TipsView.h"
 
+#include "engine/render/DrawLayer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/BackButton.h"
@@ -44,7 +45,9 @@ void TipsView::OpenTipsView(std::string_view tips) { Instance().CreateTipsUI(Lan
 void TipsView::onStart() { findParts(); }
 
 void TipsView::placeOnTop() {
-    // A view made on demand covers the screen, so its toasts start from the middle; the last child is drawn in front.
+    // Toasts answer what the player just did, so they stand in front of every page; only a full-screen ad covers them.
+    if (!object().component<engine::DrawLayer>()) object().addComponent<engine::DrawLayer>(engine::DrawLayer::kNotices);
+    // A view made on demand covers the screen, so its toasts start from the middle.
     engine::SceneObject* parent = object().parent();
     if (parent && parent != &engine().sceneRoot()) return;
     object().stretchToParent();

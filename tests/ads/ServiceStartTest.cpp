@@ -141,9 +141,11 @@ TEST_F(ServiceStartTest, TheGameViewAsksForTheBannerWhichTheNetworkShowsFifteenS
     advance(1);
     EXPECT_TRUE(send("ads state")["banner"]);
     EXPECT_TRUE(send("find //AdBanner")["activeInHierarchy"]);
-    const engine::Vec2 middle = engine().find("//AdBanner")->worldCenter();  // a strip along the bottom edge
+    // In the strip kept under the game from the start, so nothing of the game sits under it.
+    const engine::Vec2 middle = engine().find("//AdBanner")->worldCenter();
     EXPECT_FLOAT_EQ(middle.x, engine().screen().referenceSize().x / 2);
-    EXPECT_FLOAT_EQ(middle.y, 45);
+    EXPECT_FLOAT_EQ(middle.y, -45);
+    EXPECT_FLOAT_EQ(engine().screen().bottomStrip(), 90);
     EXPECT_EQ(count(Names::C_Ad_Banner_Show_Succed), 1);
 
     send("pref set int SwitchScenes 2");

@@ -62,6 +62,35 @@ TEST_F(BoardAssist, HoverOutlinesTheGroupWithThePointsTheCounterCredits) {
     EXPECT_EQ(board()["score"].get<int>() - before, 30);
 }
 
+// A board whose first `tiles` cells, row by row from the bottom left, form one group; the rest alternate colours.
+std::vector<std::string> oneGroupOf(int tiles) {
+    std::vector<std::string> bottomUp(10, std::string(10, '1'));
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 10; ++col)
+            bottomUp[static_cast<size_t>(row)][static_cast<size_t>(col)] =
+                row * 10 + col < tiles ? '0' : ((row + col) % 2 ? '1' : '2');
+    return bottomUp;
+}
+
+TEST_F(BoardAssist, ThePreviewOfABigGroupIsWhatItsPopCredits) {
+    // Past 22 tiles some labels land before the counter's reset at the end of the pops, and credit on from the
+    // counter as it was; the rest start again from 5.
+    struct Case {
+        int tiles;
+        int index;
+    };
+    for (const Case c : {Case{29, 7}, Case{66, 3}, Case{73, 3}, Case{22, 7}, Case{10, 7}}) {
+        SCOPED_TRACE(std::to_string(c.tiles) + " tiles at index " + std::to_string(c.index));
+        resumeMode2(oneGroupOf(c.tiles), c.index);
+        run("hover 0 0");
+        const std::string shown = points()["text"];
+        const int before = board()["score"];
+        run("tile 0 0");
+        advance(6);  // 73 pops take 3.65 s, the last label lands a second later
+        EXPECT_EQ(shown, "+" + std::to_string(board()["score"].get<int>() - before));
+    }
+}
+
 TEST_F(BoardAssist, ArrowsMoveTheCursorAndEnterPopsLikeATap) {
     resumeMode2({"0120", "0112"}, 7);
     EXPECT_FALSE(run("find Canvas/Board/KeyCursor")["active"]);
@@ -84,6 +113,44 @@ TEST_F(BoardAssist, ArrowsMoveTheCursorAndEnterPopsLikeATap) {
     EXPECT_EQ(board()["grid"], json(rows({"20", ".2"})));
     EXPECT_EQ(run("hover Canvas/LevelText")["ok"], true);
     EXPECT_FALSE(run("find Canvas/Board/KeyCursor")["active"]) << "the mouse takes over";
+}
+
+TEST_F(BoardAssist, NothingOfTheBoardShowsOrMovesThroughAPageInFrontOfIt) {
+    resumeMode2({"0012", "0112"}, 7);
+    run("tap Canvas/ShowPausePanel");
+    advance(0.7);
+    run("hover 0 0");
+    EXPECT_EQ(outlined(), 0);
+    EXPECT_FALSE(points()["activeInHierarchy"]);
+    run("key Up");
+    run("key Right");
+    EXPECT_FALSE(run("find Canvas/Board/KeyCursor")["active"]);
+    run("tap Canvas/PausePanelTra/Pause/LanguageDropdown");
+    ASSERT_NE(engine.find("//DropdownList"), nullptr);
+    run("key Right");
+    run("key Escape");  // closes the pause panel, and the list with it
+    advance(0.6);
+    ASSERT_FALSE(run("find Canvas/PausePanelTra")["active"]);
+    run("key Enter");
+    advance(2);
+    EXPECT_EQ(board()["grid"], json(rows({"0012", "0112"}))) << "the arrows moved nothing while the pause panel was open";
+    run("key Up");
+    EXPECT_TRUE(run("find Canvas/Board/KeyCursor")["active"]) << "the keys work again once the panel is gone";
+}
+
+TEST_F(BoardAssist, ThePreviewStaysInsideTheCanvasAtTheBoardsEdges) {
+    resumeMode2({"0000000000", "0000000000", "0000000000", "0000000000", "0000000000", "0000000000", "0000000000",
+                 "0000000000", "0000000000", "1111111111"},
+                7);
+    for (const char* at : {"hover 0 0", "hover 9 0", "hover 9 9"}) {
+        SCOPED_TRACE(at);
+        run(at);
+        const engine::SceneObject* label = engine.find("Canvas/Board/GroupHover/Points");
+        ASSERT_TRUE(label->activeInHierarchy());
+        EXPECT_GE(label->worldMin().x, 0);
+        EXPECT_LE(label->worldMax().x, engine.screen().referenceSize().x);
+        EXPECT_LE(label->worldMax().y, engine.screen().referenceSize().y);
+    }
 }
 
 TEST_F(BoardAssist, BoosterKeysPressTheBoosterButtons) {
@@ -112,6 +179,15 @@ TEST_F(BoardAssist, ColourBlindSymbolsAreStoredAndDistinctPerColour) {
         shapes.insert(symbolOf(col)->component<engine::Text>()->text());
     }
     EXPECT_EQ(shapes.size(), 5u);
+    // The symbol sits in a corner of its tile, off the group-size number in the middle.
+    const engine::SceneObject& tile = CreateStar::instance->TileAt(0, 0)->object();
+    const engine::SceneObject& number = *tile.findChild("Text");
+    const engine::SceneObject& symbol = *symbolOf(0);
+    EXPECT_GE(symbol.worldMin().x, tile.worldMin().x);
+    EXPECT_LE(symbol.worldMax().x, tile.worldMax().x);
+    EXPECT_GE(symbol.worldMin().y, tile.worldMin().y);
+    EXPECT_GT(symbol.worldMin().x, number.worldCenter().x + 12) << "right of the number's digits";
+    EXPECT_LT(symbol.worldMax().y, number.worldCenter().y - 12) << "below them";
 
     resumeMode2({"0133"}, 7);
     EXPECT_TRUE(symbolOf(1)->activeSelf()) << "tiles of a new scene follow the stored setting";

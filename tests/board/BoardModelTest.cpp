@@ -161,4 +161,23 @@ TEST(RandomBoard, IsFullAndEachLastPassLeavesAPlusOfOneColour) {
     }
 }
 
+TEST(ScoreCounter, AGroupsPointsFollowTheCounterThroughItsResetAfterThePops) {
+    struct Case {
+        int tiles;
+        int index;
+        int credit;    // the counter when the tap comes
+        double frame;  // 0: exact times
+        int points;
+    };
+    const board::ScoreCounter::PopTiming exact{0.045, 1.0, 0};
+    for (const Case c : {Case{10, 7, 5, 0, 275}, Case{22, 7, 5, 0, 1265},  // every label lands after the reset
+                         Case{23, 7, 5, 0, 1270},                         // the first lands at 1 s, before the reset at 1.035 s
+                         Case{22, 7, 5, 1.0 / 60, 980},                   // pops 3 frames apart: three land before it
+                         Case{29, 7, 5, 1.0 / 60, 1225}, Case{29, 7, 40, 1.0 / 60, 1575},
+                         Case{66, 3, 5, 1.0 / 60, 2834}, Case{73, 3, 5, 1.0 / 60, 3569}}) {
+        SCOPED_TRACE(std::to_string(c.tiles) + " tiles, frame " + std::to_string(c.frame));
+        EXPECT_EQ(board::ScoreCounter::pointsForGroup(c.tiles, c.index, c.credit, {exact.gap, exact.flight, c.frame}), c.points);
+    }
+}
+
 }  // namespace

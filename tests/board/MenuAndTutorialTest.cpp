@@ -8,6 +8,7 @@
 #include "board/MainScenes.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/device/DesktopDevice.h"
+#include "engine/ui/Image.h"
 #include "tests/board/BoardSceneFixture.h"
 
 namespace {
@@ -58,6 +59,11 @@ TEST_F(MenuTest, LevelModeStaysLockedWithItsTipUntilTheTutorialIsDone) {
         engine.prefs().setInt("Noviclevel", entries);
         openMenu();
         EXPECT_EQ(active("Canvas/Scene1_btn/Scene1Lock"), !open);
+        // The dimming has the button's own rounded shape and size, no box around it.
+        const engine::SceneObject* button = engine.find("Canvas/Scene1_btn");
+        const engine::SceneObject* lock = engine.find("Canvas/Scene1_btn/Scene1Lock");
+        EXPECT_EQ(lock->component<engine::Image>()->sprite(), button->component<engine::Image>()->sprite());
+        EXPECT_EQ(lock->rectSize(), button->rectSize());
         run("tap Canvas/Scene1_btn");
         frames(2);
         EXPECT_EQ(engine.currentSceneIndex(), open ? 1 : 0);

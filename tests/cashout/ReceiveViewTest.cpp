@@ -90,6 +90,9 @@ TEST_F(ReceiveView, ADoubledBonusKeepsItsOwnMultiplierAndTheMainOfferIsPaidOnce)
     advance(0.5);
     EXPECT_EQ(run("find //ReceiveView/_allUI/_allPPText1")["text"], "+0.25");
     EXPECT_EQ(run("find //ReceiveView/_allUI/_allPPText1/Double")["active"], true);
+    // The card shows the coin of the currency it pays, Amazon's, and no other.
+    EXPECT_EQ(run("find //ReceiveView/_allUI/_allPPText1/Coin")["activeInHierarchy"], true);
+    EXPECT_EQ(run("find //ReceiveView/_allUI/_allPPText0/Coin")["activeInHierarchy"], false);
     advance(2.5);  // the network loads its next video
     run("ads next reward");
     EXPECT_TRUE(tap("//ReceiveView/_allUI/_allRedeemBtn1")["ok"]);

@@ -75,6 +75,27 @@ TEST_F(WalletPages, RetiredTiersAreLeftOutAndARedeemedTierRetiresThirtyDaysAfter
     EXPECT_EQ(stored(PreferenceKey::CountDownTimeleft("PayPal", 2)), "2");
 }
 
+TEST_F(WalletPages, StepLabelsOfARunningRedeemReadOnTheTiersLightPlate) {
+    // A redeemed tier, one in the order queue, one in its video phase: both steps reached, the first, none.
+    const std::string since = engine::formatDateTime(Voltrel::CashOut::TierState::now());
+    const char* stamps[3] = {"1", "10", since.c_str()};
+    for (int i = 0; i < 3; ++i) engine.prefs().setString(PreferenceKey::CountDownTimeleft("PayPal", i), stamps[i]);
+    openPage("PayPal");
+    const bool reached[3][2] = {{true, true}, {true, false}, {false, false}};
+    engine::Color done{}, ahead{};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string tier = content("PayPal") + "/" + std::to_string(i);
+        for (int step = 0; step < 2; ++step) {
+            const engine::Color color =
+                engine.find(tier + (step == 0 ? "/_processing" : "/_successful"))->component<engine::Text>()->color();
+            EXPECT_LT(color.r + color.g + color.b, 2.0f) << "dark enough for the light plate, never white";
+            (reached[i][step] ? done : ahead) = color;
+        }
+    }
+    EXPECT_NE(done, ahead) << "a reached step looks different from one ahead";
+}
+
 TEST_F(WalletPages, TheAllBalanceTierIsOfferedAndPressedOnceAfterTheWait) {
     grant("PayPal", 0.5);
     storeDetails("PayPal");

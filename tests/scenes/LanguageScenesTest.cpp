@@ -44,6 +44,13 @@ TEST(LanguageRestart, AGermanPlayerSeesTheGermanMenuAfterARestart) {
         EXPECT_EQ(driver.execute("find Canvas/Panel/Box/AD_btn/Text")["text"], "Fortsetzen (Video)")
             << "captions of hidden panels too";
         EXPECT_EQ(driver.execute("find Canvas/LanguageDropdown/Label")["text"], "Deutschland");
+        EXPECT_EQ(driver.execute("find Canvas/Scene1_btn/Scene1Lock/Tip")["text"],
+                  "Schließe das Tutorial unter Start ab, um den Levelmodus freizuschalten");
+        // The run-long cash-out layer, built before the first language is chosen.
+        EXPECT_EQ(driver.execute("find //CurrencyView_PayPal/Box/Title")["text"], "PayPal-Guthaben");
+        EXPECT_EQ(driver.execute("find //SignView/_all/_signBtns0/Text")["text"], "Tag 1");
+        EXPECT_EQ(driver.execute("find //CurrencyView_PayPal/CurrencyCashView/_all/_accountEMail1/Placeholder")["text"],
+                  "E-Mail");
         second.quit();
     }
     std::filesystem::remove_all(folder);
@@ -63,6 +70,8 @@ TEST_F(LanguageScenes, MenuDropDownListsTheLanguagesAndRelocalizesTheMenu) {
     EXPECT_EQ(text("Canvas/Scene1_btn/Text"), "Mode niveaux");
     EXPECT_EQ(text("Canvas/Scene2_btn/Text"), "Jouer");
     EXPECT_EQ(text("Canvas/LanguageDropdown/Label"), "France");
+    EXPECT_EQ(text("//CurrencyView_PayPal/Box/Title"), "Argent PayPal") << "the cash-out layer follows";
+    EXPECT_EQ(text("//SignView/_all/_signBtns2/Text"), "Jour 3");
 }
 
 TEST_F(LanguageScenes, PausePanelDropDownRelocalizesTheOpenLevel) {
@@ -73,6 +82,7 @@ TEST_F(LanguageScenes, PausePanelDropDownRelocalizesTheOpenLevel) {
     choose("Canvas/PausePanelTra/Pause/LanguageDropdown", 5);
     EXPECT_EQ(text("Canvas/PausePanelTra/Pause/HidePausePanel/Text"), "Продолжить");
     EXPECT_EQ(text("Canvas/PausePanelTra/Pause/Title"), "Пауза");
+    EXPECT_EQ(text("Canvas/PausePanelTra/Pause/ReturnMain_btn/Text"), "Меню");
     EXPECT_EQ(text("Canvas/LevelCaption"), LanguageManager::Instance().GetTextByKey("Level"));
     EXPECT_NE(text("Canvas/LevelCaption"), "Level");
 }
@@ -82,6 +92,7 @@ TEST_F(LanguageScenes, TheTargetFollowsTheLanguageAtEntryAndAfterADropDownChange
     engine.prefs().setInt("SwitchScenes", 2);
     open(1);
     EXPECT_EQ(text("Canvas/TargetText"), "Ziel  2000");
+    EXPECT_EQ(text("Canvas/PausePanelTra/Pause/ReturnMain_btn/Text"), "Menü") << "not the mode button's \"Start\"";
     run("tap Canvas/ShowPausePanel");
     advance(0.7);
     choose("Canvas/PausePanelTra/Pause/LanguageDropdown", 5);

@@ -1,5 +1,6 @@
 // A toast raised by a panel button sits in the middle of the screen, in front of the panel, readable for its life.
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/DrawOrder.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -31,9 +32,10 @@ protected:
             ASSERT_NE(hit, nullptr);
             EXPECT_NE(hit->parent(), toast->parent()) << "the toast lets taps through to the panel";
         }
-        // In front: the toast's view is drawn after the whole canvas.
-        const auto& siblings = engine.sceneRoot().children();
-        EXPECT_EQ(siblings.back().get(), toast->parent());
+        // In front: nothing outside the toast's view is drawn after it.
+        const engine::SceneObject* last = nullptr;
+        engine::forEachInDrawOrder(engine.roots(), [&](engine::SceneObject& node) { last = &node; });
+        EXPECT_TRUE(last == toast || (last && last->parent() == toast)) << last->name();
         advance(0.7);
         EXPECT_EQ(engine.find(path), nullptr);
     }

@@ -1,9 +1,11 @@
-// Every caption of every scene, in every language, laid out with the real fonts in a 540 × 960 window, fits its box.
+// Every caption of every scene, the run-long cash-out layer included, laid out with the real fonts in a 540 × 960
+// window, fits its box in every language, and none shows its English text in another language.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "services/localization/LanguageManager.h"
 #include "services/localization/LanguageType.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/KeptInEnglish.h"
 
 namespace {
 
@@ -47,30 +50,45 @@ protected:
         SDL_FreeSurface(surface);
         TTF_Quit();
     }
+
+    std::vector<engine::Text*> everyText() {
+        std::vector<engine::Text*> texts;
+        for (engine::SceneObject* root : engine.roots())
+            for (engine::Text* text : root->componentsInChildren<engine::Text>(true)) texts.push_back(text);
+        return texts;
+    }
 };
 
-TEST_F(CaptionFit, EveryCaptionOfEverySceneFitsInEveryLanguage) {
+TEST_F(CaptionFit, EveryCaptionOfEverySceneFitsAndIsTranslatedInEveryLanguage) {
     app::FontSet fonts;
     ASSERT_FALSE(fonts.empty()) << "the Debian fonts are installed by brixel.sh";
+    const testsupport::KeptInEnglish kept;
+    ASSERT_TRUE(kept.loaded) << "the list of texts kept in English is checked in";
     app::SdlRenderer renderer(sdl, engine.screen(), engine.resourcesDir(), fonts);
     engine.prefs().setInt("SwitchScenes", 2);
     std::vector<std::string> overflowing;
+    std::vector<std::string> untranslated;
     int checked = 0;
     for (const int scene : {scenes::kMainMenu, scenes::kGame}) {
         engine.loadScene(scene);
         frames(2);
-        openEveryPanel(engine.sceneRoot());
+        for (engine::SceneObject* root : engine.roots()) openEveryPanel(*root);
+        std::map<const engine::Text*, std::string> english;
         for (int value = 0; value < ToolUtil::kLanguageCount; ++value) {
             const auto language = static_cast<ToolUtil::LanguageType>(value);
+            const std::string name(ToolUtil::nameOf(language));
             ToolUtil::LanguageManager::Instance().SetLanguage(language);
-            for (engine::Text* text : engine.sceneRoot().componentsInChildren<engine::Text>(true)) {
-                if (!text->bestFit() || text->text().empty()) continue;
+            for (engine::Text* text : everyText()) {
+                const std::string shown = text->plainText();
+                if (language == ToolUtil::LanguageType::En) english[text] = shown;
+                else if (shown == english[text] && !kept.allows(shown, name))
+                    untranslated.push_back(name + " " + pathOf(text->object()) + " \"" + shown + "\"");
+                if (!text->bestFit() || shown.empty()) continue;
                 ++checked;
                 const engine::TextLayout laid = text->layout(renderer);
                 if (!laid.fits)
-                    overflowing.push_back(std::string(ToolUtil::nameOf(language)) + " " + pathOf(text->object()) + " \"" +
-                                          text->plainText() + "\" needs " + std::to_string(laid.width) + " x " +
-                                          std::to_string(laid.height));
+                    overflowing.push_back(name + " " + pathOf(text->object()) + " \"" + shown + "\" needs " +
+                                          std::to_string(laid.width) + " x " + std::to_string(laid.height));
             }
         }
     }
@@ -78,6 +96,9 @@ TEST_F(CaptionFit, EveryCaptionOfEverySceneFitsInEveryLanguage) {
     std::string report;
     for (const auto& line : overflowing) report += "\n  " + line;
     EXPECT_TRUE(overflowing.empty()) << overflowing.size() << " captions overflow:" << report;
+    report.clear();
+    for (const auto& line : untranslated) report += "\n  " + line;
+    EXPECT_TRUE(untranslated.empty()) << untranslated.size() << " texts show their English:" << report;
 }
 
 }  // namespace

@@ -102,3 +102,29 @@ TEST_F(Dropdowns, LongListNearTheBottomMovesUpToStayOnScreen) {
     EXPECT_FLOAT_EQ(rowCentre(0).y - rowCentre(1).y, 60);
     EXPECT_EQ(engine.tapWorld(rowCentre(17)).hit, list.child(17)) << "the last row is reachable";
 }
+
+TEST_F(Dropdowns, AListTallerThanTheScreenShowsAWindowOfRowsThatTheWheelMoves) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 18; ++i) many.push_back("Language " + std::to_string(i));
+    dropdown->setOptions(many);
+    dropdown->setItemHeight(160);  // 12 rows fit on the 1920-high canvas
+    dropdown->setValue(15, false);
+    dropdown->open();
+    ASSERT_TRUE(dropdown->isOpen());
+    const SceneObject& list = *dropdown->list();
+    EXPECT_EQ(dropdown->shownRows(), 12);
+    EXPECT_EQ(dropdown->firstShownRow(), 6) << "the chosen row is in the window";
+    EXPECT_GE(list.worldMin().y, engine.sceneRoot().worldMin().y - 0.01f);
+    EXPECT_LE(list.worldMax().y, engine.sceneRoot().worldMax().y + 0.01f);
+    EXPECT_FALSE(list.child(5)->activeSelf());
+    EXPECT_EQ(engine.tapWorld(rowCentre(17)).hit, list.child(17)) << "the last row shows at the window's end";
+
+    dropdown->open();  // reopened after the pick: the window is around the new choice
+    EXPECT_TRUE(engine.wheelWorld(dropdown->list()->worldCenter(), 3));
+    EXPECT_EQ(dropdown->firstShownRow(), 3);
+    EXPECT_TRUE(engine.wheelWorld(dropdown->list()->worldCenter(), 10));
+    EXPECT_EQ(dropdown->firstShownRow(), 0) << "kept within the options";
+    EXPECT_FLOAT_EQ(rowCentre(0).y - rowCentre(1).y, 160);
+    const SceneObject* first = dropdown->list()->child(0);
+    EXPECT_EQ(engine.tapWorld(rowCentre(0)).hit, first);
+}

@@ -2,6 +2,7 @@
 // and what texts and outlines hand to the renderer.
 #include <gtest/gtest.h>
 
+#include "engine/render/DrawLayer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -80,6 +81,21 @@ TEST_F(EngineTest, RichTextIsLaidOutRunByRunAndLineByLine) {
     EXPECT_EQ(text.plainText(), "Get $5\nnow");
 }
 
+TEST_F(EngineTest, AValueColouredInsideARightToLeftSentenceStandsWhereTheSentencePutsIt) {
+    SceneObject& object = engine.createObject("adText");
+    object.setSize({800, 100});
+    // "You must watch * more videos": the value is a run of its own, between the two halves of the sentence.
+    object.addComponent<Text>("يجب مشاهدة <color=#FFD563>81</color> فيديو").setFontSize(20);
+
+    RecordingRenderer renderer;
+    drawScene(engine, renderer);
+    // Right to left: the first half at the right edge, then the value, then the second half at the left.
+    ASSERT_EQ(renderer.names(), (std::vector<std::string>{" فيديو", "81", "يجب مشاهدة "}));
+    EXPECT_FLOAT_EQ(renderer.calls[0].quad.corners[1].x, renderer.calls[1].quad.corners[0].x);
+    EXPECT_FLOAT_EQ(renderer.calls[1].quad.corners[1].x, renderer.calls[2].quad.corners[0].x);
+    EXPECT_EQ(renderer.calls[1].color, (Color{1, 0xD5 / 255.0f, 0x63 / 255.0f, 1}));
+}
+
 TEST_F(EngineTest, TextGlyphsFollowTheWorldScaleOfTheirObjectAndParents) {
     SceneObject& panel = engine.createObject("Panel");
     SceneObject& label = panel.createChild("Label");
@@ -96,4 +112,40 @@ TEST_F(EngineTest, TextGlyphsFollowTheWorldScaleOfTheirObjectAndParents) {
     panel.setLocalScale({0, 0, 1});
     drawScene(engine, renderer);
     EXPECT_TRUE(renderer.calls.empty()) << "a text scaled to nothing draws nothing";
+}
+
+TEST_F(EngineTest, LayeredObjectsAreDrawnAndHitInFrontByLayerThenTreeOrder) {
+    struct Made {
+        const char* name;
+        int layer;  // 0: none
+        bool kept;  // a run-long object
+    };
+    for (const Made& made : {Made{"toast", DrawLayer::kNotices, false}, Made{"page", DrawLayer::kPages, false},
+                             Made{"board", 0, false}, Made{"wallet", 0, true}, Made{"keptPage", DrawLayer::kPages, true},
+                             Made{"video", DrawLayer::kAds, true}, Made{"list", DrawLayer::kPopUps, false}}) {
+        SceneObject& object = engine.createObject(made.name);
+        object.setSize({200, 200});
+        object.addComponent<Image>(made.name);
+        if (made.layer) object.addComponent<DrawLayer>(made.layer);
+        if (made.kept) engine.keepAcrossScenes(object);
+    }
+    // A same-layer page inside a page stays with its parent; a higher layer inside it is lifted.
+    SceneObject& inner = engine.find("page")->createChild("innerPage");
+    inner.addComponent<Image>("innerPage");
+    inner.addComponent<DrawLayer>(DrawLayer::kPages);
+    SceneObject& effect = inner.createChild("effect");
+    effect.addComponent<Image>("effect");
+    effect.addComponent<DrawLayer>(DrawLayer::kEffects);
+
+    RecordingRenderer renderer;
+    drawScene(engine, renderer);
+    EXPECT_EQ(renderer.names(), (std::vector<std::string>{"board", "wallet", "page", "innerPage", "keptPage", "effect",
+                                                          "list", "toast", "video"}));
+    const Vec2 middle = engine.find("board")->worldCenter();
+    EXPECT_EQ(engine.tapWorld(middle).hit, engine.find("video"));
+    engine.find("video")->setActive(false);
+    EXPECT_EQ(engine.tapWorld(middle).hit, engine.find("toast"));
+    engine.find("toast")->setActive(false);
+    engine.find("list")->setActive(false);
+    EXPECT_EQ(engine.tapWorld(middle).hit, &effect);
 }
