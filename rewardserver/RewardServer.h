@@ -18,6 +18,8 @@ class RewardServer {
   public:
     // Larger request bodies are refused with 413; what arrives of them is read and dropped, never kept.
     static constexpr size_t maxBodyBytes = 256 * 1024;
+    // The game's request ids are 32 hex digits; anything much longer is not one.
+    static constexpr size_t maxRequestIdLength = 64;
 
     struct Reply {
         int status = 200;
@@ -47,6 +49,7 @@ class RewardServer {
     Reply answerConfig(const std::string& body);
     Reply answerSubmit(const std::string& body);
     Reply answerSettle(const std::string& body);
+    Reply answerWithdraw(const std::string& body);
     Reply encrypted(const std::string& json) const;
 
     ServerOptions _options;

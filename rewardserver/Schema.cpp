@@ -28,6 +28,9 @@ const std::vector<std::vector<const char*>>& steps() {
          "CREATE TABLE config_versions (version BIGINT PRIMARY KEY, document TEXT NOT NULL, note TEXT,"
          " created_at BIGINT NOT NULL)",
          "CREATE TABLE fetch_counts (hour BIGINT PRIMARY KEY, fetches BIGINT NOT NULL)"},
+        // 3: the game's own request ids, so a resubmit finds its first review and a withdrawal its request.
+        {"ALTER TABLE reviews ADD COLUMN request_id TEXT",
+         "CREATE UNIQUE INDEX reviews_by_request ON reviews (device_id, request_id)"},
     };
     return all;
 }

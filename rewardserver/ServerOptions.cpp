@@ -26,7 +26,7 @@ const char* ServerOptions::Usage() {
            "                password goes in PGPASSWORD or a pass file, never in the URI\n"
            "  --host        address to bind the game's port (default 127.0.0.1)\n"
            "  --expire-days a request pending longer than this expires and goes back to the player (default 30;\n"
-           "                0: never)\n"
+           "                0: never); a decided or withdrawn request keeps its state\n"
            "  --admin-port  serve the operator console on 127.0.0.1:PORT (0 picks a free port) with the operator\n"
            "                token in BRIXEL_ADMIN_TOKEN (at least 32 characters; unset: no console)\n"
            "  --flag-awards-per-day  awards a device may collect per active day without a video, for the\n"
@@ -37,7 +37,7 @@ const char* ServerOptions::Usage() {
            "  --hold-submit keep each accepted redeem answer back MS milliseconds (for tests of a lost answer)\n"
            "  --hold-ledger keep each redeem's ledger transaction open MS milliseconds (for tests of overlapping\n"
            "                redeems)\n"
-           "  --set-state   set a request's state (pending, approved, rejected, expired) in --db and exit\n"
+           "  --set-state   set a request's state (pending, approved, rejected, expired, withdrawn) in --db and exit\n"
            "  --help        print this and exit\n";
 }
 

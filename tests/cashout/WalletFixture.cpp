@@ -118,6 +118,10 @@ bool WalletTest::settled() {
     });
 }
 
+bool WalletTest::quiet() {
+    return waitFor([this] { return engine.web().idle() && engine.prefs().durableWaits() == 0; });
+}
+
 bool WalletTest::active(const std::string& path) {
     engine::SceneObject* object = engine.find(path);
     return object && object->activeInHierarchy();

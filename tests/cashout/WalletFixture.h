@@ -39,6 +39,8 @@ protected:
     void watchVideo();
     // Frames until no redeem waits for the server.
     bool settled();
+    // Frames until nothing is on its way to the server (a redeem may still wait for an answer).
+    bool quiet();
     bool active(const std::string& path);
     std::string stored(const std::string& key);
     // Toasts on screen with exactly this text.

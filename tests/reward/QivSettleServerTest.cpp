@@ -166,11 +166,12 @@ TEST(QivSettle, ReactsToEachListedStateOnce) {
     keeper.AddCashWithType(CoinRuleType::Fixed, "PayPal", 20);
     keeper.DeductAcceptedReview("R1", "PayPal", 5);  // held: its answer arrived
     using State = QivReviewState::State;
-    const QivSettleAnswer answer{{{"R1", "PayPal $5", "PayPal", 5, State::approved},
-                                  {"R2", "PayPal $5", "PayPal", 5, State::pending},     // answer lost: deduct
-                                  {"R3", "AllAmount", "PayPal", 3, State::rejected},    // never held: nothing back
-                                  {"R1", "PayPal $5", "PayPal", 5, State::expired}},    // held: refund
-                                 0};
+    const QivSettleAnswer answer{{{"R1", "PayPal $5", "PayPal", 5, State::approved, ""},
+                                  {"R2", "PayPal $5", "PayPal", 5, State::pending, ""},     // answer lost: deduct
+                                  {"R3", "AllAmount", "PayPal", 3, State::rejected, ""},    // never held: nothing back
+                                  {"R1", "PayPal $5", "PayPal", 5, State::expired, ""},     // held: refund
+                                  {"R4", "PayPal $5", "PayPal", 5, State::pending, "q1"}},  // has an id: not this rule
+                                 0, false};
     const engine::Logger log{"test"};
     EXPECT_EQ(QivSettlement::React(keeper, answer, log), 3);
     EXPECT_EQ(keeper.GetCash("PayPal"), 15);  // 20 - 5 - 5 + 5

@@ -10,7 +10,7 @@ namespace {
 ReviewStore::Request paypal(double value, double amount, std::string reviewIds = "",
                             std::string device = "device-1") {
     return {"brixel", std::move(device), "PayPal", "PayPal $5",          value,
-            amount,   "p@example.com",   "acct",   std::move(reviewIds), R"({"QIV_active_day":"3"})"};
+            amount,   "p@example.com",   "acct",   std::move(reviewIds), R"({"QIV_active_day":"3"})", ""};
 }
 
 class ReviewStoreTest : public testing_support::OnEachBackend {

@@ -58,7 +58,8 @@ TEST(RewardServerRoutes, SettleListsThatDevicesRequestsWithoutEmailOrAccount) {
                                 {"itemName", "PayPal $5"},
                                 {"itemCurrency", "PayPal"},
                                 {"itemValue", 5.0},
-                                {"state", "pending"}}}}}}};
+                                {"state", "pending"}}}},
+                             {"requestIds", true}}}};
     EXPECT_EQ(settled, expected);
     const std::string text = routes.cipher.Decrypt(reply.body).value_or("");
     EXPECT_EQ(text.find("who@example.com"), std::string::npos);
