@@ -31,7 +31,8 @@ std::string featureConfig() {
         .dump();
 }
 
-FeatureTest::FeatureTest() : CashOutTest(featureConfig()) {
+FeatureTest::FeatureTest(std::vector<std::string> serverArgs, double postTimeout)
+    : CashOutTest(featureConfig(), 1, std::move(serverArgs), postTimeout) {
     EXPECT_TRUE(waitFor([] { return Voltrel::CashOutGame::TimestampNetwork::instance().getTimestampNetwork() > 1; }));
     advance(0.2);
 }

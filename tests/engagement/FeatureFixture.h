@@ -13,7 +13,7 @@ std::string featureConfig();
 class FeatureTest : public cashouttest::CashOutTest {
 protected:
     // Waits for the network clock, which the features date their windows by, and their set-up.
-    FeatureTest();
+    explicit FeatureTest(std::vector<std::string> serverArgs = {}, double postTimeout = 15);
 
     bool shown(const std::string& path) { return run("find " + path)["activeInHierarchy"].get<bool>(); }
     std::string text(const std::string& path) { return run("find " + path)["text"].get<std::string>(); }
