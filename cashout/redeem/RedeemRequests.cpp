@@ -165,29 +165,32 @@ bool RedeemRequests::sendFor(TierState& tier, const std::function<std::string(Qi
     return true;
 }
 
+QivNS::QivCallbackManager::Fail RedeemRequests::tierFailure(const std::string& c, int i, Done done) {
+    return guarded(_alive, [this, c, i, done](long code, const std::string& message) {
+        TierState failed(prefs(), c, i);
+        _log.line("redeem of ", failed.k(), " answered ", code, " ", message);
+        const auto id = failed.requestId();
+        if (unanswered(id)) {
+            RedeemTexts::Tip(RedeemTexts::kRequestWaiting);
+            return;
+        }
+        // Refused before it was stored, or not stored at all: the module holds nothing the listener would bring.
+        if (!id || !QivNS::QivApi::GetRedeemRequest(*id)) {
+            failed.forgetRequestId();
+            failIdle(failed);
+        }
+        if (done) done(false);
+    });
+}
+
 bool RedeemRequests::SendTier(const std::string& c, int i, const QivNS::QivItem& item, Done done) {
     TierState tier(prefs(), c, i);
     return sendFor(tier, [&](QivNS::QivRedeemOptions options) {
-        return QivNS::QivApi::SendReviewByItem(
-            storedEMail(c), storedAccount(c), item,
-            guarded(_alive, [done](const std::string&, std::int64_t) {
-                if (done) done(true);
-            }),
-            guarded(_alive, [this, c, i, done](long code, const std::string& message) {
-                TierState failed(prefs(), c, i);
-                _log.line("redeem of ", failed.k(), " answered ", code, " ", message);
-                const auto id = failed.requestId();
-                if (unanswered(id)) {
-                    RedeemTexts::Tip(RedeemTexts::kRequestWaiting);
-                    return;
-                }
-                if (!id || !QivNS::QivApi::GetRedeemRequest(*id)) {
-                    failed.forgetRequestId();
-                    failIdle(failed);
-                }
-                if (done) done(false);
-            }),
-            options);
+        return QivNS::QivApi::SendReviewByItem(storedEMail(c), storedAccount(c), item,
+                                               guarded(_alive, [done](const std::string&, std::int64_t) {
+                                                   if (done) done(true);
+                                               }),
+                                               tierFailure(c, i, done), options);
     });
 }
 
@@ -195,26 +198,11 @@ bool RedeemRequests::SendAll(const std::string& c, Done done) {
     constexpr int all = PreferenceKey::AllBalanceTier;
     TierState tier(prefs(), c, all);
     return sendFor(tier, [&](QivNS::QivRedeemOptions options) {
-        return QivNS::QivApi::SendReviewWithAllAmount(
-            storedEMail(c), storedAccount(c), c,
-            guarded(_alive, [done](const std::string&, std::int64_t) {
-                if (done) done(true);
-            }),
-            guarded(_alive, [this, c, done](long code, const std::string& message) {
-                TierState failed(prefs(), c, all);
-                _log.line("redeem-all of ", c, " answered ", code, " ", message);
-                const auto id = failed.requestId();
-                if (unanswered(id)) {
-                    RedeemTexts::Tip(RedeemTexts::kRequestWaiting);
-                    return;
-                }
-                if (!id || !QivNS::QivApi::GetRedeemRequest(*id)) {
-                    failed.forgetRequestId();
-                    failIdle(failed);
-                }
-                if (done) done(false);
-            }),
-            options);
+        return QivNS::QivApi::SendReviewWithAllAmount(storedEMail(c), storedAccount(c), c,
+                                                      guarded(_alive, [done](const std::string&, std::int64_t) {
+                                                          if (done) done(true);
+                                                      }),
+                                                      tierFailure(c, all, done), options);
     });
 }
 

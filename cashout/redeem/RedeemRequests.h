@@ -69,6 +69,8 @@ private:
     void failIdle(TierState& tier);
     void checkDeadlines();
     bool sendFor(TierState& tier, const std::function<std::string(QivNS::QivRedeemOptions)>& send);
+    // A tier's redeem answered with a failure: a lost answer leaves it waiting, anything else idle.
+    QivNS::QivCallbackManager::Fail tierFailure(const std::string& c, int i, Done done);
 
     QivNS::QivSdk* _listeningTo = nullptr;
     engine::TimerId _deadlines = 0;

@@ -35,8 +35,8 @@ std::string QivCallbackManager::SendReviewByItem(const std::string& email, const
     request.email = email;
     request.account = account;
     request.credit = options.credit;
+    // Not committed here: what the caller stores about the request in this frame reaches the disk with it.
     _sdk.redeemTracker().book().Put(request);
-    _sdk.achievementManager().Save();
     // Only a request this save will still know after a kill may leave: the settle path trusts no other.
     _sdk.prefs().whenDurable([this, weak = std::weak_ptr<const int>(_alive), request, success, fail](bool durable) {
         if (weak.expired()) return;
