@@ -37,7 +37,6 @@ public:
     bool Release(const std::string& requestId);
     // Sends every owed withdraw call not already on its way; a 404 or a refusal ends it.
     void SendWithdrawals();
-    bool Withdrawing() const { return !_withdrawing.empty(); }
 
     // Told of every change of a request's state; none once `owner` has expired.
     void AddListener(std::weak_ptr<const void> owner, Listener listener);

@@ -197,4 +197,38 @@ TEST(RedeemProcess, AKillWhileTheAnswerIsHeldLeavesTheRequestOnDiskAndTheNextSta
     EXPECT_EQ(serverStates(device), std::vector<std::string>{"pending"});
 }
 
+TEST(RedeemProcess, AnExchangeKilledWhileItsAnswerIsHeldCreditsItsBitcoinOnceFromTheNextStart) {
+    Device device;
+    RewardServerProcess server{{"--db", device.db(), "--hold-submit", "4000"}};
+    ASSERT_TRUE(server.running());
+    {
+        HeadlessGame game(device.folder, server.host());
+        game.start();
+        // The exchange trades PayPal tier 3 of the shipped configuration, worth 500.
+        game.send("pref set string QIV_cash_amount_PayPal 500");
+        game.send("pref set string PayPalCashOutEMail1 player@example.com");
+        game.send("pref set string PayPalCashOutEMail2 player-account");
+        game.send("tap //Icons2");
+        game.send("advance 1");
+        EXPECT_EQ(game.send("tap //CurrencyView_BTC/Box/NewCurrencyTypeView/Content/RedeemBTCBtn/_redeemBtn")["ok"], true);
+        EXPECT_EQ(game.send("network 1")["idle"], false);
+        EXPECT_DOUBLE_EQ(game.cash("BTC"), 0) << "nothing before the server accepts";
+        game.kill9();
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        HeadlessGame again(device.folder, server.host());
+        again.start();
+        const json requests = json::parse(json::parse(again.pref("QivRedeemRequests")).get<std::string>());
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0]["state"], "accepted");
+        const double credit = requests[0]["credit"]["value"].get<double>();
+        EXPECT_GT(credit, 0);
+        EXPECT_DOUBLE_EQ(again.cash("BTC"), credit);
+        EXPECT_DOUBLE_EQ(again.cash("PayPal"), 0);
+        EXPECT_EQ(again.send("quit")["ok"], true);
+    }
+    EXPECT_EQ(serverStates(device), std::vector<std::string>{"pending"});
+}
+
 }  // namespace
