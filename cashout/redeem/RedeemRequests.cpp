@@ -10,6 +10,7 @@
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
 #include "cashout/redeem/CurrencyCountDown.h"
+#include "cashout/redeem/CurrencyOrderRequest.h"
 #include "cashout/redeem/RedeemTexts.h"
 #include "cashout/redeem/TierState.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -209,24 +210,30 @@ bool RedeemRequests::SendAll(const std::string& c, Done done) {
 void RedeemRequests::checkDeadlines() {
     const engine::LocalTime now = TierState::now();
     for (const QivRedeemRequest& request : QivNS::QivApi::GetRedeemRequests()) {
-        const auto tier = request.unanswered() ? tierOf(request.tag) : std::nullopt;
+        const bool held = request.unanswered() || request.state == QivRedeemRequest::State::accepted;
+        const auto tier = held && !request.released ? tierOf(request.tag) : std::nullopt;
         if (!tier) continue;
         TierState state(prefs(), tier->first, tier->second);
+        if (state.requestId() != request.requestId) continue;
+        // A phase that ran out with no page open still gives its request back at once; the pages show the tier idle.
         const auto start = state.stampTime();
-        if (state.requestId() != request.requestId || !start || now <= *start + CurrencyCountDown::kPhaseOne) continue;
-        _log.line("redeem of ", state.k(), " still has no answer at its deadline; withdrawn");
-        forgetVideoCounter(state);
-        state.deleteStamp();
-        state.deleteRequest();  // withdraws it, with the failure tip
+        const auto queued = state.stampIs(TierState::kQueue) ? state.queueStart() : std::nullopt;
+        if (start && now > *start + CurrencyCountDown::kPhaseOne) {
+            _log.line("phase one of ", state.k(), " ran out; its request is withdrawn");
+            forgetVideoCounter(state);
+            state.deleteStamp();
+            state.deleteRequest();  // a request still without an answer ends with the failure tip
+        } else if (queued && now > *queued + CurrencyOrderRequest::kQueueLength) {
+            _log.line("the queue of ", state.k(), " ran out; its request is withdrawn");
+            state.clearQueue();
+        } else {
+            continue;
+        }
         sendMessage(CashOutInfo::SetPrizeItemList);
     }
 }
 
-bool RedeemRequests::ExchangeWaiting() const {
-    for (const QivRedeemRequest& request : QivNS::QivApi::GetRedeemRequests())
-        if (request.tag == kExchangeTag && request.unanswered()) return true;
-    return false;
-}
+bool RedeemRequests::ExchangeWaiting() const { return QivNS::QivApi::HasUnansweredRedeem(kExchangeTag); }
 
 bool RedeemRequests::Exchange(const QivNS::QivItem& tier, const QivNS::CanShowResult& offer, Done done) {
     if (ExchangeWaiting()) return false;

@@ -30,7 +30,7 @@ public:
     using Handler = std::function<void(const QivNS::QivRedeemRequest&)>;
 
     static constexpr const char* kExchangeTag = "exchange";
-    // While a tier's request waits for an answer, this often the 12-hour deadline is checked.
+    // This often the phases of tiers holding a request are checked against their deadlines.
     static constexpr double kDeadlineCheckSeconds = 10;
 
     // The running engine's owner, listening to the reward module in use.

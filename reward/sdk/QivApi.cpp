@@ -133,6 +133,14 @@ std::vector<QivRedeemRequest> QivApi::GetRedeemRequests() {
     return module ? module->redeemTracker().book().All() : std::vector<QivRedeemRequest>{};
 }
 
+bool QivApi::HasUnansweredRedeem(const std::string& tag) {
+    QivSdk* module = sdk();
+    if (!module) return false;
+    for (const QivRedeemRequest& request : module->redeemTracker().book().All())
+        if (request.tag == tag && request.unanswered()) return true;
+    return false;
+}
+
 bool QivApi::ReleaseRedeem(const std::string& requestId) {
     QivSdk* module = sdk();
     return module && module->redeemTracker().Release(requestId);

@@ -49,6 +49,8 @@ public:
     // The module's record of the redeems this save sent, and what became of them.
     static std::optional<QivRedeemRequest> GetRedeemRequest(const std::string& requestId);
     static std::vector<QivRedeemRequest> GetRedeemRequests();
+    // A request sent under `tag` still has no answer (cheap enough to ask every frame).
+    static bool HasUnansweredRedeem(const std::string& tag);
     // The game gives a request up (its phase ran out): the module withdraws it on the server. True when the
     // request had no answer yet.
     static bool ReleaseRedeem(const std::string& requestId);

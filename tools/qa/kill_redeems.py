@@ -18,6 +18,7 @@ import argparse
 import json
 import os
 import random
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -154,8 +155,11 @@ def main():
     finally:
         server.send_signal(signal.SIGTERM)
         server.wait()
+        with sqlite3.connect(db) as connection:
+            states = connection.execute("SELECT status, COUNT(*) FROM reviews GROUP BY status ORDER BY status").fetchall()
+        shutil.rmtree(folder, ignore_errors=True)
     print(f"{kills} kills, {checked} restarts checked, {mismatches} with a mismatch, "
-          f"{time.monotonic() - began:.0f} s")
+          f"{time.monotonic() - began:.0f} s; server requests: " + ", ".join(f"{n} {s}" for s, n in states))
     return 1 if mismatches else 0
 
 
