@@ -167,5 +167,27 @@ TEST_F(Lifecycle, ARefundReturnsItsTierToIdleWithOneMessageAndAWithdrawnRequestS
     EXPECT_EQ(expiring.request(), "2");
 }
 
+TEST_F(Lifecycle, APhaseThatRunsOutWithNoPageOpenWithdrawsItsRequestAtOnce) {
+    grant("PayPal", 10);
+    storeDetails("PayPal");
+    openPage("PayPal");
+    TierProbe tier{"PayPal", 0};
+    run("tap " + content("PayPal") + "/0");
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(tier.request(), "2");
+    tap(condition("PayPal") + "/Box/_closeBtn");
+    advance(0.4);
+    engine.find(page("PayPal"))->setActive(false);
+    EXPECT_DOUBLE_EQ(cash("PayPal"), 9);
+
+    run("clock advance 43201");
+    advance(RedeemRequests::kDeadlineCheckSeconds + 1);
+    EXPECT_EQ(tier.stamp(), "<absent>");
+    EXPECT_EQ(tier.request(), "<absent>");
+    ASSERT_TRUE(waitFor([&] { return cash("PayPal") == 10; }));
+    EXPECT_EQ(serverStates(), std::vector<std::string>{"withdrawn"});
+    EXPECT_EQ(tips(RedeemTexts::kDeclined), 0);
+}
+
 }  // namespace
 }  // namespace cashouttest
