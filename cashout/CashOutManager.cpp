@@ -10,6 +10,7 @@
 #include "cashout/PreferenceKey.h"
 #include "cashout/ReceiveView.h"
 #include "cashout/TimestampNetwork.h"
+#include "cashout/redeem/RedeemRequests.h"
 #include "cashout/redeem/TimeleftView.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
@@ -105,6 +106,8 @@ void CashOutManager::EnableCashOut() {
     if (_flyCash) _flyCash->setActive(CashOutBool);
     // The network clock may have been asked before the module could answer.
     if (CashOutBool) CashOutGame::TimestampNetwork::instance().reqTime();
+    // The tiers follow what the server decided on their requests, also decisions learnt before this scene.
+    if (CashOutBool) RedeemRequests::Instance().ReconcileAll();
     sendMessage(CashOutInfo::IsCashOutBool, CashOutBool);
     if (TimeleftView* waiting = timeleft()) waiting->SaveStamp(*this);
 }

@@ -47,6 +47,10 @@ struct PreferenceKey {
     }
     // 2 = redeem request sent, 1 = conditions met, absent = neither.
     static std::string CashOut(std::string_view currency, int index) { return tierKey("CashOut", currency, index); }
+    // The reward module's request id of the redeem the tier holds, from its tap until the tier lets it go.
+    static std::string RequestId(std::string_view currency, int index) {
+        return tierKey("CashOutRequestId", currency, index);
+    }
     static std::string EMail(std::string_view currency) { return std::string(currency) + "CashOutEMail1"; }
     static std::string Account(std::string_view currency) { return std::string(currency) + "CashOutEMail2"; }
     // State of a BTC slider gift: 1 reached, 2 claimed.

@@ -305,7 +305,7 @@ void AdminConsole::showDevice(const httplib::Request& request, httplib::Response
         totals.requested += r.itemValue;
         if (r.state == "approved") totals.approved += r.itemValue;
         if (r.state == "approved" && !r.payoutRef.empty()) totals.paid += r.itemValue;
-        if (r.state == "rejected" || r.state == "expired") totals.refunded += r.itemValue;
+        if (r.state == "rejected" || r.state == "expired" || r.state == "withdrawn") totals.refunded += r.itemValue;
     }
     const auto now = clock();
     if (caller.script) {

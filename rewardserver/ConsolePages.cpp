@@ -185,7 +185,7 @@ std::string ConsolePages::Requests(const std::string& csrf, const ReviewStore::F
     Text form =
         "<form method=\"get\" action=\"/\" class=\"filters\"><label>State <select name=\"state\" "
         "id=\"state\">";
-    for (const char* state : {"pending", "approved", "rejected", "expired", ""})
+    for (const char* state : {"pending", "approved", "rejected", "expired", "withdrawn", ""})
         form += std::string("<option value=\"") + state + "\"" + (filter.state == state ? " selected" : "") +
                 ">" + (*state ? state : "any") + "</option>";
     form +=

@@ -113,7 +113,7 @@ ReviewStore::Screened DeviceChecks::operator()(SqlSession& session, const Review
         const double refunds =
             session
                 .query("SELECT COALESCE(SUM(item_value), 0) FROM reviews WHERE device_id = ?1 AND currency = ?2"
-                       " AND status IN ('rejected', 'expired') AND decided_at >= ?3",
+                       " AND status IN ('rejected', 'expired', 'withdrawn') AND decided_at >= ?3",
                        {request.deviceId, request.currency, since})[0]
                 .number(0);
         double exchanged = 0;

@@ -94,13 +94,27 @@ ReviewStore::ReviewStore(SqlDatabase& database, long long expireAfterSeconds, Se
     : _database(database), _expireAfterSeconds(expireAfterSeconds), _now(std::move(now)), _holdLedgerMs(holdLedgerMs) {}
 
 bool ReviewStore::IsState(const std::string& state) {
-    return state == "pending" || state == "approved" || state == "rejected" || state == "expired";
+    return state == "pending" || state == "approved" || state == "rejected" || state == "expired" ||
+           state == "withdrawn";
+}
+
+std::optional<ReviewStore::Decision> ReviewStore::knownRequest(SqlSession& session, const Request& request) {
+    if (request.requestId.empty()) return std::nullopt;
+    const SqlRows rows = session.query("SELECT review_id, created_at FROM reviews WHERE device_id = ?1 AND request_id = ?2",
+                                       {request.deviceId, request.requestId});
+    if (rows.empty()) return std::nullopt;
+    return Decision{true, rows[0].text(0), "", rows[0].integer(1), true};
 }
 
 ReviewStore::Decision ReviewStore::Submit(const Request& request) {
+    Decision decision;
+    if (!request.requestId.empty()) {
+        std::optional<Decision> known;
+        _database.transact([&](SqlSession& session) { known = knownRequest(session, request); });
+        if (known) return *known;
+    }
     if (!(request.itemValue > 0)) return {false, "", "nothing to redeem"};
     if (request.amount < request.itemValue) return {false, "", "balance is below the item value"};
-    Decision decision;
     _database.transact([&](SqlSession& session) {
         // The device's ledger row is the lock that orders its overlapping requests, across processes too.
         session.execute("INSERT INTO ledgers (device_id, currency) VALUES (?1, ?2) ON CONFLICT DO NOTHING",
@@ -126,15 +140,16 @@ ReviewStore::Decision ReviewStore::Submit(const Request& request) {
             decision = {false, "", "the balance is already held by earlier requests"};
             return;
         }
-        decision = {true, newReviewId(), ""};
         const long long now = _now();
+        decision = {true, newReviewId(), "", now, false};
+        // An empty request id is stored as NULL, which the unique index lets any number of requests share.
         session.execute(
             "INSERT INTO reviews (review_id, game_id, device_id, currency, item_name, item_value, amount, email,"
-            " account, status, created_at, achievement, flags, client_address)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 'pending', ?10, ?11, ?12, ?13)",
+            " account, status, created_at, achievement, flags, client_address, request_id)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 'pending', ?10, ?11, ?12, ?13, NULLIF(?14, ''))",
             {decision.reviewId, request.gameId, request.deviceId, request.currency, request.itemName,
              request.itemValue, request.amount, request.email, request.account, now, request.achievement,
-             flagsText(screened.flags), request.clientAddress});
+             flagsText(screened.flags), request.clientAddress, request.requestId});
         addStep(session, decision.reviewId, "submitted", "", now);
     });
     return decision;
@@ -144,10 +159,11 @@ std::vector<ReviewStore::Listed> ReviewStore::RequestsOf(const std::string& devi
     ExpireDue();
     std::vector<Listed> listed;
     _database.transact([&](SqlSession& session) {
-        for (const SqlRow& row : session.query("SELECT review_id, item_name, currency, item_value, status FROM reviews"
-                                               " WHERE device_id = ?1 ORDER BY created_at, review_id",
-                                               {deviceId}))
-            listed.push_back({row.text(0), row.text(1), row.text(2), row.number(3), row.text(4)});
+        for (const SqlRow& row :
+             session.query("SELECT review_id, item_name, currency, item_value, status, request_id FROM reviews"
+                           " WHERE device_id = ?1 ORDER BY created_at, review_id",
+                           {deviceId}))
+            listed.push_back({row.text(0), row.text(1), row.text(2), row.number(3), row.text(4), row.text(5)});
     });
     return listed;
 }
@@ -180,6 +196,28 @@ ReviewStore::Outcome ReviewStore::decide(const std::string& reviewId, const std:
         } else {
             const SqlRows rows = session.query("SELECT status FROM reviews WHERE review_id = ?1", {reviewId});
             if (!rows.empty()) outcome = rows[0].text(0) == "expired" ? Outcome::expired : Outcome::unchanged;
+        }
+    });
+    return outcome;
+}
+
+ReviewStore::Outcome ReviewStore::Withdraw(const std::string& deviceId, const std::string& requestId) {
+    if (requestId.empty()) return Outcome::unknown;
+    ExpireDue();  // a request past its time is expired already
+    Outcome outcome = Outcome::unknown;
+    _database.transact([&](SqlSession& session) {
+        const SqlRows rows = session.query("SELECT review_id, status FROM reviews WHERE device_id = ?1 AND request_id = ?2",
+                                           {deviceId, requestId});
+        if (rows.empty()) return;
+        const std::string reviewId = rows[0].text(0);
+        const long long now = _now();
+        if (session.execute("UPDATE reviews SET status = 'withdrawn', decided_at = ?1 WHERE review_id = ?2 AND"
+                            " status = 'pending'",
+                            {now, reviewId}) == 1) {
+            addStep(session, reviewId, "withdrawn", "", now);
+            outcome = Outcome::changed;
+        } else {
+            outcome = Outcome::unchanged;
         }
     });
     return outcome;

@@ -26,6 +26,7 @@ class ReviewStore {
         std::string reviewIds;    // the game's "review_ids" value: the accepted ids it has already deducted
         std::string achievement;  // every module store value the game sent, as a JSON object
         std::string clientAddress{};  // shown to operators only
+        std::string requestId{};      // the game's own id of this request; empty from older games
     };
     // Something the server's own checks found on a request, for the reviewer.
     struct Flag {
@@ -42,6 +43,8 @@ class ReviewStore {
         bool accepted = false;
         std::string reviewId;
         std::string reason;
+        long long createdAt = 0;  // when the accepted request was stored
+        bool repeated = false;    // a resubmit of a request id already stored: its first review
     };
     // What a device is told about its requests: never the e-mail or account.
     struct Listed {
@@ -50,6 +53,7 @@ class ReviewStore {
         std::string currency;
         double itemValue = 0;
         std::string state;
+        std::string requestId;  // empty for a request sent without one
     };
     // Everything the operator sees of one request.
     struct Review {
@@ -80,10 +84,11 @@ class ReviewStore {
     // open that long between reading the ledger and writing the request (tests of overlapping requests).
     ReviewStore(SqlDatabase& database, long long expireAfterSeconds, Seconds now, int holdLedgerMs = 0);
 
-    // "pending" and "approved" requests hold their value; "rejected" and "expired" gave it back.
+    // "pending" and "approved" requests hold their value; "rejected", "expired" and "withdrawn" gave it back.
     static bool IsState(const std::string& state);
 
-    // Accepts when the reported balance, less the values of this device's accepted requests of the currency
+    // A request id this device already used is answered with that request's review, whatever its state now.
+    // Otherwise accepts when the reported balance, less the values of this device's accepted requests of the currency
     // that the game's review ids do not list yet (deducted here but not yet there), covers the item.
     // Overlapping requests of one device and currency are decided one after the other, whichever process
     // receives them.
@@ -101,6 +106,9 @@ class ReviewStore {
                    const std::string& operatorName = "admin");
     // Marks every request pending longer than the expiry as expired; returns how many.
     long long ExpireDue();
+    // The game gives up a pending request it sent with `requestId` (its phase ran out): state "withdrawn".
+    // `unchanged` when the request is no longer pending, `unknown` when this device sent no such request.
+    Outcome Withdraw(const std::string& deviceId, const std::string& requestId);
     // Sets any state, outside the review workflow (tests and repairs), recorded as by `setStateOperator`; false
     // for an unknown id or state.
     static constexpr const char* setStateOperator = "(--set-state)";
@@ -118,6 +126,7 @@ class ReviewStore {
     long long Count();
 
   private:
+    std::optional<Decision> knownRequest(SqlSession& session, const Request& request);
     Outcome decide(const std::string& reviewId, const std::string& state, const std::string& payoutRef,
                    const std::string& reason, const std::string& operatorName);
 

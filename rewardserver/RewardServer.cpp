@@ -141,7 +141,7 @@ void RewardServer::routes() {
                                    {"status", response.status},
                                    {"ms", LimitedHttpServer::MillisecondsSinceRequestStart()}});
     });
-    for (const char* path : {"/mulitConfigV2_1", "/submitV2_1", "/settleV2_1"}) {
+    for (const char* path : {"/mulitConfigV2_1", "/submitV2_1", "/settleV2_1", "/withdrawV2_1"}) {
         _server.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
             const Reply reply = HandlePost(path, request.body, request.remote_addr);
             response.status = reply.status;
@@ -188,6 +188,7 @@ RewardServer::Reply RewardServer::HandlePost(const std::string& path, const std:
         if (path == "/mulitConfigV2_1") return answerConfig(body);
         if (path == "/submitV2_1") return answerSubmit(body, clientAddress);
         if (path == "/settleV2_1") return answerSettle(body);
+        if (path == "/withdrawV2_1") return answerWithdraw(body);
     } catch (const SqlError& failure) {
         JsonLog::Write("storage_failed", {{"path", path}, {"error", failure.what()}});
         return unavailable();
@@ -237,6 +238,8 @@ RewardServer::Reply RewardServer::answerSubmit(const std::string& request, const
     redeem.itemName = stringOr(*cashInfo, "itemName");
     redeem.email = stringOr(*cashInfo, "email");
     redeem.account = stringOr(*cashInfo, "paypalAccount");
+    redeem.requestId = stringOr(body, "requestId");
+    if (redeem.requestId.size() > maxRequestIdLength) redeem.requestId.clear();
     const auto achievement = body.find("achievement");
     if (achievement != body.end() && achievement->is_object()) {
         redeem.reviewIds = stringOr(*achievement, "QIV_review_ids");
@@ -261,14 +264,15 @@ RewardServer::Reply RewardServer::answerSubmit(const std::string& request, const
                               {"email", JsonLog::Masked(redeem.email)},
                               {"account", JsonLog::Masked(redeem.account)},
                               {"accepted", decision.accepted},
+                              {"repeated", decision.repeated},
                               {"reviewId", decision.reviewId},
                               {"reason", decision.reason}});
     if (!decision.accepted) return refused(decision.reason);
     if (_options.holdSubmitMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdSubmitMs));
-    return encrypted(
-        json{{"isSuccess", true}, {"data", {{"reviewId", decision.reviewId}, {"timestamp", nowSeconds()}}}}
-            .dump());
+    json data = {{"reviewId", decision.reviewId}, {"timestamp", decision.createdAt}};
+    if (!redeem.requestId.empty()) data["requestId"] = redeem.requestId;
+    return encrypted(json{{"isSuccess", true}, {"data", std::move(data)}}.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 RewardServer::Reply RewardServer::answerSettle(const std::string& request) {
@@ -284,15 +288,39 @@ RewardServer::Reply RewardServer::answerSettle(const std::string& request) {
         return refused(nulRefusal);
     }
     json requests = json::array();
-    for (const auto& listed : _reviews.RequestsOf(deviceId))
-        requests.push_back({{"reviewId", listed.reviewId},
-                            {"itemName", listed.itemName},
-                            {"itemCurrency", listed.currency},
-                            {"itemValue", listed.itemValue},
-                            {"state", listed.state}});
+    for (const auto& listed : _reviews.RequestsOf(deviceId)) {
+        json entry = {{"reviewId", listed.reviewId},
+                      {"itemName", listed.itemName},
+                      {"itemCurrency", listed.currency},
+                      {"itemValue", listed.itemValue},
+                      {"state", listed.state}};
+        if (!listed.requestId.empty()) entry["requestId"] = listed.requestId;
+        requests.push_back(std::move(entry));
+    }
     JsonLog::Write("settle", {{"device", JsonLog::Masked(deviceId)}, {"requests", requests.size()}});
-    return encrypted(json{{"isSuccess", true}, {"data", {{"requests", std::move(requests)}}}}.dump(
-        -1, ' ', false, json::error_handler_t::replace));
+    // "requestIds" tells the game that this server keeps its request ids and offers the withdraw call.
+    return encrypted(json{{"isSuccess", true}, {"data", {{"requests", std::move(requests)}, {"requestIds", true}}}}
+                         .dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+RewardServer::Reply RewardServer::answerWithdraw(const std::string& request) {
+    const auto text = _cipher.Decrypt(request);
+    const json body = text ? json::parse(*text, nullptr, false) : json();
+    const std::string deviceId = body.is_object() ? stringOr(body, "deviceId") : "";
+    const std::string requestId = body.is_object() ? stringOr(body, "requestId") : "";
+    if (deviceId.empty() || requestId.empty() || requestId.size() > maxRequestIdLength) {
+        JsonLog::Write("undecodable", {{"path", "/withdrawV2_1"}});
+        return badRequest();
+    }
+    const auto outcome = _reviews.Withdraw(deviceId, requestId);
+    JsonLog::Write("withdraw", {{"device", JsonLog::Masked(deviceId)},
+                                {"outcome", outcome == ReviewStore::Outcome::changed     ? "withdrawn"
+                                            : outcome == ReviewStore::Outcome::unchanged ? "not pending"
+                                                                                         : "unknown"}});
+    if (outcome == ReviewStore::Outcome::unknown) return {404, "text/plain", "no such request"};
+    if (outcome == ReviewStore::Outcome::unchanged)
+        return encrypted(json{{"isSuccess", false}, {"msg", "the request is no longer pending"}}.dump());
+    return encrypted(json{{"isSuccess", true}, {"data", {{"requestId", requestId}, {"state", "withdrawn"}}}}.dump());
 }
 
 }  // namespace rewardserver

@@ -20,6 +20,8 @@ class RewardServer {
   public:
     // Larger request bodies are refused with 413; what arrives of them is read and dropped, never kept.
     static constexpr size_t maxBodyBytes = 256 * 1024;
+    // The game's request ids are 32 hex digits; anything much longer is not one.
+    static constexpr size_t maxRequestIdLength = 64;
 
     struct Reply {
         int status = 200;
@@ -51,6 +53,7 @@ class RewardServer {
     Reply answerSubmit(const std::string& body, const std::string& clientAddress);
     Reply answerSettle(const std::string& body);
     Reply refused(const std::string& message) const;
+    Reply answerWithdraw(const std::string& body);
     Reply encrypted(const std::string& json) const;
 
     ServerOptions _options;

@@ -28,7 +28,10 @@ const std::vector<std::vector<const char*>>& steps() {
          "CREATE TABLE config_versions (version BIGINT PRIMARY KEY, document TEXT NOT NULL, note TEXT,"
          " created_at BIGINT NOT NULL)",
          "CREATE TABLE fetch_counts (hour BIGINT PRIMARY KEY, fetches BIGINT NOT NULL)"},
-        // 3: what the server found on each request and where it came from, who decided, the operators' audit.
+        // 3: the game's own request ids, so a resubmit finds its first review and a withdrawal its request.
+        {"ALTER TABLE reviews ADD COLUMN request_id TEXT",
+         "CREATE UNIQUE INDEX reviews_by_request ON reviews (device_id, request_id)"},
+        // 4: what the server found on each request and where it came from, who decided, the operators' audit.
         {"ALTER TABLE reviews ADD COLUMN flags TEXT",
          "ALTER TABLE reviews ADD COLUMN client_address TEXT",
          "CREATE INDEX reviews_by_email ON reviews (email)",

@@ -7,7 +7,7 @@ namespace rewardserver {
 
 class Schema {
   public:
-    static constexpr long long currentVersion = 3;
+    static constexpr long long currentVersion = 4;
 
     // Brings the database to the current version, one transaction per step; several servers starting at once
     // on one database migrate it once. Returns the version found before. Throws SqlError for a database

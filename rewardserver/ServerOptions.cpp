@@ -32,7 +32,7 @@ const char* ServerOptions::Usage() {
            "                password goes in PGPASSWORD or a pass file, never in the URI\n"
            "  --host        address to bind the game's port (default 127.0.0.1)\n"
            "  --expire-days a request pending longer than this expires and goes back to the player (default 30;\n"
-           "                0: never)\n"
+           "                0: never); a decided or withdrawn request keeps its state\n"
            "  --admin-port  serve the operator console on 127.0.0.1:PORT (0 picks a free port) with the operator\n"
            "                token in BRIXEL_ADMIN_TOKEN (at least 32 characters; operator \"admin\") and/or\n"
            "                the tokens of --operators (neither: no console)\n"
@@ -51,7 +51,7 @@ const char* ServerOptions::Usage() {
            "  --hold-config keep each configuration answer back MS milliseconds (for tests of a slow server)\n"
            "  --hold-ledger keep each redeem's ledger transaction open MS milliseconds (for tests of overlapping\n"
            "                redeems)\n"
-           "  --set-state   set a request's state (pending, approved, rejected, expired) in --db and exit\n"
+           "  --set-state   set a request's state (pending, approved, rejected, expired, withdrawn) in --db and exit\n"
            "  --help        print this and exit\n";
 }
 

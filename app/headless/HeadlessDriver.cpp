@@ -106,7 +106,9 @@ bool HeadlessDriver::waitForNetwork(double realSeconds) {
     for (;;) {
         _engine.tick(_frameSeconds);
         const auto now = std::chrono::steady_clock::now();
-        if (!_engine.web().idle() || !_engine.mainThread().empty()) quietSince = now;
+        // A request waiting for its marker to reach the disk is about to leave.
+        if (!_engine.web().idle() || !_engine.mainThread().empty() || _engine.prefs().durableWaits() > 0)
+            quietSince = now;
         else if (now - quietSince >= kQuiet) return true;
         if (now >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

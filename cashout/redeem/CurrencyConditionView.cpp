@@ -170,10 +170,10 @@ bool CurrencyConditionView::SetCurrencyMoney(const std::string& c, int i) {
     if (askForMissingDetails(c)) return false;
     showCountDown(true);
     const std::string stamp = _currencyCountDown ? _currencyCountDown->InitStamp(tier) : tier.stamp().value_or("");
-    if (!sent)
-        RedeemRequests::Instance().SendTier(c, i, *item, [self = engine::Ref<CurrencyConditionView>(this), c, i](bool ok) {
+    if (!sent && !RedeemRequests::Instance().SendTier(c, i, *item, [self = engine::Ref<CurrencyConditionView>(this), c, i](bool ok) {
             if (ok && self) self->onAccepted(c, i);
-        });
+        }) && RedeemRequests::Instance().Waiting(c, i))
+        RedeemTexts::Tip(RedeemTexts::kRequestWaiting);
     const bool met = conditionsMet(*item, stamp, true);
     // Until the server has accepted, the tier stays in phase one however many videos were watched.
     if (!met || !sent) return true;
@@ -246,9 +246,10 @@ bool CurrencyConditionView::TemporaryCurrencyMoney(const std::string& c, int i) 
     if (!sent) {
         engine().prefs().setString(PreferenceKey::TemporaryCurrencyMoney,
                                    CashText::ShowCashText(QivNS::QivApi::GetCash(c), 2, 1));
-        RedeemRequests::Instance().SendAll(c, [self = engine::Ref<CurrencyConditionView>(this), c, i](bool ok) {
-            if (ok && self) self->onAccepted(c, i);
-        });
+        if (!RedeemRequests::Instance().SendAll(c, [self = engine::Ref<CurrencyConditionView>(this), c, i](bool ok) {
+                if (ok && self) self->onAccepted(c, i);
+            }) && RedeemRequests::Instance().Waiting(c, i))
+            RedeemTexts::Tip(RedeemTexts::kRequestWaiting);
     }
     if (TierState::videos(stamp) < kAllBalanceVideos || !sent) return true;
     redeemed(tier);

@@ -81,11 +81,11 @@ void CurrencyCountDown::onUpdate(double) {
         object().setActive(false);
         return;
     }
-    tier.deleteRequest();
+    const bool unanswered = tier.deleteRequest();  // which tells of a request that never had an answer
     tier.deleteStamp();
     object().setActive(false);
     sendMessage(CashOutInfo::SetPrizeItemList);
-    RedeemTexts::Tip(RedeemTexts::kNotReached);
+    if (!unanswered) RedeemTexts::Tip(RedeemTexts::kNotReached);
 }
 
 }  // namespace Voltrel::CashOut

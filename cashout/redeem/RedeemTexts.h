@@ -15,6 +15,8 @@ inline constexpr const char* kSkipTip = "Skip ads, lose rewards.";
 inline constexpr const char* kNoAdTip = "Ad is not ready, please try again later.";
 inline constexpr const char* kRequestFailed = "The redeem request failed, please try again later.";
 inline constexpr const char* kDeliveryTime = "Order Delivery Time:";
+inline constexpr const char* kRequestWaiting = "Your redeem request is waiting for the server.";
+inline constexpr const char* kDeclined = "Your redeem was declined and the amount is back in your balance.";
 
 // Total hours, minutes and seconds without leading zeros: "1h5m7s"; a negative span reads "0h0m0s".
 std::string Remaining(std::chrono::seconds left);

@@ -3,6 +3,7 @@
 
 #include "cashout/PreferenceKey.h"
 #include "cashout/TimestampNetwork.h"
+#include "cashout/redeem/RedeemTexts.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "reward/sdk/QivApi.h"
 
@@ -55,7 +56,29 @@ std::optional<int> TierState::request() const {
 
 void TierState::setRequest(int value) { _prefs.setInt(PreferenceKey::CashOut(_currency, _index), value); }
 
-void TierState::deleteRequest() { _prefs.deleteKey(PreferenceKey::CashOut(_currency, _index)); }
+bool TierState::deleteRequest() {
+    _prefs.deleteKey(PreferenceKey::CashOut(_currency, _index));
+    return releaseRequestId();
+}
+
+std::optional<std::string> TierState::requestId() const {
+    const std::string key = PreferenceKey::RequestId(_currency, _index);
+    if (!_prefs.hasKey(key)) return std::nullopt;
+    return _prefs.getString(key);
+}
+
+void TierState::setRequestId(std::string_view id) { _prefs.setString(PreferenceKey::RequestId(_currency, _index), id); }
+
+void TierState::forgetRequestId() { _prefs.deleteKey(PreferenceKey::RequestId(_currency, _index)); }
+
+bool TierState::releaseRequestId() {
+    const auto id = requestId();
+    if (!id) return false;
+    forgetRequestId();
+    if (!QivNS::QivApi::ReleaseRedeem(*id)) return false;
+    RedeemTexts::Tip(RedeemTexts::kRequestFailed);
+    return true;
+}
 
 std::optional<engine::LocalTime> TierState::queueStart() const {
     return dateAt(_prefs, PreferenceKey::OrderRequestTime(_currency, _index));

@@ -42,7 +42,17 @@ public:
 
     std::optional<int> request() const;
     void setRequest(int value);
-    void deleteRequest();
+    // Also lets the tier's redeem request go (releaseRequestId); true as that does.
+    bool deleteRequest();
+
+    // The reward module's id of the request the tier holds.
+    std::optional<std::string> requestId() const;
+    void setRequestId(std::string_view id);
+    // The tier no longer holds its request: the reward module withdraws it on the server, and a request that
+    // never had an answer ends with the failure tip: true then.
+    bool releaseRequestId();
+    // Forgets the request id without withdrawing anything (the server's decision is final).
+    void forgetRequestId();
 
     std::optional<engine::LocalTime> queueStart() const;
     void setQueueStart(engine::LocalTime start);

@@ -9,6 +9,8 @@
 #include "cashout/redeem/CurrencyConditionView.h"
 #include "cashout/redeem/CurrencyCountDown.h"
 #include "cashout/redeem/CurrencyOrderRequest.h"
+#include "cashout/redeem/RedeemRequests.h"
+#include "cashout/redeem/RedeemTexts.h"
 #include "cashout/redeem/TierState.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
@@ -160,6 +162,8 @@ void CurrencyBtn::UpdateContent() {
         return;
     }
     videoBar(stamp);
+    if (adText && RedeemRequests::Instance().Waiting(_currencyType, _moneyIndex))
+        adText->setText(ToolUtil::LanguageMgr::GetValueToKey(RedeemTexts::kRequestWaiting));
     if (_order) _order->object().setActive(false);
     if (_countDown) {
         _countDown->object().setActive(true);

@@ -34,6 +34,8 @@ public:
     engine::Ref<NewCurrencyTypeView> _currency1;
     engine::Ref<CurrencyConditionView> _currency2;
     engine::Ref<CurrencyCashView> _currencyLogin;
+    // The BTC page's PayPal account form for the exchange, which stores the details and sends nothing.
+    engine::Ref<CurrencyCashView> _exchangeLogin;
     engine::Ref<engine::Text> _myCashText, _usdText;
     double _myCash = 0;
     std::string _currencyType;

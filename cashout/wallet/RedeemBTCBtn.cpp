@@ -5,8 +5,12 @@
 #include "cashout/CashOutCurrency.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashText.h"
+#include "cashout/PreferenceKey.h"
+#include "cashout/redeem/CurrencyCashView.h"
 #include "cashout/redeem/RedeemRequests.h"
 #include "cashout/redeem/RedeemTexts.h"
+#include "cashout/wallet/CurrencyView.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -50,6 +54,19 @@ void RedeemBTCBtn::OnClickRedeemBtn() {
     const auto tier = PayPalTier();
     if (!tier || tier->value > QivNS::QivApi::GetCash(kPayPal) || !_offer.canShow) {
         RedeemTexts::Tip(RedeemTexts::kNotReached);
+        return;
+    }
+    // A PayPal redeem without the PayPal details would ask the server to pay nobody: the form comes first.
+    const auto& prefs = engine().prefs();
+    if (!prefs.hasKey(PreferenceKey::EMail(kPayPal)) || !prefs.hasKey(PreferenceKey::Account(kPayPal))) {
+        const CurrencyView* page = object().componentInParent<CurrencyView>();
+        CurrencyCashView* form = page ? page->_exchangeLogin.get() : nullptr;
+        if (!form) {
+            RedeemTexts::Tip(RedeemTexts::kRequestFailed);
+            return;
+        }
+        form->GetPrizeItem(kPayPal, Index + 3);
+        form->object().setActive(true);
         return;
     }
     const bool sent = RedeemRequests::Instance().Exchange(*tier, _offer, [self = engine::Ref<RedeemBTCBtn>(this)](bool ok) {

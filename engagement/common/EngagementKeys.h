@@ -27,6 +27,8 @@ struct EngagementKeys {
     static constexpr std::string_view signIphone = "signIphone";
     static constexpr std::string_view signIphoneLastTime = "signIphoneLastTime";
     static std::string IPhoneTaskeOnClick(int task) { return "IPhoneTaskeOnClick" + std::to_string(task); }
+    // The reward module's request id of the phone order, from its submission until the server's decision is final.
+    static constexpr std::string_view IPhone12OrderRequest = "IPhone12OrderRequest";
 
     // Gift chest: 0 before the first one was collected, then 1, 2 or 3, the next chest's reward.
     static constexpr std::string_view CashOutChestCount = "CashOutChestCount";
@@ -45,6 +47,8 @@ struct EngagementKeys {
     static std::string DiamondViewTime(int offer) { return "CashOutDiamondViewTime" + std::to_string(offer); }
     static std::string DiamondCount(int offer) { return "CashOutDiamondCount" + std::to_string(offer); }
     static std::string DiamondState(int offer) { return "CashOutDiamondState" + std::to_string(offer); }
+    // The reward module's request id of an offer's redeem.
+    static std::string DiamondRequest(int offer) { return "CashOutDiamondRequest" + std::to_string(offer); }
 };
 
 }  // namespace Voltrel::Engagement

@@ -6,6 +6,8 @@
 #include "cashout/CashOutInstance.h"
 #include "cashout/PreferenceKey.h"
 #include "cashout/redeem/CurrencyCashView.h"
+#include "cashout/redeem/RedeemRequests.h"
+#include "cashout/redeem/RedeemTexts.h"
 #include "cashout/TimestampNetwork.h"
 #include "engagement/common/EngagementKeys.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -98,6 +100,10 @@ void CashOutDiamondView::Init() {
                 if (self) self->Redeem(static_cast<int>(i));
             });
     GetPrizeItemList();
+    // Decisions on the offers' requests, also those learnt before this panel existed.
+    RedeemRequests::Instance().Handle(kTag, _following, [self = engine::Ref<CashOutDiamondView>(this)](const auto& request) {
+        if (self) self->onRequest(request);
+    });
     const engine::LocalTime current = now();
     for (int i = 0; i < _allCount; ++i) {
         const std::string stored = engine().prefs().getString(EngagementKeys::DiamondViewTime(i));
@@ -181,27 +187,60 @@ void CashOutDiamondView::Redeem(int offer) {
     _currencyCashView->object().setActive(true);
 }
 
+bool CashOutDiamondView::waiting(int offer) const {
+    const engine::PreferenceStore& prefs = engine().prefs();
+    if (!prefs.hasKey(EngagementKeys::DiamondRequest(offer))) return false;
+    const auto request = QivNS::QivApi::GetRedeemRequest(prefs.getString(EngagementKeys::DiamondRequest(offer)));
+    return request && request->unanswered();
+}
+
 void CashOutDiamondView::SendRedeem() {
     const auto& item = _currencyCashView ? _currencyCashView->_prizeItem : std::nullopt;
-    if (_sending || !item) return;
-    _sending = true;
     const int offer = _succeedIndex;
-    const engine::PreferenceStore& prefs = engine().prefs();
+    if (!item || waiting(offer) || stage(offer) != Redeemable) return;
+    engine::PreferenceStore& prefs = engine().prefs();
     const engine::Ref<CashOutDiamondView> self(this);
-    QivNS::QivApi::SendReviewByItem(
+    const std::string id = QivNS::QivApi::SendReviewByItem(
         prefs.getString(PreferenceKey::EMail(_currencyType)), prefs.getString(PreferenceKey::Account(_currencyType)), *item,
-        [self, offer](const std::string& reviewId, std::int64_t) {
-            if (!self) return;
-            self->_sending = false;
-            self->_log.line("redeem of offer ", offer, " accepted, review ", reviewId);
-            self->CloseOffer(offer);
-        },
+        {},
         [self, offer](long code, const std::string& message) {
             if (!self) return;
-            self->_sending = false;
-            self->_log.line("redeem of offer ", offer, " refused, code ", code, ": ", message);
-            ToolUtil::TipsView::OpenTipsView("Redeem failed, please try again later.");
-        });
+            self->_log.line("redeem of offer ", offer, " answered, code ", code, ": ", message);
+            ToolUtil::TipsView::OpenTipsView(self->waiting(offer) ? RedeemTexts::kRequestWaiting
+                                                                  : "Redeem failed, please try again later.");
+        },
+        {std::string(kTag) + " " + std::to_string(offer), std::nullopt});
+    if (id.empty()) return;
+    prefs.setString(EngagementKeys::DiamondRequest(offer), id);
+    if (const auto& button = _redeemBtn[static_cast<size_t>(offer)]) button->setInteractable(false);
+}
+
+void CashOutDiamondView::onRequest(const QivNS::QivRedeemRequest& request) {
+    const int offer = request.tag == std::string(kTag) + " 1" ? 1 : 0;
+    engine::PreferenceStore& prefs = engine().prefs();
+    if (prefs.getString(EngagementKeys::DiamondRequest(offer)) != request.requestId) return;
+    const auto& button = _redeemBtn[static_cast<size_t>(offer)];
+    switch (request.state) {
+        case QivNS::QivRedeemRequest::State::sending:
+        case QivNS::QivRedeemRequest::State::waiting: return;
+        case QivNS::QivRedeemRequest::State::accepted:
+            if (stage(offer) == Redeemed) return;
+            _log.line("redeem of offer ", offer, " accepted, review ", request.reviewId);
+            CloseOffer(offer);
+            return;
+        case QivNS::QivRedeemRequest::State::refused:
+            prefs.deleteKey(EngagementKeys::DiamondRequest(offer));
+            if (button && stage(offer) == Redeemable) button->setInteractable(true);
+            return;
+        case QivNS::QivRedeemRequest::State::refunded:
+            _log.line("redeem of offer ", offer, " declined by the server; redeemable again");
+            prefs.deleteKey(EngagementKeys::DiamondRequest(offer));
+            prefs.setInt(EngagementKeys::DiamondState(offer), Redeemable);
+            if (button) button->setInteractable(true);
+            GetPrizeItemList();
+            RedeemTexts::Tip(RedeemTexts::kDeclined);
+            return;
+    }
 }
 
 void CashOutDiamondView::CloseOffer(int offer) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "engine/core/DeviceClock.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "reward/sdk/QivRedeemBook.h"
 #include "reward/store/QivItem.h"
 #include "services/ui/UITemplate.h"
 
@@ -22,6 +24,7 @@ class CurrencyCashView;
 class CashOutDiamondView : public ToolUtil::UITemplate {
 public:
     static constexpr int kSecondTarget = 200;
+    static constexpr const char* kTag = "diamond";
     enum Stage { FirstTarget = 0, SecondTarget = 1, Redeemable = 2, Redeemed = 3 };
 
     engine::Ref<CurrencyCashView> _currencyCashView;
@@ -55,10 +58,13 @@ private:
     void Redeem(int offer);
     void SendRedeem();
     void CloseOffer(int offer);
+    // Follows what the server decided on an offer's request: accepted closes the offer, refunded reopens it.
+    void onRequest(const QivNS::QivRedeemRequest& request);
     void bar(int offer, float to);
     engine::LocalTime now() const;
 
-    bool _sending = false;  // a redeem request is on its way: Save sends no second one
+    bool waiting(int offer) const;  // the offer's request has no answer yet: Save sends no second one
+    std::shared_ptr<const int> _following = std::make_shared<const int>(0);
     engine::Logger _log{"<Voltrel>  CashOutDiamondView"};
 };
 

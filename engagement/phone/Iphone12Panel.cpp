@@ -217,12 +217,19 @@ void Iphone12Panel::UpdatePuzzleAmount() {
                            })
             .boundTo(*_fillImg);
     }
-    if (_acquireBtn) _acquireBtn->setInteractable(needed > 0 && owned >= needed);
+    // One order at a time: from its submission until delivery the button stays off.
+    if (_acquireBtn) _acquireBtn->setInteractable(needed > 0 && owned >= needed && !PhoneOrder::Ordered());
 }
 
 void Iphone12Panel::ClickAcquireBtn() { CashOut::sendMessage(CashOut::CashOutInfo::OpenShoppingView); }
 
 void Iphone12Panel::StartOrderDelivery() { OrderDelivery(); }
+
+void Iphone12Panel::StopOrderDelivery() {
+    _isOrderTime = false;
+    if (_orderDeliveryTime) _orderDeliveryTime->setActive(false);
+    UpdatePuzzleAmount();
+}
 
 void Iphone12Panel::OrderDelivery() {
     _isOrderTime = true;

@@ -57,6 +57,8 @@ public:
     void ClickAcquireBtn();
     // The order was submitted through the redeem form: the delivery stage starts.
     void StartOrderDelivery();
+    // The order was refunded: the delivery box goes and the claim button follows the pieces again.
+    void StopOrderDelivery();
     void GetIphone12PrizeItem();
     void SetOrderDeliveryShowAD();
     // Counts one video watched since the order and delivers the prize once the target is reached, whether or

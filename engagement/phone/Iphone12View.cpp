@@ -6,6 +6,7 @@
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
 #include "cashout/redeem/CurrencyCashView.h"
+#include "cashout/redeem/RedeemTexts.h"
 #include "engagement/phone/Iphone12Panel.h"
 #include "engagement/phone/PhoneOrder.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -20,6 +21,7 @@ using CashOut::CashOutInfo;
 
 void Iphone12View::onCreate() {
     listen(true);
+    PhoneOrder::Follow(engine());
     if (_shoppingView) _shoppingView->StartOrderDelivery = engine::callOn(*this, &Iphone12View::SendOrder);
 }
 
@@ -28,9 +30,9 @@ void Iphone12View::SendOrder() {
     const engine::PreferenceStore& prefs = engine().prefs();
     const std::string_view phone = CashOut::CashOutCurrency::Currency_iPhone12;
     PhoneOrder::Submit(prefs.getString(CashOut::PreferenceKey::EMail(phone)),
-                       prefs.getString(CashOut::PreferenceKey::Account(phone)), [] {
-                           if (Iphone12Panel* panel = Iphone12Panel::Instance()) panel->StartOrderDelivery();
-                       }, {});
+                       prefs.getString(CashOut::PreferenceKey::Account(phone)), [](const std::string&) {
+                           CashOut::RedeemTexts::Tip(CashOut::RedeemTexts::kRequestFailed);
+                       });
 }
 
 void Iphone12View::onDestroy() { listen(false); }

@@ -49,6 +49,11 @@ bool PrefWriter::waitUntilWritten() {
     return _durable >= target;
 }
 
+PrefWriter::Progress PrefWriter::progress() const {
+    std::lock_guard lock(_mutex);
+    return {_submitted, _attempted, _durable};
+}
+
 std::string PrefWriter::lastError() const {
     std::lock_guard lock(_mutex);
     return _lastError;

@@ -28,6 +28,12 @@ public:
     // Blocks until every frame submitted so far has been through a commit attempt made after this call began
     // (or one that succeeded); true when all of them are on disk. Failed writes are kept and retried.
     bool waitUntilWritten();
+    // Frames submitted so far, and how far the latest attempts reached: all frames up to `durable` are on disk;
+    // frames up to `attempted` have been through an attempt (a failed one when beyond `durable`).
+    struct Progress {
+        std::uint64_t submitted = 0, attempted = 0, durable = 0;
+    };
+    Progress progress() const;
     // True from a failed commit (or a read-only file) until a commit succeeds; readable from any thread.
     bool failing() const { return _failing.load(); }
     std::string lastError() const;

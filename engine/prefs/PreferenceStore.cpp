@@ -91,12 +91,16 @@ std::vector<std::string> PreferenceStore::keys() const {
 
 void PreferenceStore::handOver() {
     if (_pending.empty()) return;
-    if (_writer) _writer->submit(std::move(_pending));
+    if (_writer) {
+        _writer->submit(std::move(_pending));
+        ++_handedOver;
+    }
     _pending = {};
 }
 
 void PreferenceStore::commitFrame() {
     handOver();
+    answerDurableWaits();
     const bool troubled = !saving();
     if (troubled == _troubleReported || (troubled && !_onSaveTrouble)) return;
     _troubleReported = troubled;
@@ -112,6 +116,34 @@ bool PreferenceStore::flush() {
     commitFrame();
     if (_file.empty()) return true;
     return _writer && _writer->waitUntilWritten();
+}
+
+void PreferenceStore::whenDurable(std::function<void(bool durable)> then) {
+    if (!then) return;
+    if (_file.empty()) return then(true);
+    if (!_writer) return then(false);
+    // This frame's changes go with the next hand-over, so that is the frame to wait for.
+    _durableWaits.push_back({_handedOver + (_pending.empty() ? 0 : 1), std::move(then)});
+}
+
+void PreferenceStore::answerDurableWaits() {
+    if (_durableWaits.empty() || !_writer) return;
+    const PrefWriter::Progress progress = _writer->progress();
+    std::vector<DurableWait> waiting = std::move(_durableWaits);
+    _durableWaits.clear();
+    std::vector<DurableWait> answered;
+    for (DurableWait& wait : waiting) {
+        if (progress.durable >= wait.frame || progress.attempted >= wait.frame) answered.push_back(std::move(wait));
+        else _durableWaits.push_back(std::move(wait));
+    }
+    // Answers may make changes and ask again: they join the next frame's round.
+    for (DurableWait& wait : answered) {
+        try {
+            wait.then(progress.durable >= wait.frame);
+        } catch (const std::exception& e) {
+            _log.line("a durable-write answer failed: ", e.what());
+        }
+    }
 }
 
 bool PreferenceStore::saving() const { return _file.empty() || (_writer && !_writer->failing()); }

@@ -6,6 +6,7 @@
 #include "engine/prefs/PrefFrame.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,11 @@ public:
     // commitFrame(), then blocks until the writer has tried to commit everything; true when it is all on disk
     // (always for a memory-only store).
     bool flush();
+    // Runs `then` on the main thread, from a later commitFrame, once every change made so far is on disk (true)
+    // or an attempt to write them failed (false). Never blocks; a memory-only store answers true at once.
+    void whenDurable(std::function<void(bool durable)> then);
+    // Callers of whenDurable still waiting for their answer.
+    size_t durableWaits() const { return _durableWaits.size(); }
     const std::filesystem::path& file() const;
 
     // False while writes cannot reach the file; problem() then says why.
@@ -62,6 +68,12 @@ private:
     const T* find(std::string_view key) const;
     void set(std::string_view key, PrefValue value);
     void handOver();  // this frame's writes to the writer
+    void answerDurableWaits();
+
+    struct DurableWait {
+        std::uint64_t frame;  // the writer's frame count that must be on disk
+        std::function<void(bool)> then;
+    };
 
     std::filesystem::path _file;
     PrefMap _values;
@@ -71,6 +83,8 @@ private:
     PrefOpenReport _opened;
     std::function<void(const std::string&)> _onSaveTrouble;
     bool _troubleReported = false;
+    std::uint64_t _handedOver = 0;  // frames given to the writer
+    std::vector<DurableWait> _durableWaits;
     Logger _log{"PreferenceStore"};
 };
 

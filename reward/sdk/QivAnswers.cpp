@@ -28,6 +28,7 @@ std::optional<QivReviewState::State> stateOf(const std::string& text) {
     if (text == "approved") return State::approved;
     if (text == "rejected") return State::rejected;
     if (text == "expired") return State::expired;
+    if (text == "withdrawn") return State::withdrawn;
     return std::nullopt;
 }
 
@@ -44,7 +45,9 @@ std::optional<QivReviewState> reviewStateOf(const json& entry) {
     const auto state = stateOf(*stateText);
     const double itemValue = value->get<double>();
     if (!state || !std::isfinite(itemValue) || itemValue < 0) return std::nullopt;
-    return QivReviewState{std::move(*reviewId), std::move(*itemName), std::move(*currency), itemValue, *state};
+    // A request id of the wrong type reads as none: the entry then follows the rule for entries without one.
+    return QivReviewState{std::move(*reviewId), std::move(*itemName), std::move(*currency), itemValue, *state,
+                          stringMember(entry, "requestId").value_or("")};
 }
 
 }  // namespace
@@ -87,6 +90,8 @@ std::optional<QivSettleAnswer> ParseSettleAnswer(std::string_view text) {
     const json* requests = data && data->is_object() ? member(*data, "requests") : nullptr;
     if (!requests || !requests->is_array()) return std::nullopt;
     QivSettleAnswer result;
+    const json* requestIds = member(*data, "requestIds");
+    result.requestIds = requestIds && requestIds->is_boolean() && requestIds->get<bool>();
     for (const json& entry : *requests) {
         if (auto state = reviewStateOf(entry))
             result.requests.push_back(std::move(*state));

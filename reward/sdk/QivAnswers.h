@@ -18,19 +18,21 @@ struct QivRedeemAnswer {
 
 // A redeem request as the settle answer lists it.
 struct QivReviewState {
-    enum class State { pending, approved, rejected, expired };
+    enum class State { pending, approved, rejected, expired, withdrawn };
     std::string reviewId;
     std::string itemName;
     std::string itemCurrency;
     double itemValue = 0;
     State state = State::pending;
+    std::string requestId;  // the module's own id; empty from older servers and for requests sent without one
 
-    bool closed() const { return state == State::rejected || state == State::expired; }
+    bool closed() const { return state == State::rejected || state == State::expired || state == State::withdrawn; }
 };
 
 struct QivSettleAnswer {
     std::vector<QivReviewState> requests;
-    int skipped = 0;  // entries with missing or wrong members, left alone
+    int skipped = 0;          // entries with missing or wrong members, left alone
+    bool requestIds = false;  // the server keeps the module's request ids (and offers the withdraw call)
 };
 
 std::optional<QivRedeemAnswer> ParseRedeemAnswer(std::string_view text);

@@ -124,21 +124,52 @@ void QivApi::AddInt(const std::string& name, int value) {
     if (QivSdk* module = sdk()) module->store().AddInt(name, value);
 }
 
-void QivApi::SendReviewByItem(const std::string& email, const std::string& account, const QivItem& item,
-                              QivCallbackManager::Success success, QivCallbackManager::Fail fail) {
+std::string QivApi::SendReviewByItem(const std::string& email, const std::string& account, const QivItem& item,
+                                     QivCallbackManager::Success success, QivCallbackManager::Fail fail,
+                                     const QivRedeemOptions& options) {
     QivSdk* module = sdk();
     if (!module) {
         if (fail) fail(0, "qivsdk is not init");
-        return;
+        return "";
     }
-    module->callbackManager().SendReviewByItem(email, account, item, std::move(success), std::move(fail));
+    return module->callbackManager().SendReviewByItem(email, account, item, std::move(success), std::move(fail),
+                                                      options);
 }
 
-void QivApi::SendReviewWithAllAmount(const std::string& email, const std::string& account,
-                                     const std::string& currency, QivCallbackManager::Success success,
-                                     QivCallbackManager::Fail fail) {
+std::string QivApi::SendReviewWithAllAmount(const std::string& email, const std::string& account,
+                                            const std::string& currency, QivCallbackManager::Success success,
+                                            QivCallbackManager::Fail fail, const QivRedeemOptions& options) {
     const QivItem item{currency, "AllAmount", GetCash(currency), {}};
-    SendReviewByItem(email, account, item, std::move(success), std::move(fail));
+    return SendReviewByItem(email, account, item, std::move(success), std::move(fail), options);
+}
+
+std::optional<QivRedeemRequest> QivApi::GetRedeemRequest(const std::string& requestId) {
+    QivSdk* module = sdk();
+    const QivRedeemRequest* request = module ? module->redeemTracker().book().Find(requestId) : nullptr;
+    if (!request) return std::nullopt;
+    return *request;
+}
+
+std::vector<QivRedeemRequest> QivApi::GetRedeemRequests() {
+    QivSdk* module = sdk();
+    return module ? module->redeemTracker().book().All() : std::vector<QivRedeemRequest>{};
+}
+
+bool QivApi::HasUnansweredRedeem(const std::string& tag) {
+    QivSdk* module = sdk();
+    if (!module) return false;
+    for (const QivRedeemRequest& request : module->redeemTracker().book().All())
+        if (request.tag == tag && request.unanswered()) return true;
+    return false;
+}
+
+bool QivApi::ReleaseRedeem(const std::string& requestId) {
+    QivSdk* module = sdk();
+    return module && module->redeemTracker().Release(requestId);
+}
+
+void QivApi::AddRedeemListener(std::weak_ptr<const void> owner, QivRedeemTracker::Listener listener) {
+    if (QivSdk* module = sdk()) module->redeemTracker().AddListener(std::move(owner), std::move(listener));
 }
 
 void QivApi::GetTimestampFromNetwork(std::weak_ptr<const void> owner, QivSdk::TimeSuccess success,

@@ -45,11 +45,24 @@ public:
     static int GetInt(const std::string& name, int defaultValue);
     static void AddInt(const std::string& name, int value);
 
-    static void SendReviewByItem(const std::string& email, const std::string& account, const QivItem& item,
-                                 QivCallbackManager::Success success, QivCallbackManager::Fail fail);
-    static void SendReviewWithAllAmount(const std::string& email, const std::string& account,
-                                        const std::string& currency, QivCallbackManager::Success success,
-                                        QivCallbackManager::Fail fail);
+    // Both return the request id the redeem went out under (empty when it was refused before leaving).
+    static std::string SendReviewByItem(const std::string& email, const std::string& account, const QivItem& item,
+                                        QivCallbackManager::Success success, QivCallbackManager::Fail fail,
+                                        const QivRedeemOptions& options = {});
+    static std::string SendReviewWithAllAmount(const std::string& email, const std::string& account,
+                                               const std::string& currency, QivCallbackManager::Success success,
+                                               QivCallbackManager::Fail fail, const QivRedeemOptions& options = {});
+
+    // The module's record of the redeems this save sent, and what became of them.
+    static std::optional<QivRedeemRequest> GetRedeemRequest(const std::string& requestId);
+    static std::vector<QivRedeemRequest> GetRedeemRequests();
+    // A request sent under `tag` still has no answer (cheap enough to ask every frame).
+    static bool HasUnansweredRedeem(const std::string& tag);
+    // The game gives a request up (its phase ran out): the module withdraws it on the server. True when the
+    // request had no answer yet.
+    static bool ReleaseRedeem(const std::string& requestId);
+    // Told of every change of a redeem request's state, on the main thread; none once `owner` has expired.
+    static void AddRedeemListener(std::weak_ptr<const void> owner, QivRedeemTracker::Listener listener);
     static void GetTimestampFromNetwork(std::weak_ptr<const void> owner, QivSdk::TimeSuccess success,
                                         QivSdk::TimeFail fail);
 

@@ -14,6 +14,7 @@
 #include "reward/sdk/QivCallbackManager.h"
 #include "reward/sdk/QivConfigFile.h"
 #include "reward/sdk/QivConfigManager.h"
+#include "reward/sdk/QivRedeemTracker.h"
 #include "reward/sdk/QivServices.h"
 #include "reward/sdk/QivSettings.h"
 #include "reward/sdk/QivSettlement.h"
@@ -59,8 +60,12 @@ public:
     std::string CASH_URL() const { return _serverHost + "/submitV2_1"; }
     std::string TIME_UTL() const { return _serverHost + "/timestamp"; }
     std::string SETTLE_URL() const { return _serverHost + "/settleV2_1"; }
+    std::string WITHDRAW_URL() const { return _serverHost + "/withdrawV2_1"; }
 
     QivStore& store() { return _store; }
+    engine::PreferenceStore& prefs() { return _services.prefs; }
+    engine::Scheduler& scheduler() { return _services.scheduler; }
+    QivRedeemTracker& redeemTracker() { return _redeemTracker; }
     QivAchievementManager& achievementManager() { return _achievementManager; }
     QivCallbackManager& callbackManager() { return _callbackManager; }
     QivSettlement& settlement() { return _settlement; }
@@ -78,6 +83,7 @@ private:
     QivHttp _http;
     QivConfigFile _configFile;
     QivAchievementManager _achievementManager;
+    QivRedeemTracker _redeemTracker{*this};
     QivCallbackManager _callbackManager{*this};
     QivSettlement _settlement{*this};
     QivRuleContext _ruleContext;

@@ -265,6 +265,12 @@ engine::SceneObject& buildPage(engine::SceneObject& layer, CashOutManager& manag
     page._currency2 = &condition;
     tiers._currencyCountDown = condition._currencyCountDown;
     page._currencyLogin = &buildCashView(cover);
+    if (currency == "BTC") {
+        CurrencyCashView& exchange = buildCashView(cover);
+        exchange.object().setName("ExchangeCashView");
+        exchange.SendOwnRedeem = [] {};  // the player taps the exchange again once the details are in
+        page._exchangeLogin = &exchange;
+    }
     manager._newCurrencyTypeView.push_back(&tiers);
     cover.setActive(false);
     return cover;

@@ -69,7 +69,7 @@ engine::EngineOptions deviceOptions(const SaveFolder& folder) {
 
 }  // namespace
 
-CashOutTest::CashOutTest(const std::string& config, int scene, std::vector<std::string> args)
+CashOutTest::CashOutTest(const std::string& config, int scene, std::vector<std::string> args, double postTimeout)
     : engine(deviceOptions(saveFolder)) {
     if (!config.empty()) {
         static std::atomic<int> counter{0};
@@ -84,7 +84,8 @@ CashOutTest::CashOutTest(const std::string& config, int scene, std::vector<std::
 
     scenes::registerAll(engine);
     app::addGameCommands(driver);
-    engine.singleton<QivNS::QivRunConfig>().settings = {server->host(), testing_support::RewardServerProcess::key};
+    engine.singleton<QivNS::QivRunConfig>().settings = {server->host(), testing_support::RewardServerProcess::key,
+                                                        postTimeout};
     engine.createObject("QivSdk").addComponent<QivNS::QivSdkComponent>();
     frames(1);
     QivNS::QivApi::Init({"brixel", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.example.brixel"}, {}, {});

@@ -36,7 +36,9 @@ struct SaveFolder {
 class CashOutTest : public ::testing::Test {
 protected:
     // Starts the server with `config` (empty: the shipped one), the module, and the scene `scene`.
-    explicit CashOutTest(const std::string& config = testConfig(), int scene = 1, std::vector<std::string> serverArgs = {});
+    // `postTimeout`: how long the module waits for a POST answer.
+    explicit CashOutTest(const std::string& config = testConfig(), int scene = 1, std::vector<std::string> serverArgs = {},
+                         double postTimeout = 15);
     ~CashOutTest() override;
 
     nlohmann::json run(const std::string& line) { return driver.execute(line); }

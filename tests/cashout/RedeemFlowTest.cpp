@@ -5,6 +5,7 @@
 #include "cashout/PreferenceKey.h"
 #include "cashout/redeem/CurrencyConditionView.h"
 #include "cashout/redeem/CurrencyCountDown.h"
+#include "cashout/redeem/RedeemRequests.h"
 #include "cashout/redeem/RedeemTexts.h"
 #include "cashout/wallet/CurrencyTypeView.h"
 #include "cashout/redeem/TierState.h"
@@ -141,19 +142,36 @@ TEST_F(RedeemFlow, AQueueStartedThreeDaysAgoClearsWithOneTipAndTheTapStartsAgain
     EXPECT_EQ(tips(kNotReached), 1);
 }
 
-TEST_F(RedeemFlow, AShortBalanceOrAFailedRequestLeavesTheTierIdle) {
+TEST_F(RedeemFlow, AShortBalanceLeavesTheTierIdleAndAnUnreachableServerLeavesItWaitingUntilItsDeadline) {
     ready(0.5);
     tapTier(0);
     EXPECT_GE(tips(kNotReached), 1);
     EXPECT_EQ(stamp(0), "<absent>");
 
     grant("PayPal", 10);
-    server.reset();  // the server is gone: the request fails
+    server.reset();  // the server is gone: nobody can say whether it took the request
     tapTier(0);
-    ASSERT_TRUE(settled());
-    EXPECT_EQ(stamp(0), "<absent>") << "no phase one for a request the server never registered";
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(stamp(0).size(), 19u) << "the tier waits for the server";
     EXPECT_EQ(request(0), "<absent>");
-    EXPECT_GE(tips(Voltrel::CashOut::RedeemTexts::kRequestFailed), 1);
+    EXPECT_TRUE(Voltrel::CashOut::RedeemRequests::Instance().Waiting("PayPal", 0));
+    EXPECT_GE(tips(Voltrel::CashOut::RedeemTexts::kRequestWaiting), 1);
+    EXPECT_DOUBLE_EQ(cash("PayPal"), 10.5);
+
+    // Still no answer when phase one ends, with no page open: the request is withdrawn and the tier is idle with
+    // the failure tip.
+    tap(condition("PayPal") + "/Box/_closeBtn");
+    engine.find(page("PayPal"))->setActive(false);
+    run("clock advance 43201");
+    int failedTips = 0;
+    for (int second = 0; second <= Voltrel::CashOut::RedeemRequests::kDeadlineCheckSeconds; ++second) {
+        advance(1);
+        failedTips = std::max(failedTips, tips(Voltrel::CashOut::RedeemTexts::kRequestFailed));
+    }
+    EXPECT_EQ(failedTips, 1);
+    EXPECT_EQ(stamp(0), "<absent>");
+    EXPECT_EQ(stored(PreferenceKey::RequestId("PayPal", 0)), "<absent>");
+    EXPECT_FALSE(Voltrel::CashOut::RedeemRequests::Instance().Waiting("PayPal", 0));
     EXPECT_DOUBLE_EQ(cash("PayPal"), 10.5);
 }
 

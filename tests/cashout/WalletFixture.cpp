@@ -71,7 +71,17 @@ std::string walletConfig(int paypalTiers) {
     return json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", currencies}}}}.dump();
 }
 
-WalletTest::WalletTest(const std::string& config) : CashOutTest(config, 1, {"--db", ServerDb::path}) {
+namespace {
+
+std::vector<std::string> withDb(std::vector<std::string> args, const std::string& db) {
+    args.insert(args.begin(), {"--db", db});
+    return args;
+}
+
+}  // namespace
+
+WalletTest::WalletTest(const std::string& config, std::vector<std::string> serverArgs, double postTimeout)
+    : CashOutTest(config, 1, withDb(std::move(serverArgs), ServerDb::path), postTimeout) {
     // Every redeem date is a network time: stamps made on the device clock before the answer would be off by the
     // simulated clock's distance from the server's.
     EXPECT_TRUE(waitFor([] { return Voltrel::CashOutGame::TimestampNetwork::instance().hasServerTime(); }));
@@ -118,6 +128,10 @@ bool WalletTest::settled() {
     });
 }
 
+bool WalletTest::quiet() {
+    return waitFor([this] { return engine.web().idle() && engine.prefs().durableWaits() == 0; });
+}
+
 bool WalletTest::active(const std::string& path) {
     engine::SceneObject* object = engine.find(path);
     return object && object->activeInHierarchy();
@@ -140,10 +154,20 @@ int WalletTest::tips(const std::string& text) {
     return count;
 }
 
-size_t WalletTest::serverRequests() {
+size_t WalletTest::serverRequests() { return serverStates().size(); }
+
+std::vector<std::string> WalletTest::serverStates() {
     rewardserver::SqliteDatabase database(ServerDb::path);
     rewardserver::ReviewStore store(database, 0, [] { return 0LL; });
-    return store.RequestsOf("device-1").size();
+    std::vector<std::string> states;
+    for (const auto& listed : store.RequestsOf("device-1")) states.push_back(listed.state);
+    return states;
+}
+
+void WalletTest::setServerState(const std::string& reviewId, const std::string& state) {
+    rewardserver::SqliteDatabase database(ServerDb::path);
+    rewardserver::ReviewStore store(database, 0, [] { return 0LL; });
+    EXPECT_TRUE(store.SetState(reviewId, state)) << reviewId << " " << state;
 }
 
 }  // namespace cashouttest

@@ -22,7 +22,8 @@ struct ServerDb {
 
 class WalletTest : private ServerDb, public CashOutTest {
 protected:
-    explicit WalletTest(const std::string& config = walletConfig());
+    explicit WalletTest(const std::string& config = walletConfig(), std::vector<std::string> serverArgs = {},
+                        double postTimeout = 15);
 
     static std::string page(const std::string& currency) { return "//CurrencyView_" + currency; }
     static std::string content(const std::string& currency) { return page(currency) + "/Box/NewCurrencyTypeView/Content"; }
@@ -39,12 +40,19 @@ protected:
     void watchVideo();
     // Frames until no redeem waits for the server.
     bool settled();
+    // Frames until nothing is on its way to the server (a redeem may still wait for an answer).
+    bool quiet();
     bool active(const std::string& path);
     std::string stored(const std::string& key);
     // Toasts on screen with exactly this text.
     int tips(const std::string& text);
     // Requests the reference server holds for this device.
     size_t serverRequests();
+    // The states of those requests, oldest first.
+    std::vector<std::string> serverStates();
+    // Sets a request's state as an operator (or the expiry) would.
+    void setServerState(const std::string& reviewId, const std::string& state);
+    std::string serverDb() const { return ServerDb::path; }
 };
 
 }  // namespace cashouttest

@@ -288,11 +288,12 @@ TEST_F(WalletPages, TheExchangeCreditsBitcoinOnlyWhenTheServerAcceptsAndOneReque
     EXPECT_DOUBLE_EQ(cash("PayPal"), 6);
     EXPECT_EQ(serverRequests(), 1u);
 
-    // A request that fails credits nothing and leaves PayPal as it was.
+    // A request without an answer credits nothing and leaves PayPal as it was while it waits.
     advance(3);
     server.reset();
     tap(button);
-    ASSERT_TRUE(settled());
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(Voltrel::CashOut::RedeemRequests::Instance().ExchangeWaiting());
     EXPECT_NEAR(cash("BTC"), 0.001, 1e-12);
     EXPECT_DOUBLE_EQ(cash("PayPal"), 6);
 

@@ -1,7 +1,14 @@
 // The diamond exchange: both offers' stages counted from diamonds won, their redeem through the account form and
 // the reward server, and a window that runs out starting its offer over.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "RewardServerProcess.h"
 #include "cashout/CashOutInstance.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "reward/sdk/QivApi.h"
+#include "reward/sdk/QivSdk.h"
 #include "tests/engagement/FeatureFixture.h"
 
 namespace featuretest {
@@ -14,6 +21,7 @@ constexpr int kDay = 86400;
 
 class DiamondExchange : public FeatureTest {
 protected:
+    using FeatureTest::FeatureTest;
     nlohmann::json offer(int i) { return run("features")["diamonds"][static_cast<size_t>(i)]; }
     std::string redeem(int i) { return "//CashOutDiamondView/_all/Offer" + std::to_string(i) + "/_redeemBtn" + std::to_string(i); }
     void win(int diamonds) { CashOutInstance::Instance().AddDamondCount(diamonds); }
@@ -70,6 +78,39 @@ TEST_F(DiamondExchange, BothOffersReachTheirStagesWithinTheirWindowsAndAreRedeem
     EXPECT_EQ(offer(1)["stage"], 3);
     win(10);  // redeemed offers count no more
     EXPECT_EQ(offer(1)["count"], 200);
+}
+
+// The server's ledger in a file, and every accepted answer held back past the module's 1 s wait.
+class HeldDiamondRedeem : public DiamondExchange {
+protected:
+    HeldDiamondRedeem() : DiamondExchange(featureConfig(), {"--db", db, "--hold-submit", "2500"}, 1.0) {}
+    ~HeldDiamondRedeem() override { std::filesystem::remove(db); }
+    inline static const std::string db =
+        (std::filesystem::temp_directory_path() / ("diamond_ledger_" + std::to_string(::getpid()) + ".db")).string();
+};
+
+TEST_F(HeldDiamondRedeem, AnOfferWhoseAnswerIsLostIsRedeemedOnceAndARefundMakesItRedeemableAgain) {
+    QivNS::QivApi::AddCashWithType(QivNS::CoinRuleType::Fixed, "Diamond", 5);
+    engine.prefs().setInt("CashOutDiamondState0", 2);
+    openPanel();
+    tap(redeem(0));
+    ASSERT_TRUE(shown(kForm));
+    fillAndSave(0);  // the answer is lost; the settle path finds the request accepted
+    EXPECT_EQ(offer(0)["stage"], 3);
+    EXPECT_DOUBLE_EQ(run("cash Diamond")["balance"].get<double>(), 4);
+    const auto requests = QivNS::QivApi::GetRedeemRequests();
+    ASSERT_EQ(requests.size(), 1u);
+
+    std::string errors;
+    ASSERT_EQ(testing_support::RewardServerProcess::RunToExit({"--db", db, "--set-state", requests[0].reviewId, "rejected"},
+                                                             errors),
+              0)
+        << errors;
+    QivNS::QivSdk::instance->settlement().Settle();  // as the next start would
+    ASSERT_TRUE(waitFor([&] { return offer(0)["stage"] == 2; }));
+    EXPECT_DOUBLE_EQ(run("cash Diamond")["balance"].get<double>(), 5);
+    EXPECT_TRUE(run("find " + redeem(0))["interactable"].get<bool>());
+    EXPECT_EQ(offer(1)["stage"], 0);
 }
 
 TEST_F(DiamondExchange, AWindowThatRunsOutStartsItsOfferOverAndAClockSetBackGrantsNothing) {

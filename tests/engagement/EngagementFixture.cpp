@@ -51,8 +51,17 @@ std::string engagementConfig() {
     return json{{"isSuccess", true}, {"data", {{"returnType", "pass"}, {"mulit_currency", currencies}}}}.dump();
 }
 
-EngagementTest::EngagementTest(int scene)
-    : CashOutTest(engagementConfig(), scene, {"--fixed-time", "1773478800000"}) {  // 2026-03-14 09:00:00
+namespace {
+
+std::vector<std::string> fixedTime(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--fixed-time", "1773478800000"});  // 2026-03-14 09:00:00
+    return args;
+}
+
+}  // namespace
+
+EngagementTest::EngagementTest(int scene, std::vector<std::string> serverArgs, double postTimeout)
+    : CashOutTest(engagementConfig(), scene, fixedTime(std::move(serverArgs)), postTimeout) {
     EXPECT_TRUE(waitFor([] { return Voltrel::CashOutGame::TimestampNetwork::instance().hasServerTime(); }));
 }
 

@@ -17,7 +17,7 @@ std::string engagementConfig();
 class EngagementTest : public cashouttest::CashOutTest {
 protected:
     // The reward server's clock stands at the device clock's start, so the network dates are the dates set.
-    explicit EngagementTest(int scene = 1);
+    explicit EngagementTest(int scene = 1, std::vector<std::string> serverArgs = {}, double postTimeout = 15);
 
     void setDate(const std::string& when) { run("clock set \"" + when + "\""); }
     int pref(const std::string& key) {

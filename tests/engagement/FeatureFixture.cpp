@@ -36,7 +36,8 @@ std::string featureConfig(bool chests) {
         .dump();
 }
 
-FeatureTest::FeatureTest(const std::string& config) : CashOutTest(config) {
+FeatureTest::FeatureTest(const std::string& config, std::vector<std::string> serverArgs, double postTimeout)
+    : CashOutTest(config, 1, std::move(serverArgs), postTimeout) {
     EXPECT_TRUE(waitFor([] { return Voltrel::CashOutGame::TimestampNetwork::instance().getTimestampNetwork() > 1; }));
     advance(0.2);
 }

@@ -14,7 +14,8 @@ std::string featureConfig(bool chests = true);
 class FeatureTest : public cashouttest::CashOutTest {
 protected:
     // Waits for the network clock, which the features date their windows by, and their set-up.
-    explicit FeatureTest(const std::string& config = featureConfig());
+    explicit FeatureTest(const std::string& config = featureConfig(), std::vector<std::string> serverArgs = {},
+                         double postTimeout = 15);
 
     bool shown(const std::string& path) { return run("find " + path)["activeInHierarchy"].get<bool>(); }
     std::string text(const std::string& path) { return run("find " + path)["text"].get<std::string>(); }

@@ -1,7 +1,13 @@
 // The phone prize through the real panel: its sign-in days, the level tasks fed by the level reached, the order
 // sent to the reference server, and the delivery after the required videos, before and after the count-down.
 #include "reward/rules/CoinRuleType.h"
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "RewardServerProcess.h"
 #include "reward/sdk/QivApi.h"
+#include "reward/sdk/QivSdk.h"
 #include "tests/engagement/EngagementFixture.h"
 
 namespace engagementtest {
@@ -103,6 +109,45 @@ TEST_F(PhonePrize, DeliveredAfterTheVideosBeforeTheCountDownEnds) { orderAndDeli
 TEST_F(PhonePrize, VideosKeepCountingAfterTheCountDownEnds) { orderAndDeliver(true); }
 
 // The shared cash-out configuration has no phone prize item: the prize stays out of sight.
+// The server's ledger in a file, and every accepted answer held back past the module's 1 s wait.
+class HeldPhoneOrder : public EngagementTest {
+protected:
+    HeldPhoneOrder() : EngagementTest(1, {"--db", db, "--hold-submit", "2500"}, 1.0) {}
+    ~HeldPhoneOrder() override { std::filesystem::remove(db); }
+    inline static const std::string db = (std::filesystem::temp_directory_path() /
+                                          ("phone_ledger_" + std::to_string(::getpid()) + ".db")).string();
+};
+
+TEST_F(HeldPhoneOrder, AnOrderWhoseAnswerIsLostStartsItsDeliveryOnceAndARefundStopsItWithThePiecesBack) {
+    QivNS::QivApi::AddCashWithType(QivNS::CoinRuleType::Fixed, "iPhone12", 3);
+    openPhone();
+    const std::string acquire = std::string(kContent) + "Balance/_acquireBtn";
+    ASSERT_TRUE(interactable(acquire));
+    tap(acquire);
+    run("phone form player@example.com player-account");
+    tap(std::string(kForm) + "/_all/_redeemBtn");
+    EXPECT_FALSE(interactable(acquire)) << "one order at a time, from the moment it is sent";
+    // The answer is lost; the settle path finds the order accepted and the delivery starts as if it had come.
+    ASSERT_TRUE(waitFor([this] { return run("phone")["ordered"].get<bool>(); }));
+    EXPECT_DOUBLE_EQ(cash("iPhone12"), 1) << "3 pieces taken, the order's own offer of 1 paid once";
+    EXPECT_TRUE(active(std::string(kContent) + "_orderDeliveryTime"));
+    EXPECT_FALSE(interactable(acquire));
+    const auto requests = QivNS::QivApi::GetRedeemRequests();
+    ASSERT_EQ(requests.size(), 1u);
+
+    std::string errors;
+    ASSERT_EQ(testing_support::RewardServerProcess::RunToExit({"--db", db, "--set-state", requests[0].reviewId, "rejected"},
+                                                             errors),
+              0)
+        << errors;
+    QivNS::QivSdk::instance->settlement().Settle();  // as the next start would
+    ASSERT_TRUE(waitFor([this] { return !run("phone")["ordered"].get<bool>(); }));
+    EXPECT_DOUBLE_EQ(cash("iPhone12"), 3);
+    EXPECT_FALSE(has("OrderDeliveryShowAD"));
+    EXPECT_FALSE(active(std::string(kContent) + "_orderDeliveryTime"));
+    EXPECT_TRUE(interactable(acquire));
+}
+
 class NoPhonePrize : public cashouttest::CashOutTest {};
 
 TEST_F(NoPhonePrize, WithoutAPrizeItemThePhonePrizeIsHidden) {

@@ -60,6 +60,7 @@ struct QivAppRun {
         mainThread.drain();
         web.poll();
         scheduler.advance(dt);
+        prefs.commitFrame();
     }
 
     // Frames of 0.25 s game time until `done` holds; real time is bounded by the network only.
@@ -75,7 +76,7 @@ struct QivAppRun {
     }
 
     bool settle() {
-        return runUntil([this] { return web.idle() && mainThread.empty(); });
+        return runUntil([this] { return web.idle() && mainThread.empty() && prefs.durableWaits() == 0; });
     }
 
     struct Outcome {

@@ -90,6 +90,7 @@ TEST(QivSdkServer, GoodConfigurationOpensAndWritesTheCopy) {
     EXPECT_EQ(QivApi::GetQivItemByIndex("PayPal", 0)->value, 5);
     EXPECT_FALSE(QivApi::GetQivItemByIndex("PayPal", 99));
     EXPECT_FALSE(QivApi::GetAllItems("Gold"));
+    EXPECT_EQ(QivApi::GetAllItems("Diamond")->size(), 2u) << "one item for each diamond offer";
     CanShowResult offer = QivApi::ShowCollectWithEvent("PayPal", "PayPal");
     ASSERT_TRUE(offer.canShow) << offer.reason;
     EXPECT_GE(offer.value, 0.5);

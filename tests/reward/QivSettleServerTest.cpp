@@ -166,11 +166,12 @@ TEST(QivSettle, ReactsToEachListedStateOnce) {
     keeper.AddCashWithType(CoinRuleType::Fixed, "PayPal", 20);
     keeper.DeductAcceptedReview("R1", "PayPal", 5);  // held: its answer arrived
     using State = QivReviewState::State;
-    const QivSettleAnswer answer{{{"R1", "PayPal $5", "PayPal", 5, State::approved},
-                                  {"R2", "PayPal $5", "PayPal", 5, State::pending},     // answer lost: deduct
-                                  {"R3", "AllAmount", "PayPal", 3, State::rejected},    // never held: nothing back
-                                  {"R1", "PayPal $5", "PayPal", 5, State::expired}},    // held: refund
-                                 0};
+    const QivSettleAnswer answer{{{"R1", "PayPal $5", "PayPal", 5, State::approved, ""},
+                                  {"R2", "PayPal $5", "PayPal", 5, State::pending, ""},     // answer lost: deduct
+                                  {"R3", "AllAmount", "PayPal", 3, State::rejected, ""},    // never held: nothing back
+                                  {"R1", "PayPal $5", "PayPal", 5, State::expired, ""},     // held: refund
+                                  {"R4", "PayPal $5", "PayPal", 5, State::pending, "q1"}},  // has an id: not this rule
+                                 0, false};
     const engine::Logger log{"test"};
     EXPECT_EQ(QivSettlement::React(keeper, answer, log), 3);
     EXPECT_EQ(keeper.GetCash("PayPal"), 15);  // 20 - 5 - 5 + 5
@@ -179,6 +180,59 @@ TEST(QivSettle, ReactsToEachListedStateOnce) {
     // A late accepted answer for a request already closed does not deduct it.
     EXPECT_FALSE(keeper.DeductAcceptedReview("R3", "PayPal", 3));
     EXPECT_EQ(keeper.GetCash("PayPal"), 15);
+}
+
+// Entries with a request id: this save's requests move once each, another save's are left alone, a waiting request
+// the server does not list is asked for again, and a server without request ids gives waiting requests up.
+TEST(QivSettle, OnlyThisSavesRequestsAreActedOnAndEachOnce) {
+    Device device;
+    QivAppRun run{device.folder, "http://127.0.0.1:1"};
+    QivRedeemTracker& tracker = run.sdk->redeemTracker();
+    QivAchievementManager& keeper = run.sdk->achievementManager();
+    keeper.AddCashWithType(CoinRuleType::Fixed, "PayPal", 20);
+    const auto put = [&](const char* id, QivRedeemRequest::State state, double value, const char* reviewId = "") {
+        QivRedeemRequest request;
+        request.requestId = id;
+        request.currency = "PayPal";
+        request.itemValue = value;
+        request.state = state;
+        request.reviewId = reviewId;
+        if (std::string(id) == "q-exchange") request.credit = QivRedeemCredit{"BTC", 0.001, CoinRuleType::Fixed};
+        tracker.book().Put(request);
+    };
+    using State = QivRedeemRequest::State;
+    put("q-lost", State::waiting, 5);
+    put("q-exchange", State::sending, 2);
+    put("q-held", State::accepted, 5, "R-held");
+    keeper.DeductAcceptedReview("R-held", "PayPal", 5);  // its answer arrived: 15
+    put("q-unlisted", State::waiting, 1);
+    using Entry = QivReviewState::State;
+    const QivSettleAnswer answer{{{"R-lost", "PayPal $5", "PayPal", 5, Entry::pending, "q-lost"},
+                                  {"R-exchange", "PayPal $2", "PayPal", 2, Entry::approved, "q-exchange"},
+                                  {"R-held", "PayPal $5", "PayPal", 5, Entry::rejected, "q-held"},
+                                  {"R-other", "PayPal $7", "PayPal", 7, Entry::approved, "q-of-another-save"}},
+                                 0, true};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(run.sdk->settlement().Reconcile(answer), round == 0 ? 3 : 0);
+        EXPECT_DOUBLE_EQ(keeper.GetCash("PayPal"), 13);  // 15 - 5 - 2 + 5; another save's 7 is not this one's
+        EXPECT_DOUBLE_EQ(keeper.GetCash("BTC"), 0.001);  // the exchange's credit, once
+        EXPECT_EQ(tracker.book().Find("q-lost")->state, State::accepted);
+        EXPECT_EQ(tracker.book().Find("q-held")->state, State::refunded);
+        EXPECT_TRUE(run.sdk->callbackManager().Posting("q-unlisted")) << "asked for again under its own id";
+    }
+    // The exchange's PayPal request is refunded later: its bitcoin goes with it.
+    const QivSettleAnswer rejected{{{"R-exchange", "PayPal $2", "PayPal", 2, Entry::rejected, "q-exchange"}}, 0, true};
+    EXPECT_EQ(run.sdk->settlement().Reconcile(rejected), 1);
+    EXPECT_DOUBLE_EQ(keeper.GetCash("PayPal"), 15);
+    EXPECT_DOUBLE_EQ(keeper.GetCash("BTC"), 0);
+
+    // A server that keeps no request ids cannot say what became of a waiting request: it is given up.
+    ASSERT_TRUE(run.settle());
+    put("q-old-server", State::waiting, 1);
+    EXPECT_EQ(run.sdk->settlement().Reconcile(QivSettleAnswer{{}, 0, false}), 2);  // q-unlisted too: its resubmit failed
+    EXPECT_EQ(tracker.book().Find("q-old-server")->state, State::refused);
+    EXPECT_DOUBLE_EQ(keeper.GetCash("PayPal"), 15);
 }
 
 }  // namespace

@@ -150,6 +150,26 @@ TEST(Console, ScriptsDecideOnceWithTheirOwnAnswers) {
     EXPECT_EQ(summary["perHour"].back()["requests"], 2);
 }
 
+TEST(Console, AWithdrawnRequestIsListedUnderItsStateAndCanNeverBeApproved) {
+    Console console;
+    const std::string withdrawn = console.redeem(5, 12);
+    ASSERT_TRUE(console.server.server.reviews().SetState(withdrawn, "withdrawn"));
+    const auto post = [&](const std::string& path, const std::string& form) {
+        return console.client.Post(path, bearer, form, "application/x-www-form-urlencoded");
+    };
+    EXPECT_EQ(post("/requests/" + withdrawn + "/approve", "payout_ref=TX-1")->status, 409);
+    EXPECT_EQ(post("/requests/" + withdrawn + "/reject", "reason=late")->status, 409);
+    EXPECT_EQ(console.state(withdrawn), "withdrawn");
+    const auto listed = console.client.Get("/api/requests?state=withdrawn", bearer);
+    ASSERT_TRUE(listed);
+    EXPECT_NE(listed->body.find(withdrawn), std::string::npos);
+    const auto pending = console.client.Get("/api/requests", bearer);
+    EXPECT_EQ(pending->body.find(withdrawn), std::string::npos) << "not among the requests to decide";
+    const auto page = console.client.Get("/requests/" + withdrawn, bearer);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body.find("id=\"approve\""), std::string::npos) << "no approve button";
+}
+
 TEST(Console, ClientTextIsEscapedUnderAStrictContentSecurityPolicy) {
     Console console;
     const std::string id = console.redeem(5, 7, "<script>alert('mail')</script>@example.com",

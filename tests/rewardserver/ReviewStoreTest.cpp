@@ -10,7 +10,7 @@ namespace {
 ReviewStore::Request paypal(double value, double amount, std::string reviewIds = "",
                             std::string device = "device-1") {
     return {"brixel", std::move(device), "PayPal", "PayPal $5",          value,
-            amount,   "p@example.com",   "acct",   std::move(reviewIds), R"({"QIV_active_day":"3"})"};
+            amount,   "p@example.com",   "acct",   std::move(reviewIds), R"({"QIV_active_day":"3"})", ""};
 }
 
 class ReviewStoreTest : public testing_support::OnEachBackend {
@@ -125,6 +125,45 @@ TEST_P(ReviewStoreTest, KeepsHostileTextAsPlainValues) {
     EXPECT_EQ(store->Count(), 2);
     EXPECT_EQ(store->RequestsOf("x'); DROP TABLE reviews; --").at(0).itemName, "' OR 1=1 -- ?1 $1");
     EXPECT_EQ(store->List({"", "' OR ''='", 0, 500}).size(), 0u);
+}
+
+TEST_P(ReviewStoreTest, AKnownRequestIdGetsItsFirstReviewAndAWithdrawnRequestHoldsNothing) {
+    auto request = paypal(5, 7);
+    request.requestId = "q-1";
+    const auto first = store->Submit(request);
+    ASSERT_TRUE(first.accepted) << first.reason;
+    // A resubmit of the same id, whatever it reports now, is the same review; another device's is its own.
+    now += 60;
+    request.amount = 0;
+    const auto again = store->Submit(request);
+    EXPECT_TRUE(again.accepted && again.repeated);
+    EXPECT_EQ(again.reviewId, first.reviewId);
+    EXPECT_EQ(again.createdAt, first.createdAt);
+    auto other = paypal(5, 7, "", "device-2");
+    other.requestId = "q-1";
+    EXPECT_NE(store->Submit(other).reviewId, first.reviewId);
+    EXPECT_EQ(store->RequestsOf("device-1").size(), 1u);
+    EXPECT_EQ(store->RequestsOf("device-1")[0].requestId, "q-1");
+
+    EXPECT_EQ(store->Withdraw("device-2", "q-unknown"), ReviewStore::Outcome::unknown);
+    EXPECT_EQ(store->Withdraw("device-2", first.reviewId), ReviewStore::Outcome::unknown) << "by request id only";
+    EXPECT_EQ(store->Withdraw("device-1", "q-1"), ReviewStore::Outcome::changed);
+    EXPECT_EQ(store->Withdraw("device-1", "q-1"), ReviewStore::Outcome::unchanged);
+    EXPECT_EQ(store->Find(first.reviewId)->state, "withdrawn");
+    EXPECT_EQ(store->StepsOf(first.reviewId).back().step, "withdrawn");
+    // Never approved, never expired, and its value is free for a new request.
+    EXPECT_EQ(store->Approve(first.reviewId, "TX"), ReviewStore::Outcome::unchanged);
+    now += 30 * 86400;
+    EXPECT_EQ(store->ExpireDue(), 1) << "only the other device's pending request";
+    EXPECT_EQ(store->Find(first.reviewId)->state, "withdrawn");
+    EXPECT_TRUE(store->Submit(paypal(7, 7)).accepted);
+    // Only a pending request is withdrawn.
+    auto paid = paypal(1, 7, "", "device-3");
+    paid.requestId = "q-2";
+    ASSERT_TRUE(store->Submit(paid).accepted);
+    ASSERT_TRUE(store->SetState(store->RequestsOf("device-3")[0].reviewId, "approved"));
+    EXPECT_EQ(store->Withdraw("device-3", "q-2"), ReviewStore::Outcome::unchanged);
+    EXPECT_TRUE(ReviewStore::IsState("withdrawn"));
 }
 
 BRIXEL_ON_EACH_BACKEND(ReviewStoreTest);

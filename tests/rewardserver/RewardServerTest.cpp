@@ -27,8 +27,8 @@ struct Routes {
         EXPECT_EQ(reply.status, 200);
         return json::parse(cipher.Decrypt(reply.body).value_or("null"), nullptr, false);
     }
-    std::string redeem(const std::string& device, double value, double amount) {
-        const json body = {{"deviceId", device},
+    std::string redeem(const std::string& device, double value, double amount, const std::string& requestId = "") {
+        json body = {{"deviceId", device},
                            {"cashInfo",
                             {{"amount", amount},
                              {"paypalAccount", "acct-secret"},
@@ -37,6 +37,7 @@ struct Routes {
                              {"itemValue", value},
                              {"itemCurrency", "PayPal"}}},
                            {"achievement", json::object()}};
+        if (!requestId.empty()) body["requestId"] = requestId;
         const json reply = answer(post("/submitV2_1", body));
         return reply.value("isSuccess", false) ? reply["data"]["reviewId"].get<std::string>() : "";
     }
@@ -58,7 +59,8 @@ TEST(RewardServerRoutes, SettleListsThatDevicesRequestsWithoutEmailOrAccount) {
                                 {"itemName", "PayPal $5"},
                                 {"itemCurrency", "PayPal"},
                                 {"itemValue", 5.0},
-                                {"state", "pending"}}}}}}};
+                                {"state", "pending"}}}},
+                             {"requestIds", true}}}};
     EXPECT_EQ(settled, expected);
     const std::string text = routes.cipher.Decrypt(reply.body).value_or("");
     EXPECT_EQ(text.find("who@example.com"), std::string::npos);
@@ -83,6 +85,38 @@ TEST(RewardServerRoutes, RefusesWhatIsNotOurs) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(routes.server.HandlePost(c.path, c.body).status, c.status) << c.path;
+}
+
+TEST(RewardServerRoutes, RequestIdsAreEchoedListedAndWithdrawnByDevice) {
+    Routes routes;
+    const std::string first = routes.redeem("device-1", 5, 7, "q-1");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(routes.redeem("device-1", 5, 7, "q-1"), first) << "a resubmit is answered with its first review";
+    const json settled = routes.answer(routes.post("/settleV2_1", {{"deviceId", "device-1"}}));
+    ASSERT_EQ(settled["data"]["requests"].size(), 1u);
+    EXPECT_EQ(settled["data"]["requests"][0]["requestId"], "q-1");
+
+    const struct {
+        const char* device;
+        const char* requestId;
+        int status;
+        const char* answer;  // the decrypted answer's "isSuccess", or "" for none
+    } cases[] = {{"device-2", "q-1", 404, ""},        // another device's id
+                 {"device-1", "q-9", 404, ""},        // never sent
+                 {"device-1", "q-1", 200, "true"},    // pending: withdrawn
+                 {"device-1", "q-1", 200, "false"},   // no longer pending
+                 {"device-1", "", 400, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + c.requestId);
+        const auto reply = routes.post("/withdrawV2_1", {{"deviceId", c.device}, {"requestId", c.requestId}});
+        EXPECT_EQ(reply.status, c.status);
+        if (*c.answer) {
+            EXPECT_EQ(routes.answer(reply)["isSuccess"].dump(), c.answer);
+        }
+    }
+    const json after = routes.answer(routes.post("/settleV2_1", {{"deviceId", "device-1"}}));
+    EXPECT_EQ(after["data"]["requests"][0]["state"], "withdrawn");
+    EXPECT_EQ(after["data"]["requestIds"], true);
 }
 
 }  // namespace

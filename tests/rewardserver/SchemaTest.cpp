@@ -36,7 +36,7 @@ TEST_P(SchemaMigration, AnOlderDatabaseKeepsItsRequestsAndJoinsTheReviewWorkflow
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].state, "pending");
     // The old request still holds its value in the ledger, and can be decided.
-    EXPECT_EQ(store.Submit({"brixel", "device-1", "PayPal", "PayPal $5", 5, 7, "", "", "", "{}"}).reason,
+    EXPECT_EQ(store.Submit({"brixel", "device-1", "PayPal", "PayPal $5", 5, 7, "", "", "", "{}", ""}).reason,
               "the balance is already held by earlier requests");
     EXPECT_EQ(store.Approve("R-old", "TX-9"), ReviewStore::Outcome::changed);
     EXPECT_EQ(store.Find("R-old")->payoutRef, "TX-9");

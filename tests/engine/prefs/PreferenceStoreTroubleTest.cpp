@@ -42,6 +42,42 @@ std::string contents(const fs::path& path) {
 
 class PreferenceStoreTroubleTest : public PrefTestDir {};
 
+// Frames until every durable-write question has its answer.
+void framesUntilAnswered(PreferenceStore& store) {
+    for (int i = 0; i < 1000 && store.durableWaits() > 0; ++i) {
+        store.commitFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+TEST_F(PreferenceStoreTroubleTest, ADurableWriteIsAnsweredOnlyOnceItsFrameIsOnDiskOrFailed) {
+    PreferenceStore store(file());
+    std::vector<bool> answers;
+    store.setString("marker", "first");
+    store.whenDurable([&](bool durable) {
+        answers.push_back(durable);
+        // What the answer finds on disk is the frame it waited for.
+        EXPECT_EQ(PreferenceStore(file()).getString("marker"), "first");
+    });
+    EXPECT_TRUE(answers.empty()) << "never at once, never blocking";
+    framesUntilAnswered(store);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+
+    {
+        WriteLock lock(file());
+        ASSERT_TRUE(lock.locked());
+        store.setString("marker", "second");
+        store.whenDurable([&](bool durable) { answers.push_back(durable); });
+        framesUntilAnswered(store);
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{true, false})) << "a failed write is answered, not waited out";
+    EXPECT_TRUE(framesUntilSaving(store));
+
+    PreferenceStore memory("");
+    memory.whenDurable([&](bool durable) { answers.push_back(durable); });
+    EXPECT_EQ(answers.size(), 3u) << "a store kept in memory answers at once";
+}
+
 TEST_F(PreferenceStoreTroubleTest, WritesToALockedFileAreKeptRetriedAndReportedOncePerOutage) {
     PreferenceStore store(file());
     std::vector<std::string> troubles;
