@@ -30,7 +30,8 @@ void HintPulse::start(engine::SceneObject& owner, const std::vector<engine::Ref<
                                [this](float seconds) { show(seconds); })
                 .withEase(engine::Ease::Linear)
                 .repeatForever()
-                .boundTo(owner);
+                .boundTo(owner)
+                .asDecoration();
 }
 
 void HintPulse::stop() {

@@ -303,7 +303,8 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
                 engine::StartupTrace::mark("first present");
                 engine::StartupTrace::report();
             }
-            waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), events.secondsSinceInput());
+            waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), engine::decorating(engine),
+                                          events.secondsSinceInput());
             // Any event ends the wait early; it stays queued for the next pump.
             if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(waited * 1000));
         }

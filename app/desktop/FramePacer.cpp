@@ -7,9 +7,11 @@ namespace app {
 
 FramePacer::FramePacer(double refreshHz) : _period(1.0 / (refreshHz > 0 ? refreshHz : kDefaultRefresh)) {}
 
-double FramePacer::waitAfterFrame(double spent, std::optional<double> deadline, double sinceInput) const {
+double FramePacer::waitAfterFrame(double spent, std::optional<double> deadline, bool decorating,
+                                  double sinceInput) const {
     const bool moving = sinceInput < kAwakeAfterInput || (deadline && *deadline < _period);
-    const double until = moving ? _period : std::clamp(deadline.value_or(kLongestSleep), _period, kLongestSleep);
+    const double longest = decorating && sinceInput < kDrowsyAfter ? kDecorationPeriod : kLongestSleep;
+    const double until = moving ? _period : std::clamp(deadline.value_or(longest), _period, longest);
     return std::max(0.0, until - spent);
 }
 
