@@ -1,6 +1,7 @@
 // How long the desktop loop waits between frames: one display refresh while anything moves, a twentieth of a
-// second while only decoration moves (half a second once the player has been away a while), and up to half a
-// second while the game only waits for a timer or for the player (input ends any wait at once).
+// second while only decoration moves, up to half a second while the game only waits for a timer or for the
+// player, and half a second whatever the timers once the player has been away a while (input ends any wait at
+// once). A timer that falls between frames runs in the next one.
 #pragma once
 
 #include <optional>

@@ -28,11 +28,13 @@ TEST(FramePacer, WaitsOneRefreshWhileMovingAndUntilTheDeadlineOtherwise) {
         {"a far timer", 0.004, 30.0, false, 5, FramePacer::kLongestSleep - 0.004},
         {"a frame slower than a refresh", 0.03, 0.0, false, 5, 0},
         {"decoration only", 0.004, std::nullopt, true, 5, 0.05 - 0.004},
-        {"decoration and a nearer timer", 0.004, 0.03, true, 5, 0.026},
+        {"decoration and a nearer timer", 0.004, 0.03, true, 5, 0.05 - 0.004},
         {"decoration and animation", 0.004, 0.0, true, 5, 1.0 / 60 - 0.004},
         {"decoration just after input", 0.004, std::nullopt, true, 0.1, 1.0 / 60 - 0.004},
         {"decoration, away for a minute", 0.004, 30.0, true, 60, FramePacer::kLongestSleep - 0.004},
-        {"decoration, away for a minute, a timer in 0.2 s", 0.004, 0.2, true, 60, 0.196},
+        {"decoration, away for a minute, a timer in 0.2 s", 0.004, 0.2, true, 60, FramePacer::kLongestSleep - 0.004},
+        {"away for a minute, a timer in 0.1 s", 0.004, 0.1, false, 60, FramePacer::kLongestSleep - 0.004},
+        {"away for a minute, animating", 0.004, 0.0, false, 60, 1.0 / 60 - 0.004},
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
