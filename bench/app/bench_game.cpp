@@ -60,16 +60,14 @@ void IdleLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(IdleLevelFrame)->Apply(countedUnderCallgrind);
 
-// Frames of a level being played: taps, pops, falls and the score counting up, protocol time excluded.
+// Frames of a level being played: taps, pops, falls and the score counting up, protocol time excluded. Without
+// a reward server: with one, the reward pop-ups would stop the greedy player, which does not answer them.
 void PlayFrame(benchmark::State& state) {
-    benchsupport::ServedSession served;
-    if (!served.cashOutOn()) {
-        state.SkipWithError("cash-out did not come on");
-        return;
-    }
-    benchsupport::GreedyPlayer player(served.session());
+    engine::Log::setQuiet(true);
+    app::HeadlessSession session(sessionOptions());
+    benchsupport::GreedyPlayer player(session);
     player.enterGame();
-    engine::Engine& engine = served.engine();
+    engine::Engine& engine = session.engine();
     std::int64_t frames = 0;
     for (auto _ : state) {
         const std::int64_t before = engine.time().frameCount;

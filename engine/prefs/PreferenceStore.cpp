@@ -58,6 +58,8 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
 void PreferenceStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 void PreferenceStore::set(std::string_view key, PrefValue value) {
+    // Setting the value a key already holds (type included) changes nothing, on disk either.
+    if (const auto held = _values.find(key); held != _values.end() && held->second == value) return;
     assignByView(_pending.changes, key, value);
     assignByView(_values, key, std::move(value));
 }
@@ -92,6 +94,7 @@ std::vector<std::string> PreferenceStore::keys() const {
 
 void PreferenceStore::handOver() {
     if (_pending.empty()) return;
+    ++_framesHandedOver;
     if (_writer) _writer->submit(std::move(_pending));
     _pending = {};
 }

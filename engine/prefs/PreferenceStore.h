@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefFrame.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ public:
     // (always for a memory-only store).
     bool flush();
     const std::filesystem::path& file() const;
+    // Frames whose writes went to the writer so far (frames without writes are not counted).
+    std::uint64_t framesHandedOver() const { return _framesHandedOver; }
 
     // False while writes cannot reach the file; problem() then says why.
     bool saving() const;
@@ -65,6 +68,7 @@ private:
     std::string _openProblem;             // set when the file exists but cannot be used at all
     std::function<void(const std::string&)> _onSaveTrouble;
     bool _troubleReported = false;
+    std::uint64_t _framesHandedOver = 0;
     Logger _log{"PreferenceStore"};
 };
 
