@@ -659,8 +659,7 @@ void CreateStar::rewriteGridFromTiles() {
 
 void CreateStar::RewardGift() {
     MaxPreStarArea.clear();
-    for (auto& pulse : HintPulses) pulse.stop();
-    HintPulses.clear();
+    hintPulse.stop();
     IsPlay = true;
     board::GroupLabels::removeMarkers(StarList);
     ShowMaxStarArea();
@@ -677,15 +676,6 @@ void CreateStar::PlayShakeAnimation() {
     if (!IsPlay) return;
     invoke(0.5, [this] {
         // A tap meanwhile cancels the pulse of this refresh.
-        if (!IsPlay) return;
-        for (const auto& tile : MaxPreStarArea) {
-            if (!tile) continue;
-            engine::SceneObject& object = tile->object();
-            object.setLocalScale({1, 1, 1});
-            engine::SequenceHandle beat = engine::makeSequence(engine().tweens());
-            beat.then(engine::scaleTo(object, 1.08f, 0.5)).then(engine::scaleTo(object, 1.0f, 0.5));
-            beat.repeatForever().boundTo(object);
-            HintPulses.push_back(beat);
-        }
+        if (IsPlay) hintPulse.start(object(), MaxPreStarArea);
     });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/Brixel_Cell.h"
+#include "board/HintPulse.h"
 #include "board/PopSequence.h"
 #include "board/ScoreKeeper.h"
 #include "board/model/BoardGrid.h"
@@ -53,7 +54,7 @@ public:
     engine::Template martelo;  // hammer graphic
     std::array<engine::Template, 2> Reward;  // markers: [0] "PP" on groups of 5-7, [1] on groups of 8-10
     std::vector<engine::Ref<Brixel_Cell>> MaxPreStarArea;  // the first largest group: the hint
-    std::vector<engine::TweenHandle> HintPulses;           // stopped at the next refresh, so pulses never pile up
+    board::HintPulse hintPulse;                            // replaced at each refresh, so pulses never pile up
     static constexpr int kDefaultDifficulty = 18;
     int difficulty = kDefaultDifficulty;
     int StartTargetScore = 2000;

@@ -83,7 +83,7 @@ void BtcSlider::pulse(const Gift& gift) {
     if (!gift.icon) return;
     engine::SequenceHandle beat = engine::makeSequence(engine().tweens());
     beat.then(engine::scaleTo(*gift.icon, 1, 0.3)).then(engine::scaleTo(*gift.icon, 0.8f, 0.3));
-    beat.repeatForever().boundTo(*gift.icon);
+    beat.repeatForever().boundTo(*gift.icon).asDecoration();
     Sequencess[gift.level] = beat;
 }
 

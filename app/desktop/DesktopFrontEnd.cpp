@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -311,9 +312,11 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
                 engine::StartupTrace::mark("first present");
                 engine::StartupTrace::report();
             }
-            waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), events.secondsSinceInput());
+            waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), engine::decorating(engine),
+                                          events.secondsSinceInput());
             // Any event ends the wait early; it stays queued for the next pump.
-            if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(waited * 1000));
+            // Rounded up: a wait cut short by a millisecond would add frames to every second.
+            if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waited * 1000)));
         }
         engine::InputField::SetClipboardReader({});
     }

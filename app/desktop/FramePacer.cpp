@@ -7,9 +7,14 @@ namespace app {
 
 FramePacer::FramePacer(double refreshHz) : _period(1.0 / (refreshHz > 0 ? refreshHz : kDefaultRefresh)) {}
 
-double FramePacer::waitAfterFrame(double spent, std::optional<double> deadline, double sinceInput) const {
-    const bool moving = sinceInput < kAwakeAfterInput || (deadline && *deadline < _period);
-    const double until = moving ? _period : std::clamp(deadline.value_or(kLongestSleep), _period, kLongestSleep);
+double FramePacer::waitAfterFrame(double spent, std::optional<double> deadline, bool decorating,
+                                  double sinceInput) const {
+    double until = kLongestSleep;
+    if (sinceInput < kAwakeAfterInput || (deadline && *deadline <= 0)) until = _period;
+    // Timers due meanwhile run in the next frame that comes, on a game step that covers them.
+    else if (sinceInput >= kDrowsyAfter) until = kLongestSleep;
+    else if (decorating) until = kDecorationPeriod;
+    else until = std::clamp(deadline.value_or(kLongestSleep), _period, kLongestSleep);
     return std::max(0.0, until - spent);
 }
 

@@ -1,13 +1,19 @@
-// Whole-game costs headless: idle frames of the menu and the game scene, frames of play, ten levels end to end,
+// Whole-game costs headless: idle frames of the menu and of two levels, frames of play, ten levels end to end,
 // and the time to the first answer.
 #include <benchmark/benchmark.h>
+#include <valgrind/valgrind.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/headless/HeadlessSession.h"
 #include "bench/app/GreedyPlayer.h"
+#include "bench/app/ServedSession.h"
+#include "board/CreateStar.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenRunner.h"
 
 namespace {
 
@@ -18,24 +24,44 @@ app::HeadlessSession::Options sessionOptions() {
     return options;
 }
 
-void IdleMainMenuFrame(benchmark::State& state) {
-    engine::Log::setQuiet(true);
-    app::HeadlessSession session(sessionOptions());
-    session.driver().advance(2);
-    for (auto _ : state) session.engine().tick(1.0 / 60);
+// Under callgrind each frame benchmark runs one fixed count of frames, which frame_instructions.sh divides by.
+void countedUnderCallgrind(benchmark::internal::Benchmark* bench) {
+    if (RUNNING_ON_VALGRIND) bench->Iterations(600);
 }
-BENCHMARK(IdleMainMenuFrame);
 
-void IdleGameSceneFrame(benchmark::State& state) {
-    engine::Log::setQuiet(true);
-    app::HeadlessSession session(sessionOptions());
-    benchsupport::GreedyPlayer(session).enterGame();
-    session.driver().advance(5);
-    for (auto _ : state) session.engine().tick(1.0 / 60);
+// The idle frames, each in the state the player sees: the reward server answering, cash-out on.
+void idleFrames(benchmark::State& state, const std::vector<std::string>& commands) {
+    benchsupport::ServedSession served;
+    if (!served.cashOutOn()) {
+        state.SkipWithError("cash-out did not come on");
+        return;
+    }
+    for (const std::string& line : commands) served.session().driver().execute(line);
+    engine::Engine& engine = served.engine();
+    for (auto _ : state) benchsupport::measuredFrame(engine);
+    state.counters["tweens"] = static_cast<double>(engine.tweens().runningCount());
+    if (CreateStar* board = CreateStar::instance.get()) {
+        state.counters["hint_tiles"] = static_cast<double>(board->MaxPreStarArea.size());
+        state.counters["pulsing"] = board->hintPulse.running();
+    }
 }
-BENCHMARK(IdleGameSceneFrame);
 
-// Frames of a level being played: taps, pops, falls and the score counting up, protocol time excluded.
+void IdleMainMenuFrame(benchmark::State& state) { idleFrames(state, {"advance 2"}); }
+BENCHMARK(IdleMainMenuFrame)->Apply(countedUnderCallgrind);
+
+// The first tutorial level waiting for its tap: a large hint group pulses.
+void IdleTutorialLevelFrame(benchmark::State& state) { idleFrames(state, {"tap //Scene2_btn", "advance 5"}); }
+BENCHMARK(IdleTutorialLevelFrame)->Apply(countedUnderCallgrind);
+
+// Level 7 waiting for a tap: coins, reward markers and the hint pulse on the board.
+void IdleLevelFrame(benchmark::State& state) {
+    idleFrames(state, {"pref set int SwitchScenes 2", "pref set int Noviclevel 6", "pref set int index 6",
+                       "pref set int FirstMoneyCount 1", "load 1", "advance 5"});
+}
+BENCHMARK(IdleLevelFrame)->Apply(countedUnderCallgrind);
+
+// Frames of a level being played: taps, pops, falls and the score counting up, protocol time excluded. Without
+// a reward server: with one, the reward pop-ups would stop the greedy player, which does not answer them.
 void PlayFrame(benchmark::State& state) {
     engine::Log::setQuiet(true);
     app::HeadlessSession session(sessionOptions());

@@ -79,7 +79,7 @@ void CashOutChestBtn::CountDown() {
         object().setActive(false);
         wait();
     }
-    if (_filled) engine::fillTo(*_filled, _time / _sustainTime, 1).boundTo(_filled->object());
+    if (_filled) engine::fillTo(*_filled, _time / _sustainTime, 1).boundTo(_filled->object()).asDecoration();
 }
 
 void CashOutChestBtn::SetAnim() {

@@ -1,4 +1,5 @@
-// The feature buttons' wobble: a quick swing back and forth, optionally with a swell of the scale.
+// The feature buttons' wobble: a quick swing back and forth, optionally with a swell of the scale; decoration, so
+// an idle window shows it at a few frames a second.
 #pragma once
 
 #include <functional>

@@ -67,7 +67,7 @@ void Iphone12View::onStart() {
 
 void Iphone12View::Wobble() {
     if (!_iphoneBtn) return;
-    engine::punchRotation(_iphoneBtn->object(), _rotation, 0.5, {10, 1}).boundTo(_iphoneBtn->object());
+    engine::punchRotation(_iphoneBtn->object(), _rotation, 0.5, {10, 1}).boundTo(_iphoneBtn->object()).asDecoration();
     invoke(0.5 + engine().random().range(2, 5), [this] { Wobble(); });
 }
 

@@ -194,7 +194,7 @@ void SignView::CountDownStep() {
             TintImages(*icon, kWhite);
             _amPulse[static_cast<size_t>(k)].stop();
             _amPulse[static_cast<size_t>(k)] =
-                engine::scaleTo(*icon, 1.1f, 0.3).repeatForever(engine::LoopMode::BackAndForth).boundTo(*icon);
+                engine::scaleTo(*icon, 1.1f, 0.3).repeatForever(engine::LoopMode::BackAndForth).boundTo(*icon).asDecoration();
         }
     _targetTime = std::chrono::minutes{_targetMins};
     _isOrderTime = true;

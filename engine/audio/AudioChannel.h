@@ -13,6 +13,7 @@ class AudioSystem;
 
 class AudioChannel : public Component {
 public:
+    AudioChannel() { withoutFrameHooks(); }
     const std::optional<AudioClip>& clip() const { return _clip; }
     // Takes effect at the next play().
     void setClip(std::optional<AudioClip> clip) { _clip = std::move(clip); }

@@ -1,6 +1,7 @@
 // Work handed to the main thread from any other thread, run at the start of the next frame.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -18,6 +19,7 @@ public:
 private:
     mutable std::mutex _mutex;
     std::vector<std::function<void()>> _pending;
+    std::atomic<bool> _posted{false};  // _pending is not empty; read without the lock, so idle frames skip it
 };
 
 }  // namespace engine

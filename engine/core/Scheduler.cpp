@@ -32,6 +32,7 @@ TimerId Scheduler::add(double due, double period, std::function<void()> fn, std:
     const bool owned = !isEmpty(owner);
     const TimerId id = _nextId++;
     _timers.push_back({id, due, period, std::move(fn), std::move(owner), owned});
+    _earliest = std::min(_earliest, due);
     return id;
 }
 
@@ -63,6 +64,7 @@ bool Scheduler::pending(TimerId id) const {
 
 void Scheduler::advance(double seconds) {
     _now += seconds;
+    if (_earliest > _now + kTimeTolerance) return;
     // Only timers that existed when the pass began run in it; each fires as often as it came due.
     const TimerId lastAtStart = _nextId;
     while (true) {
@@ -87,6 +89,8 @@ void Scheduler::advance(double seconds) {
         }
         runContained(log(), "an invocation", fn);
     }
+    _earliest = std::numeric_limits<double>::infinity();
+    for (const Timer& timer : _timers) _earliest = std::min(_earliest, timer.due);
 }
 
 std::optional<double> Scheduler::nextDue() const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +45,8 @@ private:
 
     std::vector<Timer> _timers;
     double _now = 0;
+    // No timer is due before this (cancelling leaves it low, which costs one scan): idle frames skip the scan.
+    double _earliest = std::numeric_limits<double>::infinity();
     TimerId _nextId = 1;
 };
 

@@ -1,4 +1,5 @@
-// Small database pages, so a frame that changes one key writes about 1 KB instead of a 4 KB page.
+// The smallest database pages SQLite allows, so a frame that changes one key writes about half a kilobyte
+// instead of a 4 KB page (longer values spill into overflow pages, which only their own changes write).
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,7 @@ struct sqlite3;
 
 namespace engine {
 
-constexpr int kPrefPageSize = 1024;
+constexpr int kPrefPageSize = 512;
 
 // Before anything is written to a new file: makes it use kPrefPageSize.
 void choosePageSize(sqlite3* db);

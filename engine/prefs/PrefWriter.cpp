@@ -1,6 +1,8 @@
 // Writer thread of the preference store: one transaction per wake-up, merging whole frames when it falls behind.
 #include "engine/prefs/PrefWriter.h"
 
+#include <pthread.h>
+
 #include <chrono>
 
 #include "engine/core/Log.h"
@@ -77,6 +79,7 @@ bool PrefWriter::commit(const PrefFrame& batch) {
 }
 
 void PrefWriter::run() {
+    pthread_setname_np(pthread_self(), "brixel-prefs");  // so tools can tell its disk writes apart
     const Logger log{"PreferenceStore"};
     PrefFrame batch;  // holds what failed to commit until an attempt succeeds
     std::unique_lock lock(_mutex);

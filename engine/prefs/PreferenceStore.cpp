@@ -57,6 +57,8 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
 void PreferenceStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 void PreferenceStore::set(std::string_view key, PrefValue value) {
+    // Setting the value a key already holds (type included) changes nothing, on disk either.
+    if (const auto held = _values.find(key); held != _values.end() && held->second == value) return;
     assignByView(_pending.changes, key, value);
     assignByView(_values, key, std::move(value));
 }
@@ -91,10 +93,8 @@ std::vector<std::string> PreferenceStore::keys() const {
 
 void PreferenceStore::handOver() {
     if (_pending.empty()) return;
-    if (_writer) {
-        _writer->submit(std::move(_pending));
-        ++_handedOver;
-    }
+    ++_framesHandedOver;
+    if (_writer) _writer->submit(std::move(_pending));
     _pending = {};
 }
 
@@ -123,7 +123,7 @@ void PreferenceStore::whenDurable(std::function<void(bool durable)> then) {
     if (_file.empty()) return then(true);
     if (!_writer) return then(false);
     // This frame's changes go with the next hand-over, so that is the frame to wait for.
-    _durableWaits.push_back({_handedOver + (_pending.empty() ? 0 : 1), std::move(then)});
+    _durableWaits.push_back({_framesHandedOver + (_pending.empty() ? 0 : 1), std::move(then)});
 }
 
 void PreferenceStore::answerDurableWaits() {

@@ -5,8 +5,8 @@
 #include "engine/prefs/PrefDatabase.h"
 #include "engine/prefs/PrefFrame.h"
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +53,8 @@ public:
     // Callers of whenDurable still waiting for their answer.
     size_t durableWaits() const { return _durableWaits.size(); }
     const std::filesystem::path& file() const;
+    // Frames whose writes went to the writer so far (frames without writes are not counted).
+    std::uint64_t framesHandedOver() const { return _framesHandedOver; }
 
     // False while writes cannot reach the file; problem() then says why.
     bool saving() const;
@@ -83,7 +85,7 @@ private:
     PrefOpenReport _opened;
     std::function<void(const std::string&)> _onSaveTrouble;
     bool _troubleReported = false;
-    std::uint64_t _handedOver = 0;  // frames given to the writer
+    std::uint64_t _framesHandedOver = 0;  // frames with writes given to the writer
     std::vector<DurableWait> _durableWaits;
     Logger _log{"PreferenceStore"};
 };

@@ -1,6 +1,7 @@
 // The frame loop. Every stage runs at one fixed point of the frame so tests can rely on the order.
 #include "engine/runtime/Engine.h"
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 
@@ -55,7 +56,13 @@ Engine::~Engine() {
     _routines.stopAll();
     _lifecycle.tearDown(*_sceneRoot);
     _lifecycle.tearDown(*_persistentRoot);
-    while (!_singletons.empty()) _singletons.pop_back();
+    // Newest first; one being destroyed is no longer found.
+    while (!_singletons.empty()) {
+        auto [slot, instance] = std::move(_singletons.back());
+        _singletons.pop_back();
+        _singletonAt[slot] = nullptr;
+        instance.reset();
+    }
     _sceneRoot.reset();
     _persistentRoot.reset();
     if (g_current == this) g_current = _previous;
@@ -67,6 +74,11 @@ Engine& Engine::current() {
 }
 
 bool Engine::exists() { return g_current != nullptr; }
+
+std::size_t Engine::nextSingletonSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 void Engine::tick(double dt) {
     if (dt < 0) dt = 0;

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <typeindex>
 #include <string>
 #include <vector>
 
@@ -153,7 +152,15 @@ private:
     bool _quitDone = false;
     bool _quitSaved = true;
 
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _singletons;
+    // A number per run-long type, drawn the first time any engine asks for that type: finding one is an index.
+    static std::size_t nextSingletonSlot();
+    template <class T>
+    static std::size_t singletonSlot() {
+        static const std::size_t slot = nextSingletonSlot();
+        return slot;
+    }
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> _singletons;  // by slot, in creation order
+    std::vector<void*> _singletonAt;                                          // indexed by slot
 
     Engine* _previous = nullptr;
 };
@@ -172,11 +179,14 @@ T& Engine::singleton() {
 
 template <class T, class... Args>
 T& Engine::emplaceSingleton(Args&&... args) {
-    for (auto& [type, instance] : _singletons)
-        if (type == std::type_index(typeid(T))) return *static_cast<T*>(instance.get());
+    const std::size_t slot = singletonSlot<T>();
+    if (slot < _singletonAt.size() && _singletonAt[slot]) return *static_cast<T*>(_singletonAt[slot]);
+    // The constructor may ask for other run-long objects, so the table grows only once it is done.
     auto instance = std::make_shared<T>(std::forward<Args>(args)...);
     T& result = *instance;
-    _singletons.emplace_back(std::type_index(typeid(T)), std::move(instance));
+    _singletons.emplace_back(slot, std::move(instance));
+    if (slot >= _singletonAt.size()) _singletonAt.resize(slot + 1, nullptr);
+    _singletonAt[slot] = &result;
     return result;
 }
 

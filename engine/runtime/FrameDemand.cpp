@@ -11,18 +11,18 @@ namespace engine {
 
 void AnimatesEveryFrame::onEnable() {
     if (_holding) return;
-    engine().singleton<FrameDemand>().hold();
+    engine().singleton<FrameDemand>().hold(_motion);
     _holding = true;
 }
 
 void AnimatesEveryFrame::onDisable() {
     if (!_holding) return;
-    engine().singleton<FrameDemand>().release();
+    engine().singleton<FrameDemand>().release(_motion);
     _holding = false;
 }
 
 std::optional<double> nextDeadline(Engine& engine) {
-    if (engine.singleton<FrameDemand>().held() || engine.tweens().runningCount() > 0 || !engine.web().idle() ||
+    if (engine.singleton<FrameDemand>().held() || engine.tweens().runs(Motion::Needed) || !engine.web().idle() ||
         !engine.mainThread().empty())
         return 0.0;
     std::optional<double> game;
@@ -32,6 +32,10 @@ std::optional<double> nextDeadline(Engine& engine) {
     const double scale = engine.time().timeScale;
     if (scale <= 0) return std::nullopt;
     return *game / scale;
+}
+
+bool decorating(Engine& engine) {
+    return engine.singleton<FrameDemand>().decorating() || engine.tweens().runs(Motion::Decoration);
 }
 
 }  // namespace engine

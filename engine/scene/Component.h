@@ -38,6 +38,9 @@ public:
 
 protected:
     Component() = default;
+    // For a kind that never has per-frame hooks: left out of the frame walk from the start, even while disabled
+    // (a disabled component is never called, so the walk would otherwise keep it listed).
+    void withoutFrameHooks() { _lacksUpdate = _lacksLateUpdate = true; }
 
     // Lifecycle, in this order: created → enabled → started (once, before the first update) → updates
     // → disabled → destroyed. Created and enabled run when the object is first active.

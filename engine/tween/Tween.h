@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// Whether the frame loop must show every frame of an animation, or only a few a second suffice (decoration).
+enum class Motion { Needed, Decoration };
+
 enum class LoopMode {
     Restart,       // every loop plays from the start values again
     BackAndForth,  // odd loops play backwards
@@ -34,6 +37,8 @@ public:
     // The tween stops, silently, once `link` is destroyed.
     void setLink(SceneObject& link);
     void setPaused(bool paused) { _paused = paused; }
+    void setMotion(Motion motion) { _motion = motion; }
+    Motion motion() const { return _motion; }
 
     // Runner side: moves the playhead by dt unless paused or over.
     void advance(double dt);
@@ -92,6 +97,7 @@ private:
     std::function<void()> _onUpdate;
     Ref<SceneObject> _link;
     bool _hasLink = false;
+    Motion _motion = Motion::Needed;
 
     double _time = 0;  // playhead, delay included
     std::int64_t _loop = 0;

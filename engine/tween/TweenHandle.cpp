@@ -37,6 +37,10 @@ TweenHandle& TweenHandle::boundTo(SceneObject& object) {
     return change([&](Tween& tween) { tween.setLink(object); });
 }
 
+TweenHandle& TweenHandle::asDecoration() {
+    return change([](Tween& tween) { tween.setMotion(Motion::Decoration); });
+}
+
 void TweenHandle::stop() {
     change([](Tween& tween) { tween.stop(); });
 }

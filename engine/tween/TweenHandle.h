@@ -22,6 +22,7 @@ public:
     TweenHandle& whenDone(std::function<void()> callback);
     TweenHandle& onProgress(std::function<void()> callback);  // after every frame's new values
     TweenHandle& boundTo(SceneObject& object);                // stops, silently, once `object` is destroyed
+    TweenHandle& asDecoration();                              // the idle loop may show it at a few frames a second
 
     // Stops where it is, no callback.
     void stop();

@@ -46,6 +46,12 @@ std::size_t TweenRunner::runningCount() const {
     }));
 }
 
+bool TweenRunner::runs(Motion motion) const {
+    return std::any_of(_tweens.begin(), _tweens.end(), [motion](const auto& tween) {
+        return !tween->isNested() && !tween->isOver() && tween->motion() == motion;
+    });
+}
+
 void TweenRunner::endPass() {
     if (--_openPasses > 0) return;
     std::erase_if(_tweens, [](const auto& tween) { return tween->isNested() || tween->isOver(); });

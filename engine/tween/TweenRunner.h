@@ -5,10 +5,9 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
+#include "engine/tween/Tween.h"
 
-class SceneObject;
-class Tween;
+namespace engine {
 
 class TweenRunner {
 public:
@@ -25,6 +24,8 @@ public:
     void stopAll();
     // Tweens still playing or waiting for their delay (sequence steps are counted with their sequence).
     std::size_t runningCount() const;
+    // True while a tween of that motion plays or waits for its delay.
+    bool runs(Motion motion) const;
 
 private:
     // Passes may nest (a completion callback stops other tweens); the list shrinks only when none is open.

@@ -51,7 +51,7 @@ void buildMainMenuScene(engine::SceneObject& root) {
     rays.setCatchesTaps(false);
     rays.setColor({1, 1, 1, 0.5f});
     rays.object().addComponent<BGRotate>();
-    rays.object().addComponent<engine::AnimatesEveryFrame>();
+    rays.object().addComponent<engine::AnimatesEveryFrame>(engine::Motion::Decoration);
     engine::Text& title = addLabel(canvas, "Title", "Brixel", 150, {900, 200}, {0, 380, 0});
     title.setBold(true);
     addCaption(canvas, "Subtitle", "Pop the tiles!", 52, {900, 80}, {0, 240, 0});

@@ -91,6 +91,7 @@ void MusicUtil::PlayEffectMusic(std::string_view clipName, bool isCover) {
     channel.setClip(clip->second);
     channel.setVolume(_musicInfo.EffectValue);
     channel.play();
+    _effectsMayPlay = true;
     auto record = _currEffectPlayingSources.find(clipName);
     if (record == _currEffectPlayingSources.end()) record = _currEffectPlayingSources.emplace(std::string(clipName), std::vector<engine::Ref<engine::AudioChannel>>{}).first;
     record->second.emplace_back(&channel);
@@ -181,15 +182,25 @@ void MusicUtil::PlayShake(ShakeType type) {
 }
 
 void MusicUtil::onUpdate(double) {
+    // Only an effect started since the last sweep can need one: idle frames ask no channel anything.
+    if (!_effectsMayPlay) return;
+    bool playing = false;
     for (auto& [name, channels] : _currEffectPlayingSources)
         for (auto it = channels.size(); it-- > 0;) {
             engine::AudioChannel* channel = channels[it].get();
-            if (channel && channel->isPlaying()) continue;
+            if (channel && channel->isPlaying()) {
+                playing = true;
+                continue;
+            }
             if (channel) channel->setEnabled(false);
             channels.erase(channels.begin() + static_cast<std::ptrdiff_t>(it));
         }
-    for (auto& channel : _allEffectSources)
-        if (channel && !channel->isPlaying()) channel->setEnabled(false);
+    for (auto& channel : _allEffectSources) {
+        if (!channel) continue;
+        if (channel->isPlaying()) playing = true;
+        else channel->setEnabled(false);
+    }
+    _effectsMayPlay = playing;
 }
 
 }  // namespace ToolUtil

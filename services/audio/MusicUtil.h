@@ -80,6 +80,7 @@ private:
     engine::AudioChannel& addEffectChannel();
 
     bool _initialised = false;
+    bool _effectsMayPlay = true;  // the pool was not swept since an effect started (new channels start enabled)
     std::map<std::string, engine::AudioClip, std::less<>> _allClip;
     engine::Ref<engine::AudioChannel> _bgSource;
     std::vector<engine::Ref<engine::AudioChannel>> _allEffectSources;

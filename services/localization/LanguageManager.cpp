@@ -14,9 +14,11 @@ LanguageManager& LanguageManager::Instance() { return engine::Engine::current().
 
 LanguageManager::LanguageManager() : LanguageManager(engine::Engine::current()) {}
 
-LanguageManager::LanguageManager(engine::Engine& engine) : _engine(engine) { loadTable(); }
+LanguageManager::LanguageManager(engine::Engine& engine) : _engine(engine) {}
 
 void LanguageManager::loadTable() {
+    if (_tableRead) return;
+    _tableRead = true;
     const auto text = engine::Resources::of(_engine).text(kTablePath);
     if (!text) {
         _log.line("translation table \"", kTablePath, "\" is missing: every text shows its English key");
@@ -53,6 +55,8 @@ void LanguageManager::SetLanguage(LanguageType language) {
 
 std::string LanguageManager::GetTextByKey(std::string_view key) {
     std::string candidate(key);
+    // An English row's first cell is its key, so English reads the same with or without the table.
+    if (_languageKey != LanguageType::En) loadTable();
     if (const auto row = _rows.find(key); row != _rows.end()) {
         const auto column = static_cast<size_t>(_languageKey);
         // A short row reads as an empty cell rather than running off its end.

@@ -22,7 +22,8 @@ public:
     static constexpr std::string_view kTablePath = "DataAssets/LanguageConfig";
     static constexpr std::string_view kChangedMessage = "AmendInitLanguageTool";
 
-    // The running engine's manager, created (and the table loaded) on first use.
+    // The running engine's manager, created on first use. The table is read when a language other than English
+    // is first asked for: English texts are their own keys, so English needs no table.
     static LanguageManager& Instance();
 
     LanguageManager();
@@ -43,17 +44,21 @@ public:
     std::string GetImgByKey(std::string_view key) const { return GetResObj(key, ".png"); }
     std::string GetResObj(std::string_view key, std::string_view extension) const;
 
-    size_t rowCount() const { return _rows.size(); }
+    size_t rowCount() {
+        loadTable();
+        return _rows.size();
+    }
 
     // Two-letter country of the device, asked when the first language is chosen; "US" until the ad layer sets it.
     void setCountrySource(std::function<std::string()> source) { _countrySource = std::move(source); }
     std::string deviceCountry() const { return _countrySource ? _countrySource() : "US"; }
 
 private:
-    void loadTable();
+    void loadTable();  // once
 
     engine::Engine& _engine;
     std::map<std::string, ExcelItem, std::less<>> _rows;  // DicLanguageManager: first row of each key
+    bool _tableRead = false;
     LanguageType _languageKey = LanguageType::En;
     std::function<std::string()> _countrySource;
     engine::Logger _log{"LanguageManager"};

@@ -1,6 +1,10 @@
 // Group labels and the hint pulse between moves; with cash-out off no marker is placed.
+#include <set>
+
 #include "board/CreateStar.h"
 #include "board/GroupLabels.h"
+#include "board/HintPulse.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "tests/board/BoardSceneFixture.h"
 
@@ -25,6 +29,45 @@ TEST_F(BoardSceneTest, LabelsShowGroupSizesAndTheFirstOfTwoLargestGroupsPulsesWi
         const float scale = tile->object().localScale().x;
         if (static_cast<int>(tile->starColor) == 1) EXPECT_GT(scale, 1.0f);
         else EXPECT_FLOAT_EQ(scale, 1.0f);
+    }
+}
+
+TEST_F(BoardSceneTest, TheSharedBeatLooksLikeTwoScaleTweensOutToThePeakAndBack) {
+    engine::SceneObject& tile = engine.createObject("Tile");
+    engine::makeSequence(engine.tweens())
+        .then(engine::scaleTo(tile, board::HintPulse::kPeak, 0.5))
+        .then(engine::scaleTo(tile, 1.0f, 0.5))
+        .repeatForever();
+    for (int frame = 1; frame <= 150; ++frame) {
+        advance(testsupport::kFrame);
+        EXPECT_NEAR(tile.localScale().x, board::HintPulse::scaleAt(frame * testsupport::kFrame), 1e-5) << frame;
+    }
+}
+
+TEST_F(BoardSceneTest, AfterTheFirstShuffleOnlyTheNewHintGroupPulsesAllInOneBeat) {
+    // The tutorial's scrambled board: its first shuffle puts the file layout back, which has another hint.
+    engine.prefs().setInt("SwitchScenes", 2);
+    engine.prefs().setInt("Noviclevel", 5);
+    engine.prefs().setInt("index", 5);
+    enterGame();
+    auto tilesOf = [](const std::vector<engine::Ref<Brixel_Cell>>& group) {
+        std::set<const Brixel_Cell*> found;
+        for (const auto& tile : group) found.insert(tile.get());
+        return found;
+    };
+    const auto before = tilesOf(CreateStar::instance->MaxPreStarArea);
+    run("tap Canvas/ShuffleSlot/AllChangeStar");
+    advance(0.8);  // the moves home, then the new hint's wait
+    const auto hint = tilesOf(CreateStar::instance->MaxPreStarArea);
+    ASSERT_NE(hint, before);
+    for (int frame = 0; frame < 70; ++frame) {
+        advance(testsupport::kFrame);
+        const float beat = (*hint.begin())->object().localScale().x;
+        for (const auto& tile : CreateStar::instance->StarList) {
+            const float scale = tile->object().localScale().x;
+            if (hint.contains(tile.get())) EXPECT_FLOAT_EQ(scale, beat);
+            else EXPECT_FLOAT_EQ(scale, 1.0f) << tile->Row << "," << tile->Colum << " pulses outside the hint";
+        }
     }
 }
 

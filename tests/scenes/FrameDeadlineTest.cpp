@@ -38,16 +38,29 @@ TEST_F(SceneTest, DeadlinesComeFromTimersRoutinesTweensAndFrameDemand) {
     EXPECT_EQ(*engine::nextDeadline(engine), 0);
     spinner.object().setActive(false);
     EXPECT_GT(*engine::nextDeadline(engine), 0);
+
+    EXPECT_FALSE(engine::decorating(engine));
+    engine::TweenHandle glow = engine::scaleTo(object, 1.1f, 0.5).repeatForever().asDecoration();
+    auto& rays = engine.createObject("Rays").addComponent<engine::AnimatesEveryFrame>(engine::Motion::Decoration);
+    frames(1);
+    EXPECT_GT(*engine::nextDeadline(engine), 0) << "decoration leaves the timers to set the wait";
+    EXPECT_TRUE(engine::decorating(engine));
+    glow.stop();
+    EXPECT_TRUE(engine::decorating(engine)) << "the rays still turn";
+    rays.object().setActive(false);
+    EXPECT_FALSE(engine::decorating(engine));
 }
 
-TEST_F(SceneTest, TheMenuRaysAndALevelsHintPulseKeepTheLoopDrawing) {
+TEST_F(SceneTest, TheMenuRaysAndALevelsHintPulseAreDecorationATapIsNot) {
     open(0);
-    EXPECT_EQ(engine::nextDeadline(engine).value_or(1), 0) << "the rays turn every frame";
+    EXPECT_NE(engine::nextDeadline(engine).value_or(1), 0) << "the rays alone need no frame at every refresh";
+    EXPECT_TRUE(engine::decorating(engine)) << "the rays turn";
     engine.prefs().setInt("SwitchScenes", 2);
     engine.prefs().setInt("FirstEnter1", 1);
     open(1);
     advance(2);
-    EXPECT_EQ(engine::nextDeadline(engine).value_or(1), 0) << "the largest group's hint pulses while the level waits";
+    EXPECT_NE(engine::nextDeadline(engine).value_or(1), 0);
+    EXPECT_TRUE(engine::decorating(engine)) << "the largest group's hint pulses while the level waits";
     run("tile 0 0");
     EXPECT_EQ(engine::nextDeadline(engine).value_or(1), 0) << "a tap starts the pop";
 }

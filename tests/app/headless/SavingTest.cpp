@@ -98,7 +98,8 @@ constexpr int kPlainKeys = 60;
 const char* const kRewardKeys[] = {"QIV_PayPal", "QIV_review_ids", "QIV_all_keys"};
 
 std::string plainKey(int i) { return "key" + std::to_string(100 + i); }
-std::string plainValue(int i) { return std::string(200, static_cast<char>('a' + i % 26)) + std::to_string(i); }
+// Short enough to sit whole inside one page of the smallest page size, so a page's damage takes whole values.
+std::string plainValue(int i) { return std::string(40, static_cast<char>('a' + i % 26)) + std::to_string(i); }
 
 void writeSave(const std::filesystem::path& file) {
     engine::PreferenceStore store(file);
@@ -115,13 +116,18 @@ std::string bytesOf(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Overwrites the 1 KB page that holds `text` with bytes that parse as nothing.
+// Overwrites the database page that holds `text` with bytes that parse as nothing.
 void scramblePageWith(const std::filesystem::path& file, const std::string& text) {
     std::string bytes = bytesOf(file);
     const size_t at = bytes.find(text);
     ASSERT_NE(at, std::string::npos);
-    const size_t page = at / 1024 * 1024;
-    for (size_t i = page; i < page + 1024 && i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 251);
+    ASSERT_GT(bytes.size(), 18u);
+    // The header's page size, big-endian at offset 16.
+    const size_t pageSize = static_cast<size_t>(static_cast<unsigned char>(bytes[16])) << 8 |
+                            static_cast<unsigned char>(bytes[17]);
+    ASSERT_GE(pageSize, 512u);
+    const size_t page = at / pageSize * pageSize;
+    for (size_t i = page; i < page + pageSize && i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 251);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 

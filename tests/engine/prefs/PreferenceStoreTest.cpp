@@ -143,6 +143,28 @@ TEST_F(PreferenceStoreTest, DeletesAndTypeChangesPersistInFrameOrder) {
     EXPECT_EQ(store.getInt("after"), 3);
 }
 
+TEST_F(PreferenceStoreTest, SettingTheHeldValueAgainCommitsNothingButATypeChangeDoes) {
+    {
+        PreferenceStore store(file());
+        store.setInt("level", 3);
+        store.setString("name", "x");
+        store.commitFrame();
+        const auto handed = store.framesHandedOver();
+        store.setInt("level", 3);
+        store.setString("name", "x");
+        store.commitFrame();
+        EXPECT_EQ(store.framesHandedOver(), handed) << "a frame of repeated values has nothing to save";
+        store.setInt("level", 4);
+        store.setInt("level", 3);  // back to the held value within the frame: still a change to save
+        store.setFloat("name", 1.5f);
+        store.commitFrame();
+        EXPECT_EQ(store.framesHandedOver(), handed + 1);
+    }
+    PreferenceStore store(file());
+    EXPECT_EQ(store.getInt("level"), 3);
+    EXPECT_EQ(store.typeOf("name"), PrefType::Float);
+}
+
 TEST_F(PreferenceStoreTest, NonFiniteFloatsAreRefusedAndTheStoredValueStays) {
     PreferenceStore store(file());
     store.setFloat("speed", 1.5f);

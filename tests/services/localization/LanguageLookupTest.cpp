@@ -80,6 +80,17 @@ TEST_F(LanguageLookupTest, MissingOrMalformedTableLeavesEveryKeyWithOneLogLine) 
     }
 }
 
+TEST_F(LanguageLookupTest, EnglishNeedsNoTableSoItIsReadOnlyWhenAnotherLanguageIsAskedFor) {
+    testsupport::LogCapture log;
+    start("{not json");
+    EXPECT_EQ(LanguageMgr::GetValueToKey("Reach Level *", "7"), "Reach Level 7");
+    EXPECT_EQ(LanguageMgr::GetValueToKey("GET"), "GET");
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("translation table"), std::string::npos) << line;
+    engine.reset();
+    startWithTable();
+    EXPECT_EQ(LanguageMgr::GetValueToKey("GET"), "HOLEN");
+}
+
 TEST_F(LanguageLookupTest, ImagesComeFromTheLanguageFolderThenEnglish) {
     folder.copyReal("Imgs/En/P1/Coin.png", "Imgs/En/P1/Coin.png");
     folder.copyReal("Imgs/En/P2/Coin.png", "Imgs/En/P2/Coin.png");

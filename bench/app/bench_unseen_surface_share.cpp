@@ -1,5 +1,6 @@
-// CPU share of one core for one second of the desktop game left alone: frames paced as the desktop loop paces
-// them, each ticked and drawn by the SDL software renderer into a 540 x 960 surface.
+// CPU share of one core for one second of the game left alone, drawn where the player never looks: frames paced
+// as the desktop loop paces them, each ticked and drawn by SDL's software renderer into an off-screen 540 x 960
+// surface (no window, no GL). The player's window is measured by bench_desktop_idle.cpp.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -43,7 +44,7 @@ void idleShare(benchmark::State& state, int scene) {
             engine.tick(app::FramePacer::stepFor(waited + pacer.framePeriod() * 0.1, waited));
             engine::drawScene(engine, drawer);
             const double spent = std::chrono::duration<double>(Clock::now() - start).count();
-            waited = pacer.waitAfterFrame(spent, engine::nextDeadline(engine), 10);
+            waited = pacer.waitAfterFrame(spent, engine::nextDeadline(engine), engine::decorating(engine), 10);
             return spent + waited;
         };
         engine.loadScene(scene);
@@ -65,12 +66,12 @@ void idleShare(benchmark::State& state, int scene) {
     TTF_Quit();
 }
 
-// The menu's rays turn every frame, so it draws at the display rate.
-void IdleMainMenuCpuShare(benchmark::State& state) { idleShare(state, scenes::kMainMenu); }
-BENCHMARK(IdleMainMenuCpuShare)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The menu's rays are decoration: a few frames a second.
+void UnseenSurfaceIdleMainMenuCpuShare(benchmark::State& state) { idleShare(state, scenes::kMainMenu); }
+BENCHMARK(UnseenSurfaceIdleMainMenuCpuShare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A level waiting for its first tap sleeps between its timers.
-void InLevelCpuShare(benchmark::State& state) { idleShare(state, scenes::kGame); }
-BENCHMARK(InLevelCpuShare)->Unit(benchmark::kMillisecond)->Iterations(3);
+// A level waiting for its first tap: the hint pulse is decoration too.
+void UnseenSurfaceInLevelCpuShare(benchmark::State& state) { idleShare(state, scenes::kGame); }
+BENCHMARK(UnseenSurfaceInLevelCpuShare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
