@@ -7,23 +7,14 @@ Prints one line per level (level, moves, score, target, outcome) and exits non-z
 board that stops answering, so QA can run long sessions unattended.
 """
 import argparse
-import json
-import subprocess
 import sys
 
+from headless_game import HeadlessGame
 
-class Session:
+
+class Session(HeadlessGame):
     def __init__(self, executable, seed):
-        self.process = subprocess.Popen([executable, "--headless", "--seed", str(seed)], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline()
-        if not answer:
-            raise RuntimeError(f"no answer to {line!r}")
-        return json.loads(answer)
+        super().__init__(executable, ["--seed", str(seed)])
 
     def close(self):
         self.send("quit")

@@ -34,15 +34,13 @@ import sys
 import tempfile
 import time
 
+from headless_game import HeadlessGame, ProtocolError
+
 CURRENCIES = ["PayPal", "Amazon", "BTC", "iPhone12", "Diamond"]
 KEY = "Brixel-Test-Key!"
 CARDS = {"PayPal": ("_payPalReceive", 0, 2), "Amazon": ("_AmazonReceive", 1, 3), "BTC": ("_btcReceive", 4, 5)}
 TOLERANCE = 1e-9
 SETTLED = "status NOT IN ('rejected', 'expired', 'withdrawn')"
-
-
-class ProtocolError(RuntimeError):
-    pass
 
 
 class Server:
@@ -73,20 +71,10 @@ class Server:
         self.log.close()
 
 
-class Game:
+class Game(HeadlessGame):
     def __init__(self, executable, prefs, server, seed, log):
-        self.process = subprocess.Popen(
-            [executable, "--headless", "--scene", "1", "--seed", str(seed), "--prefs", prefs, "--set",
-             f"reward_host={server.host}", "--set", f"reward_key={KEY}"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline()
-        if not answer:
-            raise ProtocolError(f"no answer to {line!r}")
-        return json.loads(answer)
+        super().__init__(executable, ["--scene", "1", "--seed", str(seed), "--prefs", prefs, "--set",
+                                      f"reward_host={server.host}", "--set", f"reward_key={KEY}"], stderr=log)
 
     def ok(self, line):
         """Sends a command that may fail (an object not shown now); true when it did something."""

@@ -27,24 +27,16 @@ import tempfile
 import threading
 import time
 
+from headless_game import HeadlessGame
+
 KEY = "Brixel-Test-Key!"
 GRANTS = {"PayPal": 100000.0, "Amazon": 100000.0}
 
 
-class Game:
+class Game(HeadlessGame):
     def __init__(self, executable, prefs, host, seed):
-        self.process = subprocess.Popen(
-            [executable, "--headless", "--prefs", prefs, "--seed", str(seed), "--set", "reward_host=" + host,
-             "--set", "reward_key=" + KEY], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, text=True)
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline()
-        if not answer:
-            raise RuntimeError(f"no answer to {line!r}")
-        return json.loads(answer)
+        super().__init__(executable, ["--prefs", prefs, "--seed", str(seed), "--set", "reward_host=" + host,
+                                      "--set", "reward_key=" + KEY])
 
     def send_unanswered(self, line):
         self.process.stdin.write(line + "\n")
