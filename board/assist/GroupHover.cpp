@@ -34,7 +34,7 @@ void GroupHover::onLateUpdate(double) {
         }
     }
     // The counter as it stands and this frame's length: the pop's labels land on the same frames.
-    const int points = board ? board::ScoreCounter::pointsForGroup(
+    const int points = board && group.size() >= 2 ? board::ScoreCounter::pointsForGroup(
                                    static_cast<int>(group.size()), engine().prefs().getInt("index"), board->counter.Numbers,
                                    {board::PopSequence::kGap, board::ScoreKeeper::kFlight, engine().time().deltaTime})
                              : 0;

@@ -53,9 +53,11 @@ void KeyboardPlay::onUpdate(double) {
     CreateStar* board = Board.get();
     const bool anyKey = rowStep != 0 || colStep != 0 || keys.pressedThisFrame(engine::Key::Space) ||
                         keys.pressedThisFrame(engine::Key::Enter);
-    const engine::Vec3 at = board ? board::cellCentre(*board, Row, Col) : engine::Vec3{};
     // A page or an open list in front of the board keeps the arrows to itself.
-    if (anyKey && board && board::coveredAt(*board, {at.x, at.y})) return;
+    if (anyKey && board) {
+        const engine::Vec3 at = board::cellCentre(*board, Row, Col);
+        if (board::coveredAt(*board, {at.x, at.y})) return;
+    }
     if (rowStep != 0 || colStep != 0) {
         Row = std::clamp(Row + rowStep, 0, board::kRows - 1);
         Col = std::clamp(Col + colStep, 0, board::kCols - 1);
@@ -74,10 +76,11 @@ void KeyboardPlay::onLateUpdate(double) {
     engine::SceneObject* cursor = Cursor.get();
     CreateStar* board = Board.get();
     if (!cursor || !board) return;
-    const engine::Vec3 at = board::cellCentre(*board, Row, Col);
+    // Idle frames with the mouse leading cost nothing here.
+    const engine::Vec3 at = leading() ? board::cellCentre(*board, Row, Col) : engine::Vec3{};
     const bool show = leading() && !board::coveredAt(*board, {at.x, at.y});
     if (cursor->activeSelf() != show) cursor->setActive(show);
-    if (show) cursor->setWorldPosition(board::cellCentre(*board, Row, Col));
+    if (show) cursor->setWorldPosition(at);
 }
 
 void KeyboardPlay::press(const engine::SceneObject& target) { engine().tapWorld(target.worldCenter()); }
