@@ -89,7 +89,7 @@ std::optional<ordered_json> BuildReport(const EconomyOptions& options, std::stri
     }
     MutedLog muted;
     const LevelPlays plays(*levels, options.settings.seed);
-    const std::vector<TierSpec> tiers = TiersOf(*config);
+    const std::vector<FollowedTier> tiers = TiersOf(*config);
     const World world{*config, tiers, plays, options.settings.days};
 
     ordered_json report;
@@ -98,7 +98,7 @@ std::optional<ordered_json> BuildReport(const EconomyOptions& options, std::stri
     report["seed"] = options.settings.seed;
     report["players"] = options.settings.players;
     report["days"] = options.settings.days;
-    const std::vector<TierSpec> candidateTiers = candidate ? TiersOf(*candidate) : std::vector<TierSpec>{};
+    const std::vector<FollowedTier> candidateTiers = candidate ? TiersOf(*candidate) : std::vector<FollowedTier>{};
     for (const PlayerProfile& profile : profiles->profiles) {
         const std::vector<PlayerResult> players = SimulatePlayers(world, profile, options.settings);
         const ordered_json baseline = Summarize(world, profile, options.settings, players);

@@ -342,7 +342,7 @@ private:
         std::string currency;
         double balance = 0;
         for (std::size_t t = 0; t < _runs.size(); ++t) {
-            const TierSpec& tier = _world.tiers[t];
+            const FollowedTier& tier = _world.tiers[t];
             if (tier.allBalance) continue;
             // Tiers come grouped by currency: one balance read per currency.
             if (tier.currency != currency) {
@@ -395,7 +395,7 @@ private:
     }
 
     void request(std::size_t t, double value) {
-        const TierSpec& tier = _world.tiers[t];
+        const FollowedTier& tier = _world.tiers[t];
         // The reference server accepts; the module deducts the value under the request's review id.
         _keeper->DeductAcceptedReview(std::string("r").append(std::to_string(++_requests)), tier.currency, value);
         TierOutcome& outcome = _result.tiers[t];
@@ -416,7 +416,7 @@ private:
     bool payPalPageOpen() {
         if (_payPalDirect) return true;
         const auto first = std::find_if(_world.tiers.begin(), _world.tiers.end(),
-                                        [](const TierSpec& s) { return s.currency == kPayPal && !s.allBalance; });
+                                        [](const FollowedTier& s) { return s.currency == kPayPal && !s.allBalance; });
         const double balance = cash(kPayPal);
         if (first != _world.tiers.end() && balance > 0 && first->value > 0 && balance >= first->value) {
             _payPalDirect = true;
@@ -447,7 +447,7 @@ private:
                 _allBalanceArmed = 2;
                 const double balance = cash(kPayPal);
                 const auto all = std::find_if(_world.tiers.begin(), _world.tiers.end(),
-                                              [](const TierSpec& s) { return s.allBalance; });
+                                              [](const FollowedTier& s) { return s.allBalance; });
                 if (balance > 0 && all != _world.tiers.end()) {
                     request(static_cast<std::size_t>(all - _world.tiers.begin()), balance);
                     busy = true;
@@ -456,7 +456,7 @@ private:
             if (busy) continue;
             // The player asks for the lowest listed tier in reach once the delay is over.
             for (std::size_t t = 0; t < _runs.size(); ++t) {
-                const TierSpec& tier = _world.tiers[t];
+                const FollowedTier& tier = _world.tiers[t];
                 if (tier.currency != currency || tier.allBalance || !tier.redeemFlow) continue;
                 const TierRun& run = _runs[t];
                 if (run.phase != Phase::Idle || !run.inReach) continue;

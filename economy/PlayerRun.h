@@ -13,7 +13,7 @@ namespace economy {
 
 struct World {
     const QivNS::QivConfig& config;
-    const std::vector<TierSpec>& tiers;
+    const std::vector<FollowedTier>& tiers;
     const LevelPlays& plays;
     int days = 30;
 };

@@ -101,15 +101,15 @@ ordered_json Summarize(const World& world, const PlayerProfile& profile, const S
 
     ordered_json tiers = ordered_json::array();
     for (std::size_t t = 0; t < world.tiers.size(); ++t) {
-        const TierSpec& spec = world.tiers[t];
+        const FollowedTier& followed = world.tiers[t];
         ordered_json tier;
-        tier["currency"] = spec.currency;
-        tier["tier"] = spec.index;
-        tier["name"] = spec.name;
-        tier["value"] = Rounded(spec.value);
-        tier["phase_one_videos"] = spec.phaseOneVideos;
-        tier["reach"] = spec.allBalance ? ordered_json(nullptr) : stage(players, t, &TierOutcome::reach);
-        if (spec.redeemFlow) {
+        tier["currency"] = followed.currency;
+        tier["tier"] = followed.index;
+        tier["name"] = followed.name;
+        tier["value"] = Rounded(followed.value);
+        tier["phase_one_videos"] = followed.phaseOneVideos;
+        tier["reach"] = followed.allBalance ? ordered_json(nullptr) : stage(players, t, &TierOutcome::reach);
+        if (followed.redeemFlow) {
             tier["request"] = stage(players, t, &TierOutcome::request);
             tier["redeemed"] = stage(players, t, &TierOutcome::redeem);
             tier["requests_per_1000_players"] =
@@ -119,7 +119,7 @@ ordered_json Summarize(const World& world, const PlayerProfile& profile, const S
             tier["redeemed_value_per_1000_players"] =
                 perPlayer(players, [t](const PlayerResult& p) { return p.tiers[t].redeemedValue; }, perThousand);
         }
-        if (!spec.allBalance) tier["reach_share_by_day"] = cumulative(players, t, settings.days);
+        if (!followed.allBalance) tier["reach_share_by_day"] = cumulative(players, t, settings.days);
         tiers.push_back(std::move(tier));
     }
     out["tiers"] = std::move(tiers);
@@ -222,9 +222,9 @@ ordered_json PairedDifference(const World& aWorld, const std::vector<PlayerResul
             paired(a, b, [c, days](const PlayerResult& p) { return payout(p, c, days); }, 1000);
     ordered_json tiers = ordered_json::array();
     for (std::size_t t = 0; t < aWorld.tiers.size(); ++t) {
-        const TierSpec& spec = aWorld.tiers[t];
-        const auto match = std::find_if(bWorld.tiers.begin(), bWorld.tiers.end(), [&](const TierSpec& other) {
-            return other.currency == spec.currency && other.index == spec.index;
+        const FollowedTier& followed = aWorld.tiers[t];
+        const auto match = std::find_if(bWorld.tiers.begin(), bWorld.tiers.end(), [&](const FollowedTier& other) {
+            return other.currency == followed.currency && other.index == followed.index;
         });
         if (match == bWorld.tiers.end()) continue;  // a tier the candidate does not have
         const auto u = static_cast<std::size_t>(match - bWorld.tiers.begin());

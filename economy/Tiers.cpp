@@ -31,8 +31,8 @@ const std::vector<std::string>& CashCurrencies() {
     return names;
 }
 
-std::vector<TierSpec> TiersOf(const QivNS::QivConfig& config) {
-    std::vector<TierSpec> tiers;
+std::vector<FollowedTier> TiersOf(const QivNS::QivConfig& config) {
+    std::vector<FollowedTier> tiers;
     for (const auto& currency : config.currencyMap) {
         const bool page = std::find(CashCurrencies().begin(), CashCurrencies().end(), currency.currency) !=
                           CashCurrencies().end();

@@ -8,7 +8,8 @@
 
 namespace economy {
 
-struct TierSpec {
+// A tier the simulation follows for every player: its place on its page, its value and its video phases.
+struct FollowedTier {
     std::string currency;
     int index = 0;            // tier index; the all-balance tier's is the pages' own number for it
     std::string name;
@@ -20,7 +21,7 @@ struct TierSpec {
 
 // Cash tiers of the PayPal, Amazon and BTC pages (as many as a page lists), the PayPal all-balance tier, and
 // the prize items of every other currency (followed to reaching their value only).
-std::vector<TierSpec> TiersOf(const QivNS::QivConfig& config);
+std::vector<FollowedTier> TiersOf(const QivNS::QivConfig& config);
 
 // The currencies whose balance and payout the reports follow day by day.
 const std::vector<std::string>& CashCurrencies();
