@@ -102,10 +102,7 @@ TEST_F(HeldDiamondRedeem, AnOfferWhoseAnswerIsLostIsRedeemedOnceAndARefundMakesI
     ASSERT_EQ(requests.size(), 1u);
 
     std::string errors;
-    ASSERT_EQ(testing_support::RewardServerProcess::RunToExit({"--db", db, "--set-state", requests[0].reviewId, "rejected"},
-                                                             errors),
-              0)
-        << errors;
+    ASSERT_EQ(testing_support::RewardServerProcess::SetState(db, requests[0].reviewId, "rejected", errors), 0) << errors;
     QivNS::QivSdk::instance->settlement().Settle();  // as the next start would
     ASSERT_TRUE(waitFor([&] { return offer(0)["stage"] == 2; }));
     EXPECT_DOUBLE_EQ(run("cash Diamond")["balance"].get<double>(), 5);

@@ -136,10 +136,7 @@ TEST_F(HeldPhoneOrder, AnOrderWhoseAnswerIsLostStartsItsDeliveryOnceAndARefundSt
     ASSERT_EQ(requests.size(), 1u);
 
     std::string errors;
-    ASSERT_EQ(testing_support::RewardServerProcess::RunToExit({"--db", db, "--set-state", requests[0].reviewId, "rejected"},
-                                                             errors),
-              0)
-        << errors;
+    ASSERT_EQ(testing_support::RewardServerProcess::SetState(db, requests[0].reviewId, "rejected", errors), 0) << errors;
     QivNS::QivSdk::instance->settlement().Settle();  // as the next start would
     ASSERT_TRUE(waitFor([this] { return !run("phone")["ordered"].get<bool>(); }));
     EXPECT_DOUBLE_EQ(cash("iPhone12"), 3);

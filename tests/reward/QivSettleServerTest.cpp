@@ -145,11 +145,11 @@ TEST(QivSettle, RejectedAndExpiredRequestsAreRefundedOnceAcrossRestarts) {
         run.prefs.flush();
     }
     std::string errors;
-    EXPECT_EQ(RewardServerProcess::RunToExit({"--db", db, "--set-state", first.reviewId, "rejected"}, errors), 0)
+    EXPECT_EQ(RewardServerProcess::SetState(db, first.reviewId, "rejected", errors), 0)
         << errors;
-    EXPECT_EQ(RewardServerProcess::RunToExit({"--db", db, "--set-state", second.reviewId, "expired"}, errors), 0)
+    EXPECT_EQ(RewardServerProcess::SetState(db, second.reviewId, "expired", errors), 0)
         << errors;
-    EXPECT_EQ(RewardServerProcess::RunToExit({"--db", db, "--set-state", "R-none", "rejected"}, errors), 1);
+    EXPECT_EQ(RewardServerProcess::SetState(db, "R-none", "rejected", errors), 1);
 
     for (int start = 0; start < 2; ++start) {
         QivAppRun restart{device.folder, server.host()};

@@ -23,6 +23,11 @@ public:
 
     // Runs the server executable with exactly these arguments; returns its exit code and standard error.
     static int RunToExit(const std::vector<std::string>& args, std::string& standardError);
+    // The operator's repair: sets a request of the ledger in `db` to `state`, as `--set-state` does.
+    static int SetState(const std::string& db, const std::string& reviewId, const std::string& state,
+                        std::string& standardError) {
+        return RunToExit({"--db", db, "--set-state", reviewId, state}, standardError);
+    }
 
 private:
     pid_t _pid = -1;
