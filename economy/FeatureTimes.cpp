@@ -8,9 +8,9 @@
 namespace economy {
 namespace {
 
-constexpr auto kAwait = static_cast<std::int64_t>(Voltrel::CashOut::CashOutChestBtn::kAwaitTime);
-constexpr auto kSustain = static_cast<std::int64_t>(Voltrel::CashOut::CashOutChestBtn::kSustainTime);
-constexpr std::int64_t kReturn = Voltrel::CashOut::CashOutReturningBtn::kReturnSeconds;
+constexpr auto kAwait = static_cast<std::int64_t>(Voltrel::Engagement::CashOutChestBtn::kAwaitTime);
+constexpr auto kSustain = static_cast<std::int64_t>(Voltrel::Engagement::CashOutChestBtn::kSustainTime);
+constexpr std::int64_t kReturn = Voltrel::Engagement::CashOutReturningBtn::kReturnSeconds;
 constexpr auto kRest = static_cast<std::int64_t>(Voltrel::CashOut::CurrencyFlyCash::kRestSeconds);
 
 }  // namespace

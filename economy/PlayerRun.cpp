@@ -224,7 +224,7 @@ private:
     }
 
     void awardRain() {
-        using Voltrel::CashOut::CashOutAwardRainView;
+        using Voltrel::Engagement::CashOutAwardRainView;
         const int coins = static_cast<int>(std::lround(CashOutAwardRainView::kRainBudget / CashOutAwardRainView::kBudgetPerCoin));
         int tapped = 0;
         for (int c = 0; c < coins; ++c) tapped += _random.unit() < _profile.rainCoinTapShare ? 1 : 0;

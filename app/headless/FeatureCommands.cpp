@@ -16,7 +16,7 @@ namespace {
 
 using json = nlohmann::json;
 using namespace Voltrel::CashOut;
-using Voltrel::Engagement::EngagementKeys;
+using namespace Voltrel::Engagement;
 
 template <class T>
 T* onPanel(const engine::Ref<engine::SceneObject>& panel) {

@@ -14,9 +14,11 @@
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
-using Engagement::EngagementKeys;
+using CashOut::CashOutInstance;
+using CashOut::CashOutCurrency;
+using CashOut::CashOutManager;
 
 namespace {
 
@@ -121,4 +123,4 @@ void CashOutChestBtn::Finish() {
     if (_next == 0) wait();
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

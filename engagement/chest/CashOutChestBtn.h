@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutChestBtn : public CashOutBtn {
 public:
@@ -42,4 +42,4 @@ private:
     engine::TimerId _next = 0;
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

@@ -6,12 +6,12 @@
 #include "engagement/common/CashOutReturningBtn.h"
 #include "engagement/common/EngagementMessages.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutReasureChestBtn : public CashOutReturningBtn {
 public:
     CashOutReasureChestBtn()
-        : CashOutReturningBtn(CashOutInfo::ReasureChestsAnim, EngagementMessages::ReasureChestSetStartTime) {}
+        : CashOutReturningBtn(CashOut::CashOutInfo::ReasureChestsAnim, EngagementMessages::ReasureChestSetStartTime) {}
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

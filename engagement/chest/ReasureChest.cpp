@@ -13,7 +13,11 @@
 #include "services/ui/CATool.h"
 #include "services/ui/TipsView.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
+
+using CashOut::CashOutCurrency;
+using CashOut::CashOutInfo;
+using CashOut::sendMessage;
 
 std::string ReasureChest::EventOf(CurrencyState state) {
     switch (state) {
@@ -108,4 +112,4 @@ void ReasureChest::showClose() {
     if (auto* games = object().componentInParent<ReasureChestMrg>()) games->ShowClose();
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

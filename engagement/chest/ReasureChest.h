@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "reward/rules/CanShowResult.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 enum class CurrencyType : int { USD = 0, Amazon = 1 };
 enum class CurrencyState : int { BoxPP1 = 0, BoxPP2 = 1, BoxAM1 = 2, BoxAM2 = 3 };
@@ -54,4 +54,4 @@ private:
     bool _paid = false;    // picked in this showing
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

@@ -8,7 +8,9 @@
 #include "services/audio/MusicUtil.h"
 #include "services/ui/Tool.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
+
+using CashOut::sendMessage;
 
 void ReasureChestMrg::onCreate() {
     if (_closeBtn)
@@ -89,4 +91,4 @@ void ReasureChestMrg::ReasureChestsAnim(engine::Vec3 pos) {
     ChestSettled();
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

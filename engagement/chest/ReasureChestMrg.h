@@ -10,7 +10,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class ReasureChest;
 
@@ -34,4 +34,4 @@ private:
     void Close();
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

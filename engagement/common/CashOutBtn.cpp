@@ -8,7 +8,10 @@
 #include "services/audio/MusicUtil.h"
 #include "services/messaging/MessageCenter.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
+
+using CashOut::CashOutManager;
+using CashOut::CashOutInfo;
 
 void CashOutBtn::onStart() {
     if (auto* button = object().component<engine::Button>())
@@ -32,4 +35,4 @@ void CashOutBtn::IsCashOutBool(const MessageEntity*) { object().setActive(CashOu
 
 void CashOutBtn::OnClick() { ToolUtil::MusicUtil::Instance().PlayEffectMusic("DL_Btn"); }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 #include "services/messaging/MessageEntity.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutBtn : public engine::Component {
 public:
@@ -24,4 +24,4 @@ private:
     bool _listening = false;
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

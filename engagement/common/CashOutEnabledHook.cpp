@@ -6,7 +6,10 @@
 #include "cashout/TimestampNetwork.h"
 #include "services/messaging/MessageCenter.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
+
+using CashOut::CashOutManager;
+using CashOut::CashOutInfo;
 
 void CashOutEnabledHook::onCreate() {
     MessageCenter::AddMsgListener(CashOutInfo::IsCashOutBool,
@@ -39,4 +42,4 @@ void CashOutEnabledHook::IsCashOutBool(const MessageEntity*) {
     });
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

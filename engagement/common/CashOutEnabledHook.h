@@ -8,7 +8,7 @@
 #include "engine/scene/Component.h"
 #include "services/messaging/MessageEntity.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutEnabledHook : public engine::Component {
 public:
@@ -28,4 +28,4 @@ private:
     double _waited = 0;
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

@@ -8,7 +8,10 @@
 #include "engine/scene/SceneObject.h"
 #include "services/messaging/MessageCenter.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
+
+using CashOut::CashOutManager;
+using CashOut::sendMessage;
 
 void CashOutReturningBtn::OnStarted() {
     _scale = object().localScale().x;
@@ -71,4 +74,4 @@ void CashOutReturningBtn::OnClick() {
     sendMessage(_openMessage);
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

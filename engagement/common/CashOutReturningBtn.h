@@ -7,7 +7,7 @@
 #include "engagement/common/CashOutBtn.h"
 #include "engine/core/Scheduler.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutReturningBtn : public CashOutBtn {
 public:
@@ -40,4 +40,4 @@ private:
     bool _listening = false;
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

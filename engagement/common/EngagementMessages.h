@@ -3,11 +3,11 @@
 
 #include <string_view>
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 struct EngagementMessages {
     // The treasure-chest panel closed; its feature button comes back a while later.
     static constexpr std::string_view ReasureChestSetStartTime = "ReasureChestSetStartTime";
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

@@ -3,7 +3,7 @@
 
 #include "engine/tween/Tweens.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 void Wobble(engine::SceneObject& target, float restingScale, std::function<void()> done) {
     constexpr double kStep = 0.1;
@@ -20,4 +20,4 @@ void Wobble(engine::SceneObject& target, float restingScale, std::function<void(
     swell.boundTo(target).asDecoration();
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

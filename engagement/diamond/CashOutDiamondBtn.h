@@ -5,14 +5,14 @@
 #include "cashout/MessageArgs.h"
 #include "engagement/common/CashOutBtn.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutDiamondBtn : public CashOutBtn {
 public:
     void OnClick() override {
         CashOutBtn::OnClick();
-        sendMessage(CashOutInfo::OpenDiamondView);
+        CashOut::sendMessage(CashOut::CashOutInfo::OpenDiamondView);
     }
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

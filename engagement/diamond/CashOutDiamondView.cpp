@@ -17,9 +17,12 @@
 #include "services/localization/LanguageMgr.h"
 #include "services/ui/TipsView.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
-using Engagement::EngagementKeys;
+using CashOut::CashOutInstance;
+using CashOut::PreferenceKey;
+using CashOut::RedeemRequests;
+namespace RedeemTexts = CashOut::RedeemTexts;
 
 namespace {
 
@@ -249,4 +252,4 @@ void CashOutDiamondView::CloseOffer(int offer) {
     if (const auto& button = _redeemBtn[static_cast<size_t>(offer)]) button->setInteractable(false);
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

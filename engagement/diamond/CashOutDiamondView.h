@@ -18,8 +18,10 @@
 #include "services/ui/UITemplate.h"
 
 namespace Voltrel::CashOut {
-
 class CurrencyCashView;
+}
+
+namespace Voltrel::Engagement {
 
 class CashOutDiamondView : public ToolUtil::UITemplate {
 public:
@@ -27,7 +29,7 @@ public:
     static constexpr const char* kTag = "diamond";
     enum Stage { FirstTarget = 0, SecondTarget = 1, Redeemable = 2, Redeemed = 3 };
 
-    engine::Ref<CurrencyCashView> _currencyCashView;
+    engine::Ref<CashOut::CurrencyCashView> _currencyCashView;
     std::string _currencyType = "Diamond";
     std::vector<QivNS::QivItem> _prizeItemList;
     int _allCount = 2;
@@ -68,4 +70,4 @@ private:
     engine::Logger _log{"<Voltrel>  CashOutDiamondView"};
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

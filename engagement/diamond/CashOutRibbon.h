@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutRibbon : public engine::Component {
 public:
@@ -18,4 +18,4 @@ protected:
     }
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

@@ -23,9 +23,17 @@
 #include "services/price/BtcPriceRequest.h"
 #include "services/ui/TipsView.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
-using Engagement::EngagementKeys;
+using CashOut::CashOutInstance;
+using CashOut::CashOutCurrency;
+using CashOut::CashOutManager;
+using CashOut::CashOutInfo;
+using CashOut::CashOutSmallView;
+using CashOut::TempEmail;
+using CashOut::CashOutLinks;
+using CashOut::messageArg;
+using CashOut::sendMessage;
 
 namespace {
 
@@ -239,4 +247,4 @@ void CashOutAwardMarquee::MakeNotice() {
     invoke(random.range(1.0f, 3.5f), [this] { MakeNotice(); });
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

@@ -17,7 +17,7 @@
 #include "services/messaging/MessageEntity.h"
 #include "services/ui/UITemplate.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutAwardMarquee : public ToolUtil::UITemplate {
 public:
@@ -81,4 +81,4 @@ private:
     engine::Logger _log{"<Voltrel>  CashOutAwardMarquee"};
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

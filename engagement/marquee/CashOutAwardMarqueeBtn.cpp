@@ -12,9 +12,11 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
-using Engagement::EngagementKeys;
+using CashOut::CashOutManager;
+using CashOut::CashOutInfo;
+using CashOut::sendMessage;
 
 void CashOutAwardMarqueeBtn::IsCashOutBool(const MessageEntity*) {
     const bool over = engine().prefs().getInt(std::string(EngagementKeys::CashOutAwardMarqueeFinish)) == 1;
@@ -39,4 +41,4 @@ void CashOutAwardMarqueeBtn::OnClick() {
     sendMessage(CashOutInfo::OpenAwardMarqueeView);
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

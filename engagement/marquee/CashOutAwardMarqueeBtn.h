@@ -3,7 +3,7 @@
 
 #include "engagement/common/CashOutBtn.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutAwardMarqueeBtn : public CashOutBtn {
 public:
@@ -15,4 +15,4 @@ private:
     bool _wobbling = false;
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

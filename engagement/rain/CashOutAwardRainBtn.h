@@ -4,11 +4,11 @@
 #include "cashout/CashOutInfo.h"
 #include "engagement/common/CashOutReturningBtn.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutAwardRainBtn : public CashOutReturningBtn {
 public:
-    CashOutAwardRainBtn() : CashOutReturningBtn(CashOutInfo::OpenAwardRainView, CashOutInfo::CloseAwardRainView) {}
+    CashOutAwardRainBtn() : CashOutReturningBtn(CashOut::CashOutInfo::OpenAwardRainView, CashOut::CashOutInfo::CloseAwardRainView) {}
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

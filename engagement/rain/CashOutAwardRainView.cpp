@@ -15,7 +15,13 @@
 #include "services/audio/MusicUtil.h"
 #include "services/localization/LanguageMgr.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
+
+using CashOut::CashOutInstance;
+using CashOut::CashOutCurrency;
+using CashOut::CashOutInfo;
+using CashOut::CashOutSmallView;
+using CashOut::sendMessage;
 
 void RainCoin::OnTap() {
     if (!falling || !view || !view->raining()) return;
@@ -151,4 +157,4 @@ void CashOutAwardRainView::Finish() {
     CashOutInstance::Instance().OpenRecvieView(std::string(CashOutCurrency::Currency_Amazon), "RainBT");
 }
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

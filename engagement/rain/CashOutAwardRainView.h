@@ -13,7 +13,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Text.h"
 
-namespace Voltrel::CashOut {
+namespace Voltrel::Engagement {
 
 class CashOutAwardRainView;
 
@@ -63,4 +63,4 @@ private:
     int _coinsDropped = 0;
 };
 
-}  // namespace Voltrel::CashOut
+}  // namespace Voltrel::Engagement

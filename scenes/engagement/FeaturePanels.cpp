@@ -37,6 +37,7 @@ namespace scenes {
 namespace {
 
 using namespace Voltrel::CashOut;
+using namespace Voltrel::Engagement;
 
 
 std::string coin(int card) { return ToolUtil::LanguageMgr::GetImg("P" + std::to_string(card + 1) + "/Coin"); }

@@ -10,9 +10,9 @@
 #include "cashout/MessageArgs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "cashout/CashOutLinks.h"
-#include "tests/engagement/FeatureFixture.h"
+#include "tests/engagement/EngagementFixture.h"
 
-namespace featuretest {
+namespace engagementtest {
 namespace {
 
 using Voltrel::CashOut::CashOutInfo;
@@ -21,8 +21,9 @@ constexpr const char* kPanel = "//CashOutAwardMarquee";
 constexpr const char* kButton = "//CashOutAwardMarqueeBtn";
 constexpr int kDay = 86400;
 
-class AwardMarquee : public FeatureTest {
+class AwardMarquee : public EngagementTest {
 protected:
+    AwardMarquee() : EngagementTest(featureConfig()) {}
     std::string row(int i) { return "//CashOutAwardMarquee/_all/Tasks/_tasks" + std::to_string(i); }
     void progress(int kind, int times) {
         for (int i = 0; i < times; ++i) sendMessage(CashOutInfo::CashOutAwardMarqueeAddTarget, kind);
@@ -41,7 +42,7 @@ protected:
 
 TEST_F(AwardMarquee, ThreeDaysOfTasksFromPlayUnlockTheRewardWhichPaysOnce) {
     EXPECT_EQ(run("pref get CashOutAwardMarqueeDay")["type"], "string");  // started with cash-out
-    ASSERT_TRUE(shown(kButton));
+    ASSERT_TRUE(active(kButton));
 
     // Day 0: ten levels and six gifts; the video row is hidden, so no video is needed.
     winLevel();
@@ -50,9 +51,9 @@ TEST_F(AwardMarquee, ThreeDaysOfTasksFromPlayUnlockTheRewardWhichPaysOnce) {
     watchVideo();  // videos do not count on day 0
     EXPECT_EQ(pref("CashOutAwardMarqueeAD0"), 0);
     openPanel();
-    ASSERT_TRUE(shown(kPanel));
+    ASSERT_TRUE(active(kPanel));
     EXPECT_EQ(text(row(0) + "/Count"), "10/10");
-    EXPECT_FALSE(shown(row(2)));
+    EXPECT_FALSE(active(row(2)));
     EXPECT_EQ(pref("CashOutAwardMarqueeFinish0"), 1);
     tap("//CashOutAwardMarquee/_all/_withdrawBtn");
     EXPECT_FALSE(dialogOpen());  // not before all three days
@@ -67,9 +68,9 @@ TEST_F(AwardMarquee, ThreeDaysOfTasksFromPlayUnlockTheRewardWhichPaysOnce) {
     watchVideo();
     openPanel();
     EXPECT_EQ(text(row(0) + "/Count"), "20/20");
-    EXPECT_TRUE(shown(row(0) + "/Done/Check"));
+    EXPECT_TRUE(active(row(0) + "/Done/Check"));
     EXPECT_EQ(text(row(2) + "/Count"), "19/20");
-    EXPECT_FALSE(shown(row(2) + "/Done/Check"));
+    EXPECT_FALSE(active(row(2) + "/Done/Check"));
     EXPECT_EQ(pref("CashOutAwardMarqueeFinish1"), 0);
     watchVideo();
     EXPECT_EQ(pref("CashOutAwardMarqueeFinish1"), 1);
@@ -84,15 +85,15 @@ TEST_F(AwardMarquee, ThreeDaysOfTasksFromPlayUnlockTheRewardWhichPaysOnce) {
     EXPECT_EQ(pref("CashOutAwardMarqueeFinish2"), 1);
     run("clock advance " + std::to_string(3 * kDay));
     openPanel();
-    ASSERT_TRUE(shown(kPanel));
+    ASSERT_TRUE(active(kPanel));
     tap("//CashOutAwardMarquee/_all/_withdrawBtn");
     ASSERT_TRUE(dialogOpen());
     EXPECT_EQ(run("cashout")["receive"]["event"], "FixBTC3");
     collect();
     EXPECT_NEAR(cash("BTC"), 0.00002, 1e-12);
     EXPECT_EQ(pref("CashOutAwardMarqueeFinish"), 1);
-    EXPECT_FALSE(shown(kPanel));
-    EXPECT_FALSE(shown(kButton));
+    EXPECT_FALSE(active(kPanel));
+    EXPECT_FALSE(active(kButton));
     sendMessage(CashOutInfo::OpenAwardMarqueeView);
     frames(1);
     tap("//CashOutAwardMarquee/_all/_withdrawBtn");
@@ -119,12 +120,12 @@ TEST_F(AwardMarquee, AnUnfinishedChallengeEndsWhenOpenedOnTheFourthDay) {
     progress(0, 10);
     run("clock advance " + std::to_string(3 * kDay));
     openPanel();
-    EXPECT_FALSE(shown(kPanel));
+    EXPECT_FALSE(active(kPanel));
     EXPECT_EQ(pref("CashOutAwardMarqueeFinish"), 1);
-    EXPECT_FALSE(shown(kButton));
+    EXPECT_FALSE(active(kButton));
     // The end's bare "IsCashOutBool" leaves every other entry as cash-out has it: on.
-    EXPECT_TRUE(shown("//OpenSignView"));
-    EXPECT_TRUE(shown("//Day_btn"));
+    EXPECT_TRUE(active("//OpenSignView"));
+    EXPECT_TRUE(active("//Day_btn"));
     progress(0, 5);  // nothing counts any more
     EXPECT_EQ(pref("CashOutAwardMarquee_Level0"), 10);
 }
@@ -207,4 +208,4 @@ TEST_F(AwardMarquee, TheDollarValueComesFromThePriceServiceAndFailuresAreRetried
 }
 
 }  // namespace
-}  // namespace featuretest
+}  // namespace engagementtest

@@ -2,18 +2,19 @@
 // frame rate, and the final reward.
 #include "cashout/CashOutManager.h"
 #include "engagement/rain/CashOutAwardRainView.h"
-#include "tests/engagement/FeatureFixture.h"
+#include "tests/engagement/EngagementFixture.h"
 
-namespace featuretest {
+namespace engagementtest {
 namespace {
 
-using Voltrel::CashOut::CashOutAwardRainView;
+using Voltrel::Engagement::CashOutAwardRainView;
 using Voltrel::CashOut::CashOutManager;
 constexpr const char* kButton = "//CashOutAwardRainBtn";
 constexpr const char* kView = "//CashOutAwardRainView";
 
-class AwardRain : public FeatureTest {
+class AwardRain : public EngagementTest {
 protected:
+    AwardRain() : EngagementTest(featureConfig()) {}
     CashOutAwardRainView& view() {
         return *CashOutManager::instance()->_awardRainView->component<CashOutAwardRainView>();
     }
@@ -33,17 +34,17 @@ protected:
     }
     void startRain() {
         advance(60.1);
-        ASSERT_TRUE(shown(kButton));
+        ASSERT_TRUE(active(kButton));
         tap(kButton);
-        ASSERT_TRUE(shown(kView));
+        ASSERT_TRUE(active(kView));
     }
 };
 
 TEST_F(AwardRain, CountsDownThenRainsCoinsThatPayOnceEachAndEndsWithTheFinalReward) {
     advance(59);
-    EXPECT_FALSE(shown(kButton));
+    EXPECT_FALSE(active(kButton));
     startRain();
-    EXPECT_FALSE(shown(kButton));
+    EXPECT_FALSE(active(kButton));
     EXPECT_EQ(text(std::string(kView) + "/_reciprocal"), "3");
     advance(1);
     EXPECT_EQ(text(std::string(kView) + "/_reciprocal"), "2");
@@ -58,28 +59,28 @@ TEST_F(AwardRain, CountsDownThenRainsCoinsThatPayOnceEachAndEndsWithTheFinalRewa
     const std::string coin = coinOnScreen();
     ASSERT_FALSE(coin.empty());
     EXPECT_TRUE(tap(coin)["ok"]);
-    EXPECT_FALSE(shown(coin));  // back in the pool at once
+    EXPECT_FALSE(active(coin));  // back in the pool at once
     run("tap " + coin);         // the second tap of a double tap finds nothing to pay
     advance(4);
     EXPECT_NEAR(cash("Amazon"), 0.25, 1e-9);
 
     advance(9);  // the rain has ended and its last coins have fallen
-    EXPECT_FALSE(shown(kView));
+    EXPECT_FALSE(active(kView));
     EXPECT_NEAR(view().coinsDropped(), 60, 2);
     ASSERT_TRUE(dialogOpen());
     EXPECT_EQ(run("cashout")["receive"]["event"], "RainBT");
     collect();
     EXPECT_NEAR(cash("Amazon"), 0.5, 1e-9);
     advance(50);  // the view closed about 14 s after the tap
-    EXPECT_FALSE(shown(kButton));
+    EXPECT_FALSE(active(kButton));
     advance(4);
-    EXPECT_TRUE(shown(kButton));
+    EXPECT_TRUE(active(kButton));
 }
 
 TEST_F(AwardRain, TheRainIsTheSameAtAHundredAndTwentyFramesASecond) {
     startRain();
     for (int i = 0; i < 120 * 20; ++i) engine.tick(1.0 / 120);
-    EXPECT_FALSE(shown(kView));
+    EXPECT_FALSE(active(kView));
     EXPECT_NEAR(view().coinsDropped(), 60, 2);
 }
 
@@ -97,4 +98,4 @@ TEST_F(AwardRain, CoinsStillFallingWhenTheViewGoesPayNothing) {
 }
 
 }  // namespace
-}  // namespace featuretest
+}  // namespace engagementtest

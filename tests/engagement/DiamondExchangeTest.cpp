@@ -9,9 +9,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "reward/sdk/QivApi.h"
 #include "reward/sdk/QivSdk.h"
-#include "tests/engagement/FeatureFixture.h"
+#include "tests/engagement/EngagementFixture.h"
 
-namespace featuretest {
+namespace engagementtest {
 namespace {
 
 using Voltrel::CashOut::CashOutInstance;
@@ -19,16 +19,18 @@ constexpr const char* kPanel = "//CashOutDiamondView";
 constexpr const char* kForm = "//DiamondCashView";
 constexpr int kDay = 86400;
 
-class DiamondExchange : public FeatureTest {
+class DiamondExchange : public EngagementTest {
 protected:
-    using FeatureTest::FeatureTest;
+    explicit DiamondExchange(const std::string& config = featureConfig(), std::vector<std::string> serverArgs = {},
+                             double postTimeout = 15)
+        : EngagementTest(config, std::move(serverArgs), postTimeout) {}
     nlohmann::json offer(int i) { return run("features")["diamonds"][static_cast<size_t>(i)]; }
     std::string redeem(int i) { return "//CashOutDiamondView/_all/Offer" + std::to_string(i) + "/_redeemBtn" + std::to_string(i); }
     void win(int diamonds) { CashOutInstance::Instance().AddDamondCount(diamonds); }
     void openPanel() {
         tap("//CashOutDiamondBtn");
         frames(1);
-        ASSERT_TRUE(shown(kPanel));
+        ASSERT_TRUE(active(kPanel));
     }
     // Enters the account details and saves; the reward server's answer comes back over loopback.
     void fillAndSave(int i) {
@@ -55,7 +57,7 @@ TEST_F(DiamondExchange, BothOffersReachTheirStagesWithinTheirWindowsAndAreRedeem
     openPanel();
     EXPECT_EQ(text("//CashOutDiamondView/_all/Offer0/_targetText0"), "45/200");
     tap(redeem(0));
-    EXPECT_FALSE(shown(kForm));  // "Have not reach the goal yet."
+    EXPECT_FALSE(active(kForm));  // "Have not reach the goal yet."
 
     win(155);
     EXPECT_EQ(offer(0)["stage"], 2);
@@ -65,7 +67,7 @@ TEST_F(DiamondExchange, BothOffersReachTheirStagesWithinTheirWindowsAndAreRedeem
     EXPECT_EQ(offer(0)["stage"], 2);
 
     tap(redeem(0));
-    ASSERT_TRUE(shown(kForm));
+    ASSERT_TRUE(active(kForm));
     EXPECT_EQ(run("cashout")["formCount"], 1);
     EXPECT_EQ(offer(0)["stage"], 2);  // nothing closes before the server answers
     fillAndSave(0);
@@ -94,7 +96,7 @@ TEST_F(HeldDiamondRedeem, AnOfferWhoseAnswerIsLostIsRedeemedOnceAndARefundMakesI
     engine.prefs().setInt("CashOutDiamondState0", 2);
     openPanel();
     tap(redeem(0));
-    ASSERT_TRUE(shown(kForm));
+    ASSERT_TRUE(active(kForm));
     fillAndSave(0);  // the answer is lost; the settle path finds the request accepted
     EXPECT_EQ(offer(0)["stage"], 3);
     EXPECT_DOUBLE_EQ(run("cash Diamond")["balance"].get<double>(), 4);
@@ -125,4 +127,4 @@ TEST_F(DiamondExchange, AWindowThatRunsOutStartsItsOfferOverAndAClockSetBackGran
 }
 
 }  // namespace
-}  // namespace featuretest
+}  // namespace engagementtest

@@ -2,9 +2,9 @@
 // reward each collected chest pays.
 #include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
-#include "tests/engagement/FeatureFixture.h"
+#include "tests/engagement/EngagementFixture.h"
 
-namespace featuretest {
+namespace engagementtest {
 namespace {
 
 using Voltrel::CashOut::CashOutInfo;
@@ -12,24 +12,27 @@ using Voltrel::CashOut::sendMessage;
 constexpr const char* kChest = "//CashOutChestBtn";
 constexpr const char* kCountDown = "//CashOutChestBtn/_countDownText";
 
-class GiftChest : public FeatureTest {};
+class GiftChest : public EngagementTest {
+protected:
+    GiftChest() : EngagementTest(featureConfig()) {}
+};
 
 TEST_F(GiftChest, IsOfferedAfterThirtySecondsForTwentyCountedSecondsThenWaitsAgain) {
     advance(29.5);
-    EXPECT_FALSE(shown(kChest));
+    EXPECT_FALSE(active(kChest));
     advance(0.6);
-    ASSERT_TRUE(shown(kChest));
+    ASSERT_TRUE(active(kChest));
     EXPECT_EQ(text(kCountDown), "20s");
     advance(1);
     EXPECT_EQ(text(kCountDown), "20s");  // the first tick shows the full time, then counts
     advance(1);
     EXPECT_EQ(text(kCountDown), "19s");
     advance(18.1);
-    EXPECT_FALSE(shown(kChest));
+    EXPECT_FALSE(active(kChest));
     advance(29.5);
-    EXPECT_FALSE(shown(kChest));
+    EXPECT_FALSE(active(kChest));
     advance(1);
-    EXPECT_TRUE(shown(kChest));
+    EXPECT_TRUE(active(kChest));
 }
 
 TEST_F(GiftChest, ItsClockStandsStillWhileAFormIsOpenOrAVideoPlays) {
@@ -38,7 +41,7 @@ TEST_F(GiftChest, ItsClockStandsStillWhileAFormIsOpenOrAVideoPlays) {
     sendMessage(CashOutInfo::CashOutFormCount, true);
     advance(60);
     EXPECT_EQ(text(kCountDown), before);
-    EXPECT_TRUE(shown(kChest));
+    EXPECT_TRUE(active(kChest));
     sendMessage(CashOutInfo::CashOutFormCount, false);
     advance(1);
     EXPECT_NE(text(kCountDown), before);
@@ -63,8 +66,8 @@ TEST_F(GiftChest, TheFirstChestIsFreeAndLaterOnesPayInTurnAfterAVideo) {
     for (const auto& chest : chests) {
         SCOPED_TRACE(std::string(chest.currency) + " " + chest.video);
         advance(31);  // at most 30 s until the next offer
-        if (!shown(kChest)) advance(20);
-        ASSERT_TRUE(shown(kChest));
+        if (!active(kChest)) advance(20);
+        ASSERT_TRUE(active(kChest));
         const double before = cash(chest.currency);
         if (*chest.video) run(std::string("ads next ") + chest.video);
         tap(kChest);
@@ -72,10 +75,10 @@ TEST_F(GiftChest, TheFirstChestIsFreeAndLaterOnesPayInTurnAfterAVideo) {
         if (dialogOpen()) collect();
         EXPECT_NEAR(cash(chest.currency), before + chest.paid, 1e-9);
         EXPECT_EQ(pref("CashOutChestCount"), chest.nextCount);
-        if (chest.paid > 0) EXPECT_FALSE(shown(kChest));
+        if (chest.paid > 0) EXPECT_FALSE(active(kChest));
         else advance(20);  // let the unpaid offer run out
     }
 }
 
 }  // namespace
-}  // namespace featuretest
+}  // namespace engagementtest

@@ -112,7 +112,7 @@ TEST_F(PhonePrize, VideosKeepCountingAfterTheCountDownEnds) { orderAndDeliver(tr
 // The server's ledger in a file, and every accepted answer held back past the module's 1 s wait.
 class HeldPhoneOrder : public EngagementTest {
 protected:
-    HeldPhoneOrder() : EngagementTest(1, {"--db", db, "--hold-submit", "2500"}, 1.0) {}
+    HeldPhoneOrder() : EngagementTest(engagementConfig(), {"--db", db, "--hold-submit", "2500"}, 1.0) {}
     ~HeldPhoneOrder() override { std::filesystem::remove(db); }
     inline static const std::string db = (std::filesystem::temp_directory_path() /
                                           ("phone_ledger_" + std::to_string(::getpid()) + ".db")).string();

@@ -103,14 +103,14 @@ TEST_F(SignIn, OnlineTimeMakesAnAmazonRewardClaimableEveryFiveMinutes) {
     advance(12);
     ASSERT_TRUE(active(claim));
     tap(claim);
-    collect("_AmazonReceive");
+    collect();
     EXPECT_NEAR(cash("Amazon"), 0.25, 1e-9);
     EXPECT_EQ(pref("AMClaimIndex"), 1);
     EXPECT_FALSE(active(claim));  // the next one is due at 10 minutes
     advance(300);
     ASSERT_TRUE(active(claim));
     tap(claim);
-    collect("_AmazonReceive");
+    collect();
     EXPECT_EQ(pref("AMClaimIndex"), 2);
     EXPECT_NEAR(cash("Amazon"), 0.5, 1e-9);
 }
