@@ -8,6 +8,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "services/audio/MusicUtil.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::Ad {
@@ -80,7 +81,7 @@ void CAd::AskForReviewNow() {
         _log.line(" AskForReviewNow: no rating panel to show; the prompt waits for a later level");
         return;
     }
-    if (takeReviewTurn()) MessageCenter::DispatchMessage("OpenEvaluation");
+    if (takeReviewTurn()) MessageCenter::DispatchMessage(CashOutInfo::OpenEvaluation);
 }
 
 void CAd::AskForReviewNowDeful() {

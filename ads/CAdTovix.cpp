@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/ui/RandomX.h"
 #include "services/ui/WaitToDoSomething.h"
@@ -103,7 +104,7 @@ void CAdTovix::GetAttribution(const platform::AttributionRecord& record) {
 void CAdTovix::OpenPrizeSuccess(const QivNS::QivConfig&) {
     log(" OpenPrizeSuccess: the reward module is open");
     log(" OpenPrizeSuccess: opening cash-out");
-    MessageCenter::DispatchMessage("OpenCashOutView");
+    MessageCenter::DispatchMessage(CashOutInfo::OpenCashOutView);
 }
 
 void CAdTovix::OpenPrizeFail(const std::string& msg) {

@@ -3,6 +3,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/ui/Tool.h"
 
@@ -34,8 +35,8 @@ void RewardedVideoHook::Run() {
     QivNS::QivApi::IncShowAdNumber();
     if (!CashOutBool()) return;
     for (const std::string& name : ToolUtil::Tool::GetStringArray("CashShowADKeys")) QivNS::QivApi::AddInt(name, 1);
-    MessageCenter::DispatchMessage("AddOrderDeliveryShowAD");
-    MessageCenter::DispatchMessage("IsTimeType");
+    MessageCenter::DispatchMessage(CashOutInfo::AddOrderDeliveryShowAD);
+    MessageCenter::DispatchMessage(CashOutInfo::IsTimeType);
     // Copied: the step may install another hook while it runs.
     const CashOutStep step = installed()->currencyIsUnlocking;
     if (step) step();

@@ -18,6 +18,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/ui/CATool.h"
 #include "services/ui/TipsView.h"
@@ -374,7 +375,7 @@ void PanelButtons::Gift_Btn(engine::Image& boxImage) {
         break;
     }
     const Voltrel::MessageEntity giftOpened{std::nullopt, {std::any(3)}};
-    Voltrel::MessageCenter::DispatchMessage("CashOutAwardMarqueeAddTarget", &giftOpened);
+    Voltrel::MessageCenter::DispatchMessage(Voltrel::CashOutInfo::CashOutAwardMarqueeAddTarget, &giftOpened);
     KeyCount -= 1;
     prefs.setInt("KeyCount", KeyCount);
     if ((opened + 1) % kOpeningsPerBoard == 0) invoke(1.0, [this] { ClearData(); });
@@ -463,7 +464,7 @@ void PanelButtons::leaveMode1Level() {
 // A level won in either mode counts for the award marquee's level task.
 void PanelButtons::countLevelPassed() {
     const Voltrel::MessageEntity levelPassed{std::nullopt, {std::any(0)}};
-    Voltrel::MessageCenter::DispatchMessage("CashOutAwardMarqueeAddTarget", &levelPassed);
+    Voltrel::MessageCenter::DispatchMessage(Voltrel::CashOutInfo::CashOutAwardMarqueeAddTarget, &levelPassed);
 }
 
 void PanelButtons::NextSceneButton() {

@@ -1,8 +1,8 @@
 // "CashOutFormCount" [true] when the form shows, [false] when it hides.
 #include "cashout/CashOutFormCount.h"
 
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace Voltrel::CashOut {
 

@@ -1,13 +1,13 @@
 // The receive flow's entry and end, and what a paid rewarded video advances in the cash-out layer.
 #include "cashout/CashOutInstance.h"
 
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/wallet/NewCurrencyTypeView.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace Voltrel::CashOut {
 

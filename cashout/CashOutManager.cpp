@@ -4,7 +4,6 @@
 #include "ads/CAd.h"
 #include "ads/RewardedVideoHook.h"
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
@@ -15,14 +14,13 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/ui/Tool.h"
 
 namespace Voltrel::CashOut {
 
 namespace {
-
-using Handler = void (CashOutManager::*)(const MessageEntity*);
 
 std::chrono::sys_days calendarDay(engine::LocalTime time) { return std::chrono::floor<std::chrono::days>(time); }
 
@@ -37,7 +35,7 @@ void CashOutManager::onCreate() {
     _instance = this;
     CashOutInstance::Adopt(object().component<CashOutInstance>());
     engine().keepAcrossScenes(object());
-    registerAll(true);
+    listen();
     Voltrel::Ad::RewardedVideoHook::Install([] { return CashOutBool; },
                                             [] { CashOutInstance::Instance().CurrencyIsUnlocking(); });
     // Reads the manager afresh each time, so it answers false once the manager is gone.
@@ -53,8 +51,8 @@ void CashOutManager::onStart() {
 }
 
 void CashOutManager::onDestroy() {
-    if (!_registered) return;
-    registerAll(false);
+    if (_messages.empty()) return;
+    _messages.clear();
     Voltrel::Ad::RewardedVideoHook::Uninstall();
     // The run is over for this manager: the next engine starts with cash-out off.
     CashOutManagerBool = false;
@@ -65,8 +63,8 @@ void CashOutManager::onDestroy() {
     _instance.reset();
 }
 
-void CashOutManager::registerAll(bool add) {
-    const std::pair<std::string_view, Handler> handlers[] = {
+void CashOutManager::listen() {
+    _messages.listen(*this, {
         {CashOutInfo::OpenCashOutView, &CashOutManager::OnOpenCashOutView},
         {CashOutInfo::OpenAmazonView, &CashOutManager::OnOpenAmazonView},
         {CashOutInfo::OpenPaypalView, &CashOutManager::OnOpenPaypalView},
@@ -80,12 +78,7 @@ void CashOutManager::registerAll(bool add) {
         {CashOutInfo::OpenBTCView, &CashOutManager::OnOpenBTCView},
         {CashOutInfo::OpenAwardMarqueeView, &CashOutManager::OnOpenAwardMarqueeView},
         {CashOutInfo::OpenEvaluation, &CashOutManager::OnOpenEvaluation},
-    };
-    for (const auto& [name, handler] : handlers) {
-        if (add) MessageCenter::AddMsgListener(name, DelMessageDelivery(*this, handler));
-        else MessageCenter::RemoveMsgListener(name, DelMessageDelivery(*this, handler));
-    }
-    _registered = add;
+    });
 }
 
 void CashOutManager::EnableCashOut() {

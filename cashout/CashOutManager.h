@@ -13,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "reward/rules/CanShowResult.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace Voltrel::CashOut {
 
@@ -73,12 +74,12 @@ private:
     void OnOpenBTCView(const MessageEntity*);
     void OnOpenAwardMarqueeView(const MessageEntity*);
     void OnOpenEvaluation(const MessageEntity*);
-    void registerAll(bool add);
+    void listen();
     void show(const engine::Ref<engine::SceneObject>& panel) const;
     TimeleftView* timeleft() const;
 
     static inline engine::Ref<CashOutManager> _instance;
-    bool _registered = false;
+    Voltrel::Subscriptions _messages;  // empty in a later scene's copy, which removes itself
     engine::Logger _log{"<Voltrel>  CashOutManager"};
 };
 

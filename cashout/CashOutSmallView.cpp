@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
@@ -14,6 +13,7 @@
 #include "reward/sdk/QivApi.h"
 #include "services/audio/MusicUtil.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace Voltrel::CashOut {
 

@@ -2,12 +2,13 @@
 #pragma once
 
 #include <any>
+#include <source_location>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "services/messaging/MessageCenter.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/MessageName.h"
 
 namespace Voltrel::CashOut {
 
@@ -21,14 +22,22 @@ T messageArg(const MessageEntity* entity, size_t index, T fallback) {
     return fallback;
 }
 
-// Sends `name`, with a payload of boxed values when any are given.
+// A message name with the place that sends it, taken where `sendMessage` is called.
+struct SentMessage {
+    SentMessage(MessageName sent, const std::source_location& from = std::source_location::current())
+        : name(sent), where(from) {}
+    MessageName name;
+    std::source_location where;
+};
+
+// Sends `message`, with a payload of boxed values when any are given.
 template <class... Values>
-void sendMessage(std::string_view name, Values... values) {
+void sendMessage(SentMessage message, Values... values) {
     if constexpr (sizeof...(Values) == 0) {
-        MessageCenter::DispatchMessage(name);
+        MessageCenter::DispatchMessage(message.name, nullptr, message.where);
     } else {
         const MessageEntity entity(std::nullopt, std::vector<std::any>{std::any(std::move(values))...});
-        MessageCenter::DispatchMessage(name, &entity);
+        MessageCenter::DispatchMessage(message.name, &entity, message.where);
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "ads/CAd.h"
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/CashText.h"
 #include "cashout/MessageArgs.h"
@@ -18,6 +17,7 @@
 #include "reward/sdk/QivApi.h"
 #include "services/audio/MusicUtil.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/ui/CATool.h"
 #include "services/ui/TipsView.h"
@@ -57,13 +57,13 @@ void ReceiveView::onCreate() {
     // Wired when first shown, so a tap in the frame the dialog opens already counts.
     wire();
     loadCoins();
-    MessageCenter::AddMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &ReceiveView::loadCoins));
+    _messages.listen(*this, {{CashOutInfo::AmendInitLanguageTool, &ReceiveView::loadCoins}});
 }
 
 void ReceiveView::onDestroy() {
     // Coins cut short still pay what the player collected.
     payPromises();
-    MessageCenter::RemoveMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &ReceiveView::loadCoins));
+    _messages.clear();
 }
 
 void ReceiveView::onStart() { wobble(); }

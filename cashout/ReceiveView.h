@@ -13,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "reward/rules/CanShowResult.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace engine {
 class Button;
@@ -97,6 +98,7 @@ private:
     std::int64_t _mainPromise = 0;
     std::int64_t _bonusPromise = 0;
     engine::Logger _log{"<Voltrel>  RecvieView"};
+    Subscriptions _messages;
 };
 
 }  // namespace Voltrel::CashOut

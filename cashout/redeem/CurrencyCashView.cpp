@@ -6,7 +6,6 @@
 
 #include "ads/CAd.h"
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutLinks.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "reward/sdk/QivApi.h"
 #include "services/audio/MusicUtil.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/ui/TipsView.h"
 
 namespace Voltrel::CashOut {

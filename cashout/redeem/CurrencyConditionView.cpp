@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashText.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
@@ -21,6 +20,7 @@
 #include "reward/sdk/QivApi.h"
 #include "services/audio/MusicUtil.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/ui/WaitToDoSomething.h"
 
 namespace Voltrel::CashOut {

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
 #include "cashout/redeem/RedeemTexts.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "services/localization/LanguageTool.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/ui/Tool.h"
 
 namespace Voltrel::CashOut {

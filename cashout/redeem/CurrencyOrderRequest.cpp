@@ -2,15 +2,15 @@
 #include "cashout/redeem/CurrencyOrderRequest.h"
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/redeem/RedeemTexts.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/localization/LanguageTool.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/localization/LanguageTool.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace Voltrel::CashOut {
 

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
 #include "cashout/redeem/CurrencyCountDown.h"
@@ -16,6 +15,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/ui/Tool.h"
 
 namespace Voltrel::CashOut {

@@ -2,7 +2,6 @@
 #include "cashout/redeem/TimeleftView.h"
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/CashText.h"
 #include "cashout/MessageArgs.h"
@@ -17,6 +16,7 @@
 #include "reward/sdk/QivApi.h"
 #include "services/audio/MusicUtil.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::CashOut {
@@ -91,15 +91,11 @@ void TimeleftView::goToPayPal() {
 void TimeleftView::onCreate() {
     if (_closeBtn) _closeBtn->clicked().add(engine::callOn(*this, &TimeleftView::OnClickCloseBtn));
     if (_exchangeBtn) _exchangeBtn->clicked().add(engine::callOn(*this, &TimeleftView::OnClickExchangeBtn));
-    MessageCenter::AddMsgListener(CashOutInfo::OpenCurrencyConditionView,
-                                  DelMessageDelivery(*this, &TimeleftView::OnOpenCurrencyConditionView));
-    _registered = true;
+    _messages.listen(*this, {{CashOutInfo::OpenCurrencyConditionView, &TimeleftView::OnOpenCurrencyConditionView}});
 }
 
 void TimeleftView::onDestroy() {
-    if (_registered)
-        MessageCenter::RemoveMsgListener(CashOutInfo::OpenCurrencyConditionView,
-                                         DelMessageDelivery(*this, &TimeleftView::OnOpenCurrencyConditionView));
+    _messages.clear();
 }
 
 void TimeleftView::onStart() { OnOpenCurrencyConditionView(); }

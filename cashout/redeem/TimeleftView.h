@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "reward/store/QivItem.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace engine {
 class Button;
@@ -61,7 +62,7 @@ private:
     bool hasPayPalDetails() const;
     void goToPayPal();
 
-    bool _registered = false;
+    Subscriptions _messages;
 };
 
 }  // namespace Voltrel::CashOut

@@ -2,7 +2,6 @@
 #include "cashout/wallet/CashOutView.h"
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashText.h"
 #include "cashout/MessageArgs.h"
 #include "engine/runtime/Engine.h"
@@ -12,13 +11,14 @@
 #include "reward/sdk/QivApi.h"
 #include "services/audio/MusicUtil.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::CashOut {
 
 namespace {
 
-void wire(const engine::Ref<engine::Button>& button, std::string_view message) {
+void wire(const engine::Ref<engine::Button>& button, MessageName message) {
     if (!button) return;
     button->clicked().add([message] {
         ToolUtil::MusicUtil::Instance().PlayEffectMusic("DL_Btn");
@@ -37,8 +37,10 @@ std::string CashOutView::BalanceText(const std::string& currency) {
 void CashOutView::onCreate() {
     const engine::Vec2 window = engine().screen().windowSize();
     _log.line("screen ", window.x, " x ", window.y);
-    MessageCenter::AddMsgListener(CashOutInfo::RefreshCash, DelMessageDelivery(*this, &CashOutView::Refresh));
-    MessageCenter::AddMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &CashOutView::Refresh));
+    _messages.listen(*this, {
+        {CashOutInfo::RefreshCash, &CashOutView::Refresh},
+        {CashOutInfo::AmendInitLanguageTool, &CashOutView::Refresh},
+    });
     wire(_paypalBtn, CashOutInfo::OpenPaypalView);
     wire(_amazonBtn, CashOutInfo::OpenAmazonView);
     wire(_btcBtn, CashOutInfo::OpenBTCView);
@@ -46,8 +48,7 @@ void CashOutView::onCreate() {
 }
 
 void CashOutView::onDestroy() {
-    MessageCenter::RemoveMsgListener(CashOutInfo::RefreshCash, DelMessageDelivery(*this, &CashOutView::Refresh));
-    MessageCenter::RemoveMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &CashOutView::Refresh));
+    _messages.clear();
 }
 
 void CashOutView::onEnable() { Refresh(); }

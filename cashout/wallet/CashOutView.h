@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace engine {
 class Button;
@@ -34,6 +35,7 @@ protected:
 
 private:
     engine::Logger _log{TAG};
+    Subscriptions _messages;
 };
 
 }  // namespace Voltrel::CashOut

@@ -2,7 +2,6 @@
 #include "cashout/wallet/CurrencyBtn.h"
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashText.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
@@ -21,6 +20,7 @@
 #include "services/audio/MusicUtil.h"
 #include "services/localization/LanguageMgr.h"
 #include "services/localization/LanguageTool.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/ui/WaitToDoSomething.h"
 
@@ -40,13 +40,14 @@ void show(const engine::Ref<engine::Text>& text, bool shown) {
 }  // namespace
 
 void CurrencyBtn::onCreate() {
-    MessageCenter::AddMsgListener(CashOutInfo::IsCurrencyBtnOnClick, DelMessageDelivery(*this, &CurrencyBtn::OnIsCurrencyBtnOnClick));
-    MessageCenter::AddMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &CurrencyBtn::loadPicture));
+    _messages.listen(*this, {
+        {CashOutInfo::IsCurrencyBtnOnClick, &CurrencyBtn::OnIsCurrencyBtnOnClick},
+        {CashOutInfo::AmendInitLanguageTool, &CurrencyBtn::loadPicture},
+    });
 }
 
 void CurrencyBtn::onDestroy() {
-    MessageCenter::RemoveMsgListener(CashOutInfo::IsCurrencyBtnOnClick, DelMessageDelivery(*this, &CurrencyBtn::OnIsCurrencyBtnOnClick));
-    MessageCenter::RemoveMsgListener(CashOutInfo::AmendInitLanguageTool, DelMessageDelivery(*this, &CurrencyBtn::loadPicture));
+    _messages.clear();
 }
 
 void CurrencyBtn::setUp(const std::string& c, int index) {

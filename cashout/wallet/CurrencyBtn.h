@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "reward/store/QivItem.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace engine {
 class Button;
@@ -64,6 +65,7 @@ private:
     void OnIsCurrencyBtnOnClick(const MessageEntity*);
 
     bool _wired = false;
+    Subscriptions _messages;
 };
 
 }  // namespace Voltrel::CashOut

@@ -1,22 +1,23 @@
 // The fixed-layout list's handlers: as the tier list's, without the all-balance tier.
 #include "cashout/wallet/CurrencyTypeView.h"
 
-#include "cashout/CashOutInfo.h"
 #include "cashout/redeem/CurrencyCountDown.h"
 #include "cashout/wallet/TierChecks.h"
 #include "engine/runtime/Engine.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::CashOut {
 
 void CurrencyTypeView::onCreate() {
-    MessageCenter::AddMsgListener(CashOutInfo::SendReviewByItem, DelMessageDelivery(*this, &CurrencyTypeView::OnSendReviewByItem));
-    MessageCenter::AddMsgListener(CashOutInfo::IsTimeType, DelMessageDelivery(*this, &CurrencyTypeView::OnIsTimeType));
+    _messages.listen(*this, {
+        {CashOutInfo::SendReviewByItem, &CurrencyTypeView::OnSendReviewByItem},
+        {CashOutInfo::IsTimeType, &CurrencyTypeView::OnIsTimeType},
+    });
 }
 
 void CurrencyTypeView::onDestroy() {
-    MessageCenter::RemoveMsgListener(CashOutInfo::SendReviewByItem, DelMessageDelivery(*this, &CurrencyTypeView::OnSendReviewByItem));
-    MessageCenter::RemoveMsgListener(CashOutInfo::IsTimeType, DelMessageDelivery(*this, &CurrencyTypeView::OnIsTimeType));
+    _messages.clear();
 }
 
 void CurrencyTypeView::OnSendReviewByItem(const MessageEntity*) {

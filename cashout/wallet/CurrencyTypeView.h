@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "reward/store/QivItem.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace Voltrel::CashOut {
 
@@ -26,6 +27,7 @@ protected:
 private:
     void OnSendReviewByItem(const MessageEntity*);
     void OnIsTimeType(const MessageEntity*);
+    Subscriptions _messages;
 };
 
 }  // namespace Voltrel::CashOut

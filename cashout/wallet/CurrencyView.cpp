@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutLinks.h"
 #include "cashout/CashText.h"
 #include "cashout/MessageArgs.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "reward/sdk/QivApi.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/price/BtcPriceRequest.h"
 
@@ -45,29 +45,24 @@ std::string CurrencyView::SelectedCurrency() const {
     return _currencyType;
 }
 
-void CurrencyView::registerAll(bool add) {
-    using Handler = void (CurrencyView::*)(const MessageEntity*);
-    const std::pair<std::string_view, Handler> handlers[] = {
+void CurrencyView::listen() {
+    _messages.listen(*this, {
         {CashOutInfo::OnClickCurrencyBtn, &CurrencyView::OnClickCurrencyBtn},
         {CashOutInfo::OnClickRedeemBtn, &CurrencyView::OnClickRedeemBtn},
         {CashOutInfo::OpenCurrencyConditionView, &CurrencyView::OnOpenCurrencyConditionView},
         {CashOutInfo::CurrencyIsUnlocking, &CurrencyView::OnCurrencyIsUnlocking},
         {CashOutInfo::CloseCurrency, &CurrencyView::OnCloseCurrency},
         {CashOutInfo::RefreshCash, &CurrencyView::OnRefreshCash},
-    };
-    for (const auto& [name, handler] : handlers) {
-        if (add) MessageCenter::AddMsgListener(name, DelMessageDelivery(*this, handler));
-        else MessageCenter::RemoveMsgListener(name, DelMessageDelivery(*this, handler));
-    }
+    });
 }
 
 void CurrencyView::onCreate() {
     _currencyType = SelectedCurrency();
-    registerAll(true);
+    listen();
     if (_adBtn) _adBtn->clicked().add(&RedeemTexts::WatchVideo);
 }
 
-void CurrencyView::onDestroy() { registerAll(false); }
+void CurrencyView::onDestroy() { _messages.clear(); }
 
 void CurrencyView::onEnable() {
     InitCash();

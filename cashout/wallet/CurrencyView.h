@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 #include "services/price/BtcPriceAnswer.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ protected:
     void onDestroy() override;
 
 private:
-    void registerAll(bool add);
+    void listen();
     void tapTier(int index);
     void onPrice(const price::BtcPriceAnswer& answer);
     void retryPrice();
@@ -74,6 +75,7 @@ private:
     bool _priceAsked = false;
     std::optional<engine::TimerId> _priceRetry;
     engine::Logger _log{TAG};
+    Voltrel::Subscriptions _messages;
 };
 
 }  // namespace Voltrel::CashOut

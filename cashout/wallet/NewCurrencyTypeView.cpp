@@ -3,7 +3,6 @@
 #include "cashout/wallet/NewCurrencyTypeView.h"
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "reward/sdk/QivApi.h"
 #include "services/audio/MusicUtil.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::CashOut {
@@ -46,15 +46,15 @@ void NewCurrencyTypeView::onCreate() {
     if (_currencyType.empty())
         if (CurrencyView* view = page()) _currencyType = view->SelectedCurrency();
     if (_closeBtn) _closeBtn->clicked().add(engine::callOn(*this, &NewCurrencyTypeView::OnClickCloseBtn));
-    MessageCenter::AddMsgListener(CashOutInfo::SetPrizeItemList, DelMessageDelivery(*this, &NewCurrencyTypeView::OnSetPrizeItemList));
-    MessageCenter::AddMsgListener(CashOutInfo::SendReviewByItem, DelMessageDelivery(*this, &NewCurrencyTypeView::OnSendReviewByItem));
-    MessageCenter::AddMsgListener(CashOutInfo::IsTimeType, DelMessageDelivery(*this, &NewCurrencyTypeView::OnIsTimeType));
+    _messages.listen(*this, {
+        {CashOutInfo::SetPrizeItemList, &NewCurrencyTypeView::OnSetPrizeItemList},
+        {CashOutInfo::SendReviewByItem, &NewCurrencyTypeView::OnSendReviewByItem},
+        {CashOutInfo::IsTimeType, &NewCurrencyTypeView::OnIsTimeType},
+    });
 }
 
 void NewCurrencyTypeView::onDestroy() {
-    MessageCenter::RemoveMsgListener(CashOutInfo::SetPrizeItemList, DelMessageDelivery(*this, &NewCurrencyTypeView::OnSetPrizeItemList));
-    MessageCenter::RemoveMsgListener(CashOutInfo::SendReviewByItem, DelMessageDelivery(*this, &NewCurrencyTypeView::OnSendReviewByItem));
-    MessageCenter::RemoveMsgListener(CashOutInfo::IsTimeType, DelMessageDelivery(*this, &NewCurrencyTypeView::OnIsTimeType));
+    _messages.clear();
 }
 
 void NewCurrencyTypeView::onEnable() {

@@ -12,6 +12,7 @@
 #include "engine/scene/Template.h"
 #include "reward/store/QivItem.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace engine {
 class Button;
@@ -71,6 +72,7 @@ private:
     bool _building = false;
     bool _rebuildAgain = false;
     engine::Logger _log{TAG};
+    Subscriptions _messages;
 };
 
 }  // namespace Voltrel::CashOut

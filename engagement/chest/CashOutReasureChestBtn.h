@@ -2,16 +2,15 @@
 // a minute after the game's panel closed.
 #pragma once
 
-#include "cashout/CashOutInfo.h"
 #include "engagement/common/CashOutReturningBtn.h"
-#include "engagement/common/EngagementMessages.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace Voltrel::Engagement {
 
 class CashOutReasureChestBtn : public CashOutReturningBtn {
 public:
     CashOutReasureChestBtn()
-        : CashOutReturningBtn(CashOut::CashOutInfo::ReasureChestsAnim, EngagementMessages::ReasureChestSetStartTime) {}
+        : CashOutReturningBtn(CashOutInfo::ReasureChestsAnim, CashOutInfo::ReasureChestSetStartTime) {}
 };
 
 }  // namespace Voltrel::Engagement

@@ -5,18 +5,17 @@
 
 #include "ads/CAd.h"
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "engagement/chest/ReasureChestMrg.h"
 #include "reward/sdk/QivApi.h"
 #include "services/audio/MusicUtil.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/ui/CATool.h"
 #include "services/ui/TipsView.h"
 
 namespace Voltrel::Engagement {
 
 using CashOut::CashOutCurrency;
-using CashOut::CashOutInfo;
 using CashOut::sendMessage;
 
 std::string ReasureChest::EventOf(CurrencyState state) {

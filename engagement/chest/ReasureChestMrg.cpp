@@ -3,9 +3,9 @@
 
 #include "cashout/MessageArgs.h"
 #include "engagement/chest/ReasureChest.h"
-#include "engagement/common/EngagementMessages.h"
 #include "engine/tween/Tweens.h"
 #include "services/audio/MusicUtil.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/ui/Tool.h"
 
 namespace Voltrel::Engagement {
@@ -38,7 +38,7 @@ void ReasureChestMrg::ChestSettled() {
 void ReasureChestMrg::Close() {
     ToolUtil::MusicUtil::Instance().PlayEffectMusic("DL_Btn");
     object().setActive(false);
-    sendMessage(EngagementMessages::ReasureChestSetStartTime);
+    sendMessage(CashOutInfo::ReasureChestSetStartTime);
 }
 
 void ReasureChestMrg::ReasureChestsAnim(engine::Vec3 pos) {

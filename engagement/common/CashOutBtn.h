@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace Voltrel::Engagement {
 
@@ -21,7 +22,7 @@ protected:
     virtual void OnStarted() {}
 
 private:
-    bool _listening = false;
+    Subscriptions _messages;
 };
 
 }  // namespace Voltrel::Engagement

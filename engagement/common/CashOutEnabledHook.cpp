@@ -1,28 +1,21 @@
 // The set-up calls run on every "IsCashOutBool" that finds cash-out on; each feature acts on its first call.
 #include "engagement/common/CashOutEnabledHook.h"
 
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/TimestampNetwork.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::Engagement {
 
 using CashOut::CashOutManager;
-using CashOut::CashOutInfo;
 
 void CashOutEnabledHook::onCreate() {
-    MessageCenter::AddMsgListener(CashOutInfo::IsCashOutBool,
-                                  DelMessageDelivery(*this, &CashOutEnabledHook::IsCashOutBool));
-    _listening = true;
+    _messages.listen(*this, {{CashOutInfo::IsCashOutBool, &CashOutEnabledHook::IsCashOutBool}});
     IsCashOutBool(nullptr);
 }
 
-void CashOutEnabledHook::onDestroy() {
-    if (_listening)
-        MessageCenter::RemoveMsgListener(CashOutInfo::IsCashOutBool,
-                                         DelMessageDelivery(*this, &CashOutEnabledHook::IsCashOutBool));
-}
+void CashOutEnabledHook::onDestroy() { _messages.clear(); }
 
 void CashOutEnabledHook::IsCashOutBool(const MessageEntity*) {
     // A later scene's copy of the layer removes itself: only the run's own layer sets its features up.

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace Voltrel::Engagement {
 
@@ -23,7 +24,7 @@ private:
     static constexpr double kMostWait = 10;
 
     void IsCashOutBool(const MessageEntity* entity);
-    bool _listening = false;
+    Subscriptions _messages;
     engine::TimerId _waiting = 0;
     double _waited = 0;
 };

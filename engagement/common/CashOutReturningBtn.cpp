@@ -6,7 +6,6 @@
 #include "cashout/MessageArgs.h"
 #include "engagement/common/Wobble.h"
 #include "engine/scene/SceneObject.h"
-#include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::Engagement {
 
@@ -15,14 +14,12 @@ using CashOut::sendMessage;
 
 void CashOutReturningBtn::OnStarted() {
     _scale = object().localScale().x;
-    MessageCenter::AddMsgListener(_closedMessage, DelMessageDelivery(*this, &CashOutReturningBtn::OnClosed));
-    _listening = true;
+    _messages.listen(*this, {{_closedMessage, &CashOutReturningBtn::OnClosed}});
 }
 
 void CashOutReturningBtn::onDestroy() {
     CashOutBtn::onDestroy();
-    if (_listening)
-        MessageCenter::RemoveMsgListener(_closedMessage, DelMessageDelivery(*this, &CashOutReturningBtn::OnClosed));
+    _messages.clear();
 }
 
 void CashOutReturningBtn::IsCashOutBool(const MessageEntity*) {

@@ -2,10 +2,10 @@
 // comes back the same while after the panel's closing message.
 #pragma once
 
-#include <string_view>
-
 #include "engagement/common/CashOutBtn.h"
 #include "engine/core/Scheduler.h"
+#include "services/messaging/MessageName.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace Voltrel::Engagement {
 
@@ -22,7 +22,7 @@ public:
     bool waiting() const { return _pending != 0; }
 
 protected:
-    CashOutReturningBtn(std::string_view openMessage, std::string_view closedMessage)
+    CashOutReturningBtn(MessageName openMessage, MessageName closedMessage)
         : _openMessage(openMessage), _closedMessage(closedMessage) {}
     void OnStarted() override;
     void onDestroy() override;
@@ -32,12 +32,12 @@ private:
     void schedule();
     void cancel();
 
-    std::string_view _openMessage;
-    std::string_view _closedMessage;
+    MessageName _openMessage;
+    MessageName _closedMessage;
     engine::TimerId _pending = 0;
     engine::TimerId _again = 0;
     bool _panelOpen = false;
-    bool _listening = false;
+    Subscriptions _messages;
 };
 
 }  // namespace Voltrel::Engagement

@@ -1,22 +1,21 @@
 // Feature buttons follow the cash-out switch.
 #include "engagement/common/CashOutSwitch.h"
 
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::Engagement {
 
 void CashOutSwitch::onCreate() {
-    MessageCenter::AddMsgListener(CashOut::CashOutInfo::IsCashOutBool, DelMessageDelivery(*this, &CashOutSwitch::OnIsCashOutBool));
+    _messages.listen(*this, {{CashOutInfo::IsCashOutBool, &CashOutSwitch::OnIsCashOutBool}});
 }
 
 void CashOutSwitch::onStart() { Apply(CashOut::CashOutManager::CashOutBool); }
 
 void CashOutSwitch::onDestroy() {
-    MessageCenter::RemoveMsgListener(CashOut::CashOutInfo::IsCashOutBool,
-                                     DelMessageDelivery(*this, &CashOutSwitch::OnIsCashOutBool));
+    _messages.clear();
 }
 
 // A sender without a payload (the marquee's end) only asks the listeners to look again.

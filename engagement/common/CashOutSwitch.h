@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace Voltrel::Engagement {
 
@@ -22,6 +23,7 @@ protected:
 private:
     void OnIsCashOutBool(const MessageEntity* entity);
     void Apply(bool on);
+    Subscriptions _messages;
 };
 
 }  // namespace Voltrel::Engagement

@@ -1,9 +1,9 @@
 // The diamond exchange's feature button: shown while cash-out is on; opens the exchange.
 #pragma once
 
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "engagement/common/CashOutBtn.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace Voltrel::Engagement {
 
@@ -11,7 +11,7 @@ class CashOutDiamondBtn : public CashOutBtn {
 public:
     void OnClick() override {
         CashOutBtn::OnClick();
-        CashOut::sendMessage(CashOut::CashOutInfo::OpenDiamondView);
+        CashOut::sendMessage(CashOutInfo::OpenDiamondView);
     }
 };
 

@@ -5,20 +5,20 @@
 #include <chrono>
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutLinks.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/CashOutSmallView.h"
 #include "cashout/MessageArgs.h"
+#include "cashout/TempEmail.h"
 #include "cashout/TimestampNetwork.h"
 #include "engagement/common/EngagementKeys.h"
-#include "cashout/TempEmail.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/price/BtcPriceRequest.h"
 #include "services/ui/TipsView.h"
@@ -28,7 +28,6 @@ namespace Voltrel::Engagement {
 using CashOut::CashOutInstance;
 using CashOut::CashOutCurrency;
 using CashOut::CashOutManager;
-using CashOut::CashOutInfo;
 using CashOut::CashOutSmallView;
 using CashOut::TempEmail;
 using CashOut::CashOutLinks;
@@ -61,9 +60,7 @@ void CashOutAwardMarquee::Init() {
     if (_isInit) return;
     _isInit = true;
     if (over()) return;
-    MessageCenter::AddMsgListener(CashOutInfo::CashOutAwardMarqueeAddTarget,
-                                  DelMessageDelivery(*this, &CashOutAwardMarquee::AddTarget));
-    _listening = true;
+    _messages.listen(*this, {{CashOutInfo::CashOutAwardMarqueeAddTarget, &CashOutAwardMarquee::AddTarget}});
     if (_taskParent && _task)
         for (int i = 0; i < 3; ++i) {
             engine::SceneObject& row = engine().instantiate(_task, *_taskParent);
@@ -80,11 +77,7 @@ void CashOutAwardMarquee::Init() {
     _isWithdrawBtn = allDaysDone();
 }
 
-void CashOutAwardMarquee::onDestroy() {
-    if (_listening)
-        MessageCenter::RemoveMsgListener(CashOutInfo::CashOutAwardMarqueeAddTarget,
-                                         DelMessageDelivery(*this, &CashOutAwardMarquee::AddTarget));
-}
+void CashOutAwardMarquee::onDestroy() { _messages.clear(); }
 
 void CashOutAwardMarquee::RefreshTime() {
     engine::PreferenceStore& prefs = engine().prefs();

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 #include "services/ui/UITemplate.h"
 
 namespace Voltrel::Engagement {
@@ -76,7 +77,7 @@ private:
     engine::LocalTime now() const;
 
     std::vector<engine::Ref<engine::SceneObject>> _notices;
-    bool _listening = false;
+    Subscriptions _messages;
     int _shown = 0;  // counts showings, so an answer for an earlier showing is dropped
     engine::Logger _log{"<Voltrel>  CashOutAwardMarquee"};
 };

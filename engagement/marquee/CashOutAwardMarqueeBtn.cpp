@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
 #include "engagement/common/EngagementKeys.h"
@@ -11,11 +10,11 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace Voltrel::Engagement {
 
 using CashOut::CashOutManager;
-using CashOut::CashOutInfo;
 using CashOut::sendMessage;
 
 void CashOutAwardMarqueeBtn::IsCashOutBool(const MessageEntity*) {

@@ -5,7 +5,6 @@
 
 #include "board/progress/LevelWins.h"
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
 #include "engagement/common/EngagementClock.h"
@@ -18,6 +17,7 @@
 #include "engine/tween/Tweens.h"
 #include "reward/sdk/QivApi.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/ui/TipsView.h"
 
 namespace Voltrel::Engagement {
@@ -221,7 +221,7 @@ void Iphone12Panel::UpdatePuzzleAmount() {
     if (_acquireBtn) _acquireBtn->setInteractable(needed > 0 && owned >= needed && !PhoneOrder::Ordered());
 }
 
-void Iphone12Panel::ClickAcquireBtn() { CashOut::sendMessage(CashOut::CashOutInfo::OpenShoppingView); }
+void Iphone12Panel::ClickAcquireBtn() { CashOut::sendMessage(CashOutInfo::OpenShoppingView); }
 
 void Iphone12Panel::StartOrderDelivery() { OrderDelivery(); }
 
@@ -264,7 +264,7 @@ bool Iphone12Panel::DeliverIfDue(engine::Engine& game) {
     prefs.setInt(PreferenceKey::IPhone12PrizeItem, 1);
     if (Iphone12Panel* panel = Instance())
         if (engine::SceneObject* parent = panel->object().parent()) parent->setActive(false);
-    CashOut::sendMessage(CashOut::CashOutInfo::SetIphone12View, false);
+    CashOut::sendMessage(CashOutInfo::SetIphone12View, false);
     ToolUtil::TipsView::OpenTipsView(kDelivered);
     return true;
 }

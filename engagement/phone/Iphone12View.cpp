@@ -2,7 +2,6 @@
 #include "engagement/phone/Iphone12View.h"
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
 #include "cashout/redeem/CurrencyCashView.h"
@@ -13,14 +12,14 @@
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "services/audio/MusicUtil.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace Voltrel::Engagement {
 
-using CashOut::CashOutInfo;
 
 void Iphone12View::onCreate() {
-    listen(true);
+    listen();
     PhoneOrder::Follow(engine());
     if (_shoppingView) _shoppingView->StartOrderDelivery = engine::callOn(*this, &Iphone12View::SendOrder);
 }
@@ -35,20 +34,15 @@ void Iphone12View::SendOrder() {
                        });
 }
 
-void Iphone12View::onDestroy() { listen(false); }
+void Iphone12View::onDestroy() { _messages.clear(); }
 
-void Iphone12View::listen(bool add) {
-    using Handler = void (Iphone12View::*)(const MessageEntity*);
-    const std::pair<std::string_view, Handler> handlers[] = {
+void Iphone12View::listen() {
+    _messages.listen(*this, {
         {CashOutInfo::OnClickRedeemBtn, &Iphone12View::OnClickRedeemBtn},
         {CashOutInfo::SetIphone12View, &Iphone12View::SetIphone12View},
         {CashOutInfo::OpenShoppingView, &Iphone12View::OpenShoppingView},
         {CashOutInfo::AddOrderDeliveryShowAD, &Iphone12View::AddOrderDeliveryShowAD},
-    };
-    for (const auto& [name, handler] : handlers) {
-        if (add) MessageCenter::AddMsgListener(name, DelMessageDelivery(*this, handler));
-        else MessageCenter::RemoveMsgListener(name, DelMessageDelivery(*this, handler));
-    }
+    });
 }
 
 void Iphone12View::onEnable() {

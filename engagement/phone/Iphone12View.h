@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace Voltrel::CashOut {
 class CurrencyCashView;
@@ -34,7 +35,8 @@ private:
     void OpenShoppingView(const MessageEntity*);
     void SetIphone12View(const MessageEntity*);
     void AddOrderDeliveryShowAD(const MessageEntity*);
-    void listen(bool add);
+    void listen();
+    Voltrel::Subscriptions _messages;
 };
 
 }  // namespace Voltrel::Engagement

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/PreferenceKey.h"
 #include "cashout/redeem/RedeemRequests.h"
@@ -16,6 +15,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace Voltrel::Engagement {
 
@@ -57,7 +57,7 @@ void onOrder(const QivRedeemRequest& request) {
                 return;
             Log().line("phone order registered, review ", request.reviewId, "; delivery starts");
             startDelivery(prefs);
-            CashOut::sendMessage(CashOut::CashOutInfo::RefreshCash);
+            CashOut::sendMessage(CashOutInfo::RefreshCash);
             return;
         case QivRedeemRequest::State::refused:
             prefs.deleteKey(EngagementKeys::IPhone12OrderRequest);
@@ -71,7 +71,7 @@ void onOrder(const QivRedeemRequest& request) {
             prefs.deleteKey(PreferenceKey::OrderDeliveryShowAD);
             if (Iphone12Panel* panel = Iphone12Panel::Instance()) panel->StopOrderDelivery();
             CashOut::RedeemTexts::Tip(CashOut::RedeemTexts::kDeclined);
-            CashOut::sendMessage(CashOut::CashOutInfo::RefreshCash);
+            CashOut::sendMessage(CashOutInfo::RefreshCash);
             return;
     }
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutSmallView.h"
 #include "cashout/MessageArgs.h"
@@ -14,12 +13,12 @@
 #include "engine/ui/Image.h"
 #include "services/audio/MusicUtil.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace Voltrel::Engagement {
 
 using CashOut::CashOutInstance;
 using CashOut::CashOutCurrency;
-using CashOut::CashOutInfo;
 using CashOut::CashOutSmallView;
 using CashOut::sendMessage;
 

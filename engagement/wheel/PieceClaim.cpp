@@ -3,14 +3,14 @@
 
 #include <utility>
 
-#include "cashout/CashOutCurrency.h"
-#include "cashout/CashOutInfo.h"
-#include "cashout/MessageArgs.h"
 #include "ads/CAd.h"
+#include "cashout/CashOutCurrency.h"
+#include "cashout/MessageArgs.h"
 #include "engagement/common/EngagementUi.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/ui/CATool.h"
 
 namespace Voltrel::Engagement {
@@ -154,7 +154,7 @@ void PieceClaim::CollectCash() {
     if (!_offering) return;
     _offering = false;
     QivNS::QivApi::PayPromised(std::exchange(_promise, 0));
-    CashOut::sendMessage(CashOut::CashOutInfo::RefreshCash);
+    CashOut::sendMessage(CashOutInfo::RefreshCash);
     if (Collected) Collected();
 }
 

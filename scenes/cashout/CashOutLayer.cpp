@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cashout/BtcSlider.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/CashOutSmallView.h"
@@ -27,6 +26,7 @@
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
 #include "services/localization/LanguageTool.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace scenes {
 

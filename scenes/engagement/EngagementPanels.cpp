@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/redeem/CurrencyCashView.h"
 #include "engagement/common/CashOutSwitch.h"
@@ -29,6 +28,7 @@
 #include "scenes/common/Widgets.h"
 #include "scenes/game/HudPanels.h"
 #include "services/localization/LanguageMgr.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace scenes {
@@ -66,7 +66,7 @@ engine::Button& roundButton(engine::SceneObject& parent, std::string name, const
     return button;
 }
 
-std::function<void()> send(std::string_view message) {
+std::function<void()> send(Voltrel::MessageName message) {
     return [message] { Voltrel::MessageCenter::DispatchMessage(message); };
 }
 
@@ -329,7 +329,7 @@ void buildEngagementPanels(engine::SceneObject& layer, Voltrel::CashOut::CashOut
     buildIphone12View(layer, manager);  // before the sign-in panel, which then covers the phone icon too
     engine::SceneObject& sign = buildSignView(layer, manager, online);
     engine::Button& signBtn = roundButton(row, "OpenSignView", "Sprites/Button_Round_Green", "Sprites/GiftBox_Closed",
-                                          kSignEntry, 110, send(Voltrel::CashOut::CashOutInfo::OpenSignView));
+                                          kSignEntry, 110, send(Voltrel::CashOutInfo::OpenSignView));
     engine::Image& tips = picture(signBtn.object(), "_signTips", "Sprites/Marker_Bonus", {40, 40}, {50, 50, 0});
     tips.object().setActive(false);
     online._signTips = &tips.object();

@@ -19,16 +19,10 @@ void LanguageDropdown::onStart() {
     dropdown->valueChanged().add([](int index) {
         if (const auto language = languageFromInt(index)) LanguageManager::Instance().SetLanguage(*language);
     });
-    Voltrel::MessageCenter::AddMsgListener(LanguageManager::kChangedMessage,
-                                           Voltrel::DelMessageDelivery(*this, &LanguageDropdown::OnLanguageChanged));
-    _listening = true;
+    _messages.listen(*this, {{Voltrel::CashOutInfo::AmendInitLanguageTool, &LanguageDropdown::OnLanguageChanged}});
 }
 
-void LanguageDropdown::onDestroy() {
-    if (_listening)
-        Voltrel::MessageCenter::RemoveMsgListener(LanguageManager::kChangedMessage,
-                                                  Voltrel::DelMessageDelivery(*this, &LanguageDropdown::OnLanguageChanged));
-}
+void LanguageDropdown::onDestroy() { _messages.clear(); }
 
 void LanguageDropdown::OnLanguageChanged(const Voltrel::MessageEntity*) {
     if (auto* dropdown = object().component<engine::Dropdown>())

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace ToolUtil {
 
@@ -14,7 +15,7 @@ protected:
 private:
     // Another drop-down (or a script) changed the language: show the new one's label.
     void OnLanguageChanged(const Voltrel::MessageEntity*);
-    bool _listening = false;
+    Voltrel::Subscriptions _messages;
 };
 
 }  // namespace ToolUtil

@@ -50,7 +50,7 @@ void LanguageManager::SetLanguage(LanguageType language) {
     _languageKey = language;
     _log.line("language ", nameOf(language));
     _engine.prefs().setInt(kLanguageKey, static_cast<int>(language));
-    Voltrel::MessageCenter::DispatchMessage(kChangedMessage);
+    Voltrel::MessageCenter::DispatchMessage(Voltrel::CashOutInfo::AmendInitLanguageTool);
 }
 
 std::string LanguageManager::GetTextByKey(std::string_view key) {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "services/localization/ExcelItem.h"
 #include "services/localization/LanguageType.h"
+#include "services/messaging/CashOutInfo.h"
 
 namespace engine {
 class Engine;
@@ -20,7 +21,8 @@ class LanguageManager {
 public:
     static constexpr std::string_view kLanguageKey = "AmendInitLanguageType";
     static constexpr std::string_view kTablePath = "DataAssets/LanguageConfig";
-    static constexpr std::string_view kChangedMessage = "AmendInitLanguageTool";
+    // The table's "AmendInitLanguageTool", sent after the language changed.
+    static constexpr Voltrel::MessageName kChangedMessage = Voltrel::CashOutInfo::AmendInitLanguageTool;
 
     // The running engine's manager, created on first use. The table is read when a language other than English
     // is first asked for: English texts are their own keys, so English needs no table.

@@ -44,16 +44,10 @@ void LanguageTool::chooseFirstLanguage() {
 
 void LanguageTool::onStart() {
     Localize();
-    Voltrel::MessageCenter::AddMsgListener(LanguageManager::kChangedMessage,
-                                           Voltrel::DelMessageDelivery(*this, &LanguageTool::OnLanguageChanged));
-    _listening = true;
+    _messages.listen(*this, {{Voltrel::CashOutInfo::AmendInitLanguageTool, &LanguageTool::OnLanguageChanged}});
 }
 
-void LanguageTool::onDestroy() {
-    if (_listening)
-        Voltrel::MessageCenter::RemoveMsgListener(LanguageManager::kChangedMessage,
-                                                  Voltrel::DelMessageDelivery(*this, &LanguageTool::OnLanguageChanged));
-}
+void LanguageTool::onDestroy() { _messages.clear(); }
 
 void LanguageTool::OnLanguageChanged(const Voltrel::MessageEntity*) { Localize(); }
 

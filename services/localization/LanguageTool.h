@@ -11,6 +11,7 @@
 #include "services/localization/ColorText.h"
 #include "services/localization/LanguageType.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/Subscriptions.h"
 
 namespace ToolUtil {
 
@@ -43,7 +44,7 @@ private:
     void OnLanguageChanged(const Voltrel::MessageEntity* entity);
     void alterSubtree(engine::SceneObject& root) const;
 
-    bool _listening = false;
+    Voltrel::Subscriptions _messages;
     engine::Logger _log{"LanguageTool"};
 };
 

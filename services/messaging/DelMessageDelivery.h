@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/scene/Component.h"
 #include "services/messaging/MessageEntity.h"
@@ -21,7 +22,8 @@ public:
         : _owner(&owner),
           _method(std::make_shared<Method<Owner>>(method)),
           _sameMethod(&sameMethod<Owner>),
-          _call([target = &owner, method](const MessageEntity* entity) { (target->*method)(entity); }) {
+          _call([target = &owner, method](const MessageEntity* entity) { (target->*method)(entity); }),
+          _ownerType(&typeid(owner)) {
         if constexpr (std::is_base_of_v<engine::Component, Owner>) {
             _watched = static_cast<engine::Component&>(owner).weak_from_this();
             _isWatched = true;
@@ -31,6 +33,8 @@ public:
     // False when the owner component is gone (the call is then skipped).
     bool operator()(const MessageEntity* entity) const;
     bool operator==(const DelMessageDelivery& other) const;
+    // The owner's most derived class, as the message record names listeners.
+    const std::type_info& ownerType() const { return *_ownerType; }
 
 private:
     template <class Owner>
@@ -42,6 +46,7 @@ private:
     std::shared_ptr<const void> _method;
     bool (*_sameMethod)(const void*, const void*);
     std::function<void(const MessageEntity*)> _call;
+    const std::type_info* _ownerType;
     std::weak_ptr<engine::Component> _watched;
     bool _isWatched = false;
 };

@@ -2,22 +2,27 @@
 #pragma once
 
 #include <map>
+#include <source_location>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "services/messaging/DelMessageDelivery.h"
 #include "services/messaging/MessageEntity.h"
+#include "services/messaging/MessageName.h"
 
 namespace Voltrel {
 
 class MessageCenter {
 public:
-    static void AddMsgListener(std::string_view messageType, DelMessageDelivery handler);
+    // `where` names the registering code in the message record (MessageRecord).
+    static void AddMsgListener(MessageName messageType, DelMessageDelivery handler,
+                               const std::source_location& where = std::source_location::current());
     // Removes the last registration equal to `handler`; unknown names and handlers are ignored.
-    static void RemoveMsgListener(std::string_view messageType, const DelMessageDelivery& handler);
+    static void RemoveMsgListener(MessageName messageType, const DelMessageDelivery& handler);
     // Calls every handler registered when the dispatch began, in order; a handler that throws stops it.
-    static void DispatchMessage(std::string_view messageType, const MessageEntity* msgEntity = nullptr);
+    // `where` names the sender in the message record.
+    static void DispatchMessage(MessageName messageType, const MessageEntity* msgEntity = nullptr,
+                                const std::source_location& where = std::source_location::current());
     static void ClearMsgListener();
 
 private:

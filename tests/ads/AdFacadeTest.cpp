@@ -7,6 +7,7 @@
 #include "analytics/CDataEvenName.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/ui/Tool.h"
 #include "tests/ads/AdsSession.h"
@@ -239,7 +240,8 @@ class PaidVideoHookTest : public AdsTest {
 protected:
     void SetUp() override {
         start();
-        for (const char* message : {"AddOrderDeliveryShowAD", "IsTimeType"})
+        for (const Voltrel::MessageName message :
+             {Voltrel::CashOutInfo::AddOrderDeliveryShowAD, Voltrel::CashOutInfo::IsTimeType})
             Voltrel::MessageCenter::AddMsgListener(message, Voltrel::DelMessageDelivery(*this, &PaidVideoHookTest::heard));
     }
     void TearDown() override { Voltrel::MessageCenter::ClearMsgListener(); }
@@ -290,7 +292,8 @@ TEST_F(AdsTest, TheReviewPromptComesOncePerRunAndFiveTimesPerInstallation) {
         const int stored = run == 1 ? 0 : std::min(run - 1, 5);
         start({}, {}, "0");
         engine().prefs().setInt("VoltrelAskForReviewNowNum", stored);
-        Voltrel::MessageCenter::AddMsgListener("OpenEvaluation", Voltrel::DelMessageDelivery(listener, &Listener::open));
+        Voltrel::MessageCenter::AddMsgListener(Voltrel::CashOutInfo::OpenEvaluation,
+                                               Voltrel::DelMessageDelivery(listener, &Listener::open));
         const int before = prompts;
         CAd::instance().AskForReviewNow();
         EXPECT_EQ(engine().prefs().getInt("VoltrelAskForReviewNowNum"), stored) << "no panel to show: no turn taken";

@@ -15,9 +15,10 @@
 #include "analytics/CDataEvenName.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/device/DesktopDevice.h"
+#include "reward/sdk/QivApi.h"
 #include "reward/sdk/QivSdk.h"
 #include "services/audio/MusicUtil.h"
-#include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "tests/ads/AdsSession.h"
 #include "tests/support/EngineFixture.h"
@@ -45,7 +46,7 @@ class ServiceStartTest : public AdsTest {
 protected:
     void TearDown() override { Voltrel::MessageCenter::ClearMsgListener(); }
     void listenForCashOut() {
-        Voltrel::MessageCenter::AddMsgListener("OpenCashOutView",
+        Voltrel::MessageCenter::AddMsgListener(Voltrel::CashOutInfo::OpenCashOutView,
                                                Voltrel::DelMessageDelivery(*this, &ServiceStartTest::opened));
     }
     void opened(const Voltrel::MessageEntity*) { ++cashOutOpened; }

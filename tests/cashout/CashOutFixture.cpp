@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "app/headless/GameCommands.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
 #include "engine/web/WebClient.h"
@@ -18,6 +17,7 @@
 #include "reward/sdk/QivRunConfig.h"
 #include "reward/sdk/QivSdkComponent.h"
 #include "scenes/SceneCatalog.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace cashouttest {
@@ -92,14 +92,14 @@ CashOutTest::CashOutTest(const std::string& config, int scene, std::vector<std::
     EXPECT_TRUE(waitFor([] { return QivNS::QivApi::GetQivStatus() == QivNS::QivStatus::QIV_OPEN; }));
     engine.loadScene(scene);
     frames(2);
-    Voltrel::MessageCenter::DispatchMessage(Voltrel::CashOut::CashOutInfo::OpenCashOutView);
+    Voltrel::MessageCenter::DispatchMessage(Voltrel::CashOutInfo::OpenCashOutView);
     EXPECT_TRUE(Voltrel::CashOut::CashOutManager::CashOutBool);
-    Voltrel::MessageCenter::AddMsgListener(Voltrel::CashOut::CashOutInfo::RecvieViewFinish,
+    Voltrel::MessageCenter::AddMsgListener(Voltrel::CashOutInfo::RecvieViewFinish,
                                            Voltrel::DelMessageDelivery(*this, &CashOutTest::onFinish));
 }
 
 CashOutTest::~CashOutTest() {
-    Voltrel::MessageCenter::RemoveMsgListener(Voltrel::CashOut::CashOutInfo::RecvieViewFinish,
+    Voltrel::MessageCenter::RemoveMsgListener(Voltrel::CashOutInfo::RecvieViewFinish,
                                               Voltrel::DelMessageDelivery(*this, &CashOutTest::onFinish));
     if (!_configFile.empty()) std::filesystem::remove(_configFile);
 }

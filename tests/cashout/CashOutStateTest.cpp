@@ -1,19 +1,20 @@
 // The cash-out manager and facade through the real scenes: one manager per run, one receive flow at a time,
 // forms, the PayPal hint, the daily sign-in panel, the network clock and the rewarded-video hook.
 #include "ads/RewardedVideoHook.h"
-#include "cashout/CashOutInfo.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
 #include "cashout/MessageArgs.h"
 #include "cashout/TimestampNetwork.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/ui/Tool.h"
 #include "tests/cashout/CashOutFixture.h"
 
 namespace cashouttest {
 namespace {
 
+using Voltrel::CashOutInfo;
 using namespace Voltrel::CashOut;
 constexpr const char* kCollect = "//ReceiveView/_payPalReceive/_redeemBtn0";
 

@@ -7,19 +7,21 @@
 #include "cashout/redeem/CurrencyCountDown.h"
 #include "cashout/redeem/RedeemRequests.h"
 #include "cashout/redeem/RedeemTexts.h"
-#include "cashout/wallet/CurrencyTypeView.h"
 #include "cashout/redeem/TierState.h"
 #include "cashout/redeem/TimeleftView.h"
+#include "cashout/wallet/CurrencyTypeView.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "tests/cashout/WalletFixture.h"
 
 namespace cashouttest {
 namespace {
 
+using Voltrel::CashOutInfo;
 using Voltrel::CashOut::PreferenceKey;
 using Voltrel::CashOut::sendMessage;
 using Voltrel::CashOut::TierState;
@@ -191,7 +193,7 @@ TEST_F(RedeemFlow, AnUnreadableStampStartsTheTierOverButMarkersAreNeverReadAsDat
         SCOPED_TRACE(marker);
         TierState tier(engine.prefs(), "PayPal", 2);
         tier.setStamp(marker);
-        sendMessage("IsTimeType");
+        sendMessage(CashOutInfo::IsTimeType);
         EXPECT_EQ(stamp(2), marker);
     }
 }
@@ -212,8 +214,8 @@ TEST_F(RedeemFlow, EitherTierListEndsExpiredPhaseOnesAfterAVideoAndStampsComplet
     TierState(engine.prefs(), "PayPal", 2).setStamp(hoursAgo(11));
     TierState(engine.prefs(), "PayPal", 2).setRequest(2);
     TierState(engine.prefs(), "Amazon", 1).setStamp("1");
-    sendMessage("IsTimeType");
-    sendMessage("SendReviewByItem");
+    sendMessage(CashOutInfo::IsTimeType);
+    sendMessage(CashOutInfo::SendReviewByItem);
     for (const char* c : {"PayPal", "Amazon"}) {
         SCOPED_TRACE(c);
         EXPECT_FALSE(TierState(engine.prefs(), c, 0).stamp());

@@ -18,6 +18,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 
 namespace cashouttest {
@@ -87,9 +88,15 @@ WalletTest::WalletTest(const std::string& config, std::vector<std::string> serve
     EXPECT_TRUE(waitFor([] { return Voltrel::CashOutGame::TimestampNetwork::instance().hasServerTime(); }));
 }
 
+Voltrel::MessageName openView(const std::string& currency) {
+    if (currency == "Amazon") return Voltrel::CashOutInfo::OpenAmazonView;
+    if (currency == "BTC") return Voltrel::CashOutInfo::OpenBTCView;
+    return Voltrel::CashOutInfo::OpenPaypalView;
+}
+
 void WalletTest::grant(const std::string& c, double value) {
     QivNS::QivApi::AddCashWithType(QivNS::CoinRuleType::Fixed, c, value);
-    Voltrel::MessageCenter::DispatchMessage("RefreshCash");
+    Voltrel::MessageCenter::DispatchMessage(Voltrel::CashOutInfo::RefreshCash);
 }
 
 void WalletTest::storeDetails(const std::string& c) {
@@ -99,7 +106,7 @@ void WalletTest::storeDetails(const std::string& c) {
 
 void WalletTest::openPage(const std::string& c) {
     engine.prefs().setInt("CashOutPaypalView", 1);
-    Voltrel::MessageCenter::DispatchMessage("Open" + std::string(c == "PayPal" ? "Paypal" : c) + "View");
+    Voltrel::MessageCenter::DispatchMessage(openView(c));
     frames(2);
 }
 

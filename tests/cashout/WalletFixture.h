@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "services/messaging/MessageName.h"
 #include "tests/cashout/CashOutFixture.h"
 
 namespace cashouttest {
+
+// The message that opens `currency`'s page.
+Voltrel::MessageName openView(const std::string& currency);
 
 // PayPal tiers 1 to 6, or fewer (tier 0 needs 2 videos, tier 1 none, the others 3), Amazon tiers 1 and 2 (2 videos each), BTC
 // six small tiers (2 videos); the BTC exchange offers "ExBT0" and "ExBT1" pay 0.001 and 0.002 BTC. The phone prize

@@ -12,19 +12,21 @@
 #include "cashout/redeem/TierState.h"
 #include "cashout/redeem/TimeleftView.h"
 #include "cashout/wallet/RedeemBTCBtn.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Text.h"
-#include "engine/web/WebClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/web/WebClient.h"
 #include "reward/sdk/QivApi.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "tests/cashout/WalletFixture.h"
 
 namespace cashouttest {
 namespace {
 
+using Voltrel::CashOutInfo;
 using Voltrel::CashOut::PreferenceKey;
 using Voltrel::CashOut::sendMessage;
 
@@ -33,7 +35,7 @@ class WalletPages : public WalletTest {};
 TEST_F(WalletPages, PagesListAtMostFourTiersOrTwoBitcoinTiersWithTheExchangeBlock) {
     openPage("PayPal");
     EXPECT_EQ(listed("PayPal"), (std::vector<std::string>{"0", "1", "2", "3"}));
-    sendMessage("CloseCurrency");
+    sendMessage(CashOutInfo::CloseCurrency);
     openPage("BTC");
     EXPECT_EQ(listed("BTC"), (std::vector<std::string>{"Header", "0", "1", "RedeemBTCBtn"}));
 }
@@ -68,7 +70,7 @@ TEST_F(WalletPages, RetiredTiersAreLeftOutAndARedeemedTierRetiresThirtyDaysAfter
                                                         std::chrono::days(c.daysSinceCompletion)));
         openPage("PayPal");
         EXPECT_EQ(listed("PayPal"), c.expected);
-        sendMessage("CloseCurrency");
+        sendMessage(CashOutInfo::CloseCurrency);
         engine.find(page("PayPal"))->setActive(false);
         frames(1);
     }
@@ -112,8 +114,8 @@ TEST_F(WalletPages, TheAllBalanceTierIsOfferedAndPressedOnceAfterTheWait) {
     EXPECT_EQ(stored(std::string(PreferenceKey::TemporaryCurrencyMoney)), "0.50");
 
     // Rebuilt later, the tier shows its progress and is never pressed by itself again.
-    sendMessage("CloseCurrency");
-    sendMessage("SetPrizeItemList");
+    sendMessage(CashOutInfo::CloseCurrency);
+    sendMessage(CashOutInfo::SetPrizeItemList);
     frames(2);
     EXPECT_EQ(listed("PayPal").front(), "1000");
     EXPECT_EQ(serverRequests(), 1u);
@@ -145,7 +147,7 @@ TEST_F(WalletPages, ThePayPalPageOpenedStraightOffersTheAllBalanceTierOnceTheWai
 
 TEST_F(WalletPages, ConfirmingAnotherCurrencysDetailsFilesOnlyThatCurrencysRedeem) {
     // The waiting panel was seen first, then the PayPal page: both listen for confirmed forms, in that order.
-    sendMessage("OpenPaypalView");
+    sendMessage(CashOutInfo::OpenPaypalView);
     frames(2);
     ASSERT_TRUE(active("//TimeleftView"));
     engine.find("//TimeleftView")->setActive(false);
@@ -164,7 +166,7 @@ TEST_F(WalletPages, ConfirmingAnotherCurrencysDetailsFilesOnlyThatCurrencysRedee
         const double before = cash(c);
         grant(c, 5);
         const size_t requests = serverRequests();
-        Voltrel::MessageCenter::DispatchMessage(std::string("Open") + c + "View");
+        Voltrel::MessageCenter::DispatchMessage(openView(c));
         frames(2);
         tap(content(c) + "/0");
         ASSERT_TRUE(active(form(c)));
@@ -229,7 +231,7 @@ TEST_F(WalletPages, TheAccountFormStoresOnlyWellFormedDetailsAndOnlyForItsCurren
 
 TEST_F(WalletPages, TheProtocolTypesIntoFieldsAndMovesBetweenThemByKey) {
     openPage("PayPal");
-    sendMessage("OnClickRedeemBtn");
+    sendMessage(CashOutInfo::OnClickRedeemBtn);
     const std::string email = form("PayPal") + "/_all/_accountEMail1";
     const std::string account = form("PayPal") + "/_all/_accountEMail2";
     auto* first = engine.find(email)->component<engine::InputField>();
@@ -252,7 +254,7 @@ TEST_F(WalletPages, TheProtocolTypesIntoFieldsAndMovesBetweenThemByKey) {
 TEST_F(WalletPages, StoredDetailsMakeTheFormOpenAndCloseInOneFrame) {
     storeDetails("PayPal");
     openPage("PayPal");
-    sendMessage("OnClickRedeemBtn");
+    sendMessage(CashOutInfo::OnClickRedeemBtn);
     EXPECT_FALSE(active(form("PayPal")));
     EXPECT_EQ(engine.find(form("PayPal") + "/_all/_accountEMail1")->component<engine::InputField>()->text(),
               "player@example.com");
@@ -282,7 +284,7 @@ TEST_F(WalletPages, TheExchangeCreditsBitcoinOnlyWhenTheServerAcceptsAndOneReque
     storeDetails("PayPal");
     tap(button);
     tap(button);  // a second tap while the first waits sends nothing
-    sendMessage("SetPrizeItemList");  // a rebuild meanwhile drops nothing
+    sendMessage(CashOutInfo::SetPrizeItemList);  // a rebuild meanwhile drops nothing
     ASSERT_TRUE(settled());
     EXPECT_NEAR(cash("BTC"), 0.001, 1e-12);
     EXPECT_DOUBLE_EQ(cash("PayPal"), 6);

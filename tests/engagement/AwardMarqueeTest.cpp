@@ -6,16 +6,16 @@
 #include <thread>
 
 #include "ads/CAd.h"
-#include "cashout/CashOutInfo.h"
+#include "cashout/CashOutLinks.h"
 #include "cashout/MessageArgs.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "cashout/CashOutLinks.h"
+#include "services/messaging/CashOutInfo.h"
 #include "tests/engagement/EngagementFixture.h"
 
 namespace engagementtest {
 namespace {
 
-using Voltrel::CashOut::CashOutInfo;
+using Voltrel::CashOutInfo;
 using Voltrel::CashOut::sendMessage;
 constexpr const char* kPanel = "//CashOutAwardMarquee";
 constexpr const char* kButton = "//CashOutAwardMarqueeBtn";

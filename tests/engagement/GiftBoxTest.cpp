@@ -2,6 +2,7 @@
 // dialog pays that offer.
 #include "board/GiftReward.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "services/messaging/CashOutInfo.h"
 #include "services/messaging/MessageCenter.h"
 #include "tests/engagement/EngagementFixture.h"
 
@@ -11,10 +12,12 @@ namespace {
 class GiftBoxes : public EngagementTest {
 protected:
     GiftBoxes() {
-        Voltrel::MessageCenter::AddMsgListener("CashOutAwardMarqueeAddTarget", Voltrel::DelMessageDelivery(*this, &GiftBoxes::onTarget));
+        Voltrel::MessageCenter::AddMsgListener(Voltrel::CashOutInfo::CashOutAwardMarqueeAddTarget,
+                                               Voltrel::DelMessageDelivery(*this, &GiftBoxes::onTarget));
     }
     ~GiftBoxes() override {
-        Voltrel::MessageCenter::RemoveMsgListener("CashOutAwardMarqueeAddTarget", Voltrel::DelMessageDelivery(*this, &GiftBoxes::onTarget));
+        Voltrel::MessageCenter::RemoveMsgListener(Voltrel::CashOutInfo::CashOutAwardMarqueeAddTarget,
+                                                  Voltrel::DelMessageDelivery(*this, &GiftBoxes::onTarget));
     }
     static std::string box(int n) { return "Canvas/GitPanel/Pause/GiftView/Gift_Btn" + std::to_string(n); }
     // The game scene again with `keys` keys, every box a PayPal box, and the gift panel open.

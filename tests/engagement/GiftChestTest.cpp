@@ -1,13 +1,13 @@
 // The gift chest on the game screen: when it shows, its count-down and the pauses of that count-down, and the
 // reward each collected chest pays.
-#include "cashout/CashOutInfo.h"
 #include "cashout/MessageArgs.h"
+#include "services/messaging/CashOutInfo.h"
 #include "tests/engagement/EngagementFixture.h"
 
 namespace engagementtest {
 namespace {
 
-using Voltrel::CashOut::CashOutInfo;
+using Voltrel::CashOutInfo;
 using Voltrel::CashOut::sendMessage;
 constexpr const char* kChest = "//CashOutChestBtn";
 constexpr const char* kCountDown = "//CashOutChestBtn/_countDownText";
