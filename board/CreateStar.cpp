@@ -3,14 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cashout/CashOutInstance.h"
-
+#include "board/BoardEntry.h"
+#include "board/BoardKeys.h"
 #include "board/ComboScript.h"
 #include "board/NoviceScript.h"
 #include "board/PopRewards.h"
 #include "board/model/GroupSearch.h"
 #include "board/PanelButtons.h"
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "board/model/Gravity.h"
 #include "board/model/LevelFile.h"
 #include "board/model/RandomBoard.h"
@@ -30,6 +30,7 @@
 #include "services/messaging/MessageCenter.h"
 #include "services/storage/LocalDataModel.h"
 
+using board::BoardKeys;
 using board::GameMode;
 using ToolUtil::LocalDataKey;
 using ToolUtil::LocalDataModel;
@@ -50,7 +51,7 @@ board::BoardGrid& CreateStar::activeGrid() {
 
 void CreateStar::onCreate() {
     auto& prefs = engine().prefs();
-    LevelIndex = prefs.getInt("index") + 1;
+    LevelIndex = prefs.getInt(BoardKeys::Index) + 1;
     instance = this;
     starState = StarState::Ready;
     const GameMode mode = GameMode::current(prefs);
@@ -58,7 +59,7 @@ void CreateStar::onCreate() {
     SetLevel(index);
     if (mode.mode2 && index <= 4 && ReStart_btn) ReStart_btn->setInteractable(false);
 
-    const board::BoardPlan plan = board::BoardPlan::choose(prefs);
+    const board::BoardPlan plan = board::BoardEntry::choose(prefs);
     if (plan.askReview && Voltrel::CashOut::CashOutManager::CashOutBool) Voltrel::Ad::CAd::instance().AskForReviewNow();
     else if (plan.askReview) Voltrel::Ad::CAd::instance().AskForReviewNowDeful();
     if (plan.label && LevelText) LevelText->setText(std::to_string(*plan.label));
@@ -69,24 +70,24 @@ void CreateStar::onCreate() {
     Score = prefs.getInt(_restoredBoard && prefs.hasKey(mode.boardScoreKey) ? mode.boardScoreKey : mode.scoreKey);
     _score.refresh();
     if (ScoreSlider) ScoreSlider->setValue(prefs.getFloat(mode.sliderKey));
-    if (prefs.getInt("Noviclevel") <= 5 && prefs.getInt("Scene2IsExit") == 1) {
-        Score = prefs.getInt("ResetScore");
-        prefs.setInt("Score", Score);
+    if (prefs.getInt(BoardKeys::Noviclevel) <= 5 && prefs.getInt(BoardKeys::Scene2IsExit) == 1) {
+        Score = prefs.getInt(BoardKeys::ResetScore);
+        prefs.setInt(BoardKeys::Score, Score);
         _score.refresh();
         if (ScoreSlider) ScoreSlider->setValue(0);
     }
     SaveData();
     SetTargetScore(index);
     RewardGift();
-    if (GameMode::current(prefs).mode2 && prefs.getInt("Score") > prefs.getInt("TargetScore")) {
+    if (GameMode::current(prefs).mode2 && prefs.getInt(BoardKeys::Score) > prefs.getInt(BoardKeys::TargetScore)) {
         _score.stampTargetReached();
         if (ScoreSlider) ScoreSlider->setValue(TargetScore);
         OnePlay = false;
     }
-    TargetScore = static_cast<float>(prefs.getInt("TargetScore"));
+    TargetScore = static_cast<float>(prefs.getInt(BoardKeys::TargetScore));
     if (ScoreSlider) {
         ScoreSlider->setMaxValue(TargetScore);
-        ScoreSlider->setMinValue(static_cast<float>(prefs.getInt("Score")));
+        ScoreSlider->setMinValue(static_cast<float>(prefs.getInt(BoardKeys::Score)));
     }
     Voltrel::MessageCenter::AddMsgListener(ToolUtil::LanguageManager::kChangedMessage,
                                            Voltrel::DelMessageDelivery(*this, &CreateStar::OnLanguageChanged));
@@ -179,8 +180,8 @@ void CreateStar::CreatePreStarRect(LocalDataKey key) {
 void CreateStar::saveFileHomes() {
     auto& prefs = engine().prefs();
     // Only a mode-2 board whose first shuffle is still to come needs its tiles' file places after a resume.
-    if (PrePos.empty() || prefs.getInt(kFirstShuffleKey) != 0 || !GameMode::current(prefs).mode2) {
-        prefs.deleteKey(kFileHomesKey);
+    if (PrePos.empty() || prefs.getInt(BoardKeys::Level6Change) != 0 || !GameMode::current(prefs).mode2) {
+        prefs.deleteKey(BoardKeys::MapFileHomes);
         return;
     }
     nlohmann::json homes = nlohmann::json::array();
@@ -189,13 +190,13 @@ void CreateStar::saveFileHomes() {
         if (spot.tile && spot.tile->Row >= 0 && spot.tile->Row < board::kRows && spot.tile->Colum >= 0 &&
             spot.tile->Colum < board::kCols)
             homes[static_cast<size_t>(spot.tile->Row)][static_cast<size_t>(spot.tile->Colum)] = spot.row * board::kCols + spot.col;
-    prefs.setString(kFileHomesKey, homes.dump());
+    prefs.setString(BoardKeys::MapFileHomes, homes.dump());
 }
 
 void CreateStar::restoreFileHomes() {
     auto& prefs = engine().prefs();
-    if (prefs.getInt(kFirstShuffleKey) != 0 || !prefs.hasKey(kFileHomesKey)) return;
-    const nlohmann::json homes = nlohmann::json::parse(prefs.getString(kFileHomesKey), nullptr, false);
+    if (prefs.getInt(BoardKeys::Level6Change) != 0 || !prefs.hasKey(BoardKeys::MapFileHomes)) return;
+    const nlohmann::json homes = nlohmann::json::parse(prefs.getString(BoardKeys::MapFileHomes), nullptr, false);
     std::vector<FileSpot> spots;
     std::vector<bool> taken(static_cast<size_t>(board::kRows * board::kCols), false);
     bool sound = homes.is_array() && homes.size() == static_cast<size_t>(board::kRows);
@@ -271,9 +272,9 @@ void CreateStar::SetTargetScore(int) {
 
 void CreateStar::ShowHandle() {
     auto& prefs = engine().prefs();
-    if (prefs.getInt("index") == 0 && prefs.getInt("FirstEnter1") == 0) {
+    if (prefs.getInt(BoardKeys::Index) == 0 && prefs.getInt(BoardKeys::FirstEnter1) == 0) {
         show(Handle, true);
-        prefs.setInt("FirstEnter1", 1);
+        prefs.setInt(BoardKeys::FirstEnter1, 1);
     }
 }
 
@@ -399,7 +400,7 @@ engine::Routine CreateStar::OpenReady() {
     co_await engine::waitSeconds(0.1);
     starState = StarState::Ready;
     if (PanelButtons* hud = PanelButtons::instance.get()) hud->OpenButton = true;
-    if (engine().prefs().getInt("index") == 0 && count <= 0) {
+    if (engine().prefs().getInt(BoardKeys::Index) == 0 && count <= 0) {
         count += 1;
         show(Handle, true);
     }
@@ -457,7 +458,7 @@ engine::Routine CreateStar::ShowVictoryPanel() {
         if (hud) hud->AddDiamonds(diamonds);
         Voltrel::CashOut::CashOutInstance::Instance().AddDamondCount(diamonds);
     };
-    award(Score < prefs.getInt("TargetScore") ? 10 : 30);
+    award(Score < prefs.getInt(BoardKeys::TargetScore) ? 10 : 30);
 
     if (panel) {
         engine::SceneObject* pause = FindChild(*panel, "Pause");
@@ -539,10 +540,10 @@ engine::Routine CreateStar::ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref
 void CreateStar::ExchangeStar(Brixel_Cell& tile) {
     if (ExchangeStarList.size() > 2) return;
     auto& prefs = engine().prefs();
-    if (prefs.getInt("index") == 4 && prefs.getInt("FirstEnter4") == 0)
+    if (prefs.getInt(BoardKeys::Index) == 4 && prefs.getInt(BoardKeys::FirstEnter4) == 0)
         if (NoviceScript* novice = NoviceScript::Instances.get()) {
             novice->ShowHighlights(false, 3, 4);
-            prefs.setInt("FirstEnter4", 1);
+            prefs.setInt(BoardKeys::FirstEnter4, 1);
             if (novice->Handle) novice->Handle->setLocalPosition({156, -400, 0});
             novice->ShowHighlights(true, 6, 4);
         }
@@ -594,8 +595,8 @@ void CreateStar::ClearBox() {
 void CreateStar::ChangeAllStarList() {
     std::erase_if(StarList, [](const auto& tile) { return !tile; });
     auto& prefs = engine().prefs();
-    if (prefs.getInt(kFirstShuffleKey) == 0) {
-        prefs.setInt(kFirstShuffleKey, 1);
+    if (prefs.getInt(BoardKeys::Level6Change) == 0) {
+        prefs.setInt(BoardKeys::Level6Change, 1);
         if (restoreFileLayout()) return;
         _log.line("no file layout was recorded for this board; the first shuffle gathers a colour instead");
     }
@@ -667,7 +668,7 @@ void CreateStar::RewardGift() {
 
 void CreateStar::ShowMaxStarArea() {
     const board::GameMode mode = board::GameMode::current(engine().prefs());
-    const bool markers = engine().prefs().getInt("index") > 4 && mode.mode2 && Voltrel::CashOut::CashOutManager::CashOutBool;
+    const bool markers = engine().prefs().getInt(BoardKeys::Index) > 4 && mode.mode2 && Voltrel::CashOut::CashOutManager::CashOutBool;
     MaxPreStarArea = board::GroupLabels::refresh(StarList, markers ? &Reward : nullptr);
     PlayShakeAnimation();
 }

@@ -86,11 +86,6 @@ public:
         engine::Vec3 position;
     };
     std::vector<FileSpot> PrePos;
-    // Set once the first shuffle (which puts a file board's tiles back in their file places) has been used.
-    static constexpr const char* kFirstShuffleKey = "Level6Change";
-    // The file place of each tile of the saved mode-2 board (row × 10 + column, -1 where no tile stands), kept
-    // while the first shuffle is still to come, so it works on a resumed board too.
-    static constexpr const char* kFileHomesKey = "MapFileHomes";
 
     // The grid of the mode "SwitchScenes" names right now.
     board::BoardGrid& activeGrid();

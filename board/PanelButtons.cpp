@@ -2,13 +2,14 @@
 // level-leaving handlers, each storing what the next scene load or launch needs.
 #include "board/PanelButtons.h"
 
+#include "board/BoardKeys.h"
 #include "board/CreateStar.h"
 #include "board/GiftReward.h"
 #include "board/NoviceScript.h"
 #include "board/RewardScrppt.h"
 #include "board/SceneIndex.h"
 #include "board/model/BoosterShop.h"
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "board/progress/LevelWins.h"
 #include "ads/CAd.h"
 #include "cashout/CashOutInstance.h"
@@ -22,6 +23,7 @@
 #include "services/ui/CATool.h"
 #include "services/ui/TipsView.h"
 
+using board::BoardKeys;
 using board::GameMode;
 
 namespace {
@@ -64,13 +66,13 @@ void PanelButtons::onCreate() {
     OpenButton = true;
     instance = this;
     auto& prefs = engine().prefs();
-    if (prefs.getInt("IsExit1") == 1) {
-        StartScore = prefs.getInt("ResetScore");
+    if (prefs.getInt(BoardKeys::IsExit1) == 1) {
+        StartScore = prefs.getInt(BoardKeys::ResetScore);
         StarScoreSlidervalue = 0;
-        prefs.setInt("IsExit1", 0);
+        prefs.setInt(BoardKeys::IsExit1, 0);
     } else {
-        StartScore = prefs.getInt("Score");
-        StarScoreSlidervalue = prefs.getFloat("ScoreSlidervalue");
+        StartScore = prefs.getInt(BoardKeys::Score);
+        StarScoreSlidervalue = prefs.getFloat(BoardKeys::ScoreSlidervalue);
     }
     loadBoosters();
     loadWallet();
@@ -86,18 +88,18 @@ void PanelButtons::onDestroy() {
 
 void PanelButtons::loadWallet() {
     auto& prefs = engine().prefs();
-    if (prefs.getInt("FirstMoneyCount") != 0) {
-        DiamondCount = prefs.getInt("MoneyCount");
-        KeyCount = prefs.getInt("KeyCount");
+    if (prefs.getInt(BoardKeys::FirstMoneyCount) != 0) {
+        DiamondCount = prefs.getInt(BoardKeys::MoneyCount);
+        KeyCount = prefs.getInt(BoardKeys::KeyCount);
         CreatKey(KeyCount);
         return;
     }
-    prefs.setInt("MoneyCount", kFirstRunDiamonds);
+    prefs.setInt(BoardKeys::MoneyCount, kFirstRunDiamonds);
     DiamondCount = kFirstRunDiamonds;
     KeyCount = kFirstRunKeys;
-    prefs.setInt("KeyCount", KeyCount);
+    prefs.setInt(BoardKeys::KeyCount, KeyCount);
     CreatKey(KeyCount);
-    prefs.setInt("FirstMoneyCount", 1);
+    prefs.setInt(BoardKeys::FirstMoneyCount, 1);
 }
 
 void PanelButtons::showWallet() {
@@ -107,7 +109,7 @@ void PanelButtons::showWallet() {
 void PanelButtons::AddDiamonds(int diamonds) {
     DiamondCount += diamonds;
     showWallet();
-    engine().prefs().setInt("MoneyCount", DiamondCount);
+    engine().prefs().setInt(BoardKeys::MoneyCount, DiamondCount);
 }
 
 void PanelButtons::CreatKey(int count) {
@@ -143,11 +145,11 @@ int PanelButtons::priceOf(Booster booster) const {
 
 void PanelButtons::loadBoosters() {
     auto& prefs = engine().prefs();
-    const int index = prefs.getInt("index");
+    const int index = prefs.getInt(BoardKeys::Index);
     // The tutorial's free uses, granted at every load until its step is done.
-    if (index == 3 && prefs.getInt("FirstEnter3") == 0) prefs.setInt("DeStoryStarButton", 3);
-    if (index == 4 && prefs.getInt("FirstEnter4") == 0) prefs.setInt("ExchangeStarButton", 3);
-    if (index == 5 && prefs.getInt("FirstEnter5") == 0) prefs.setInt("AllChangeStar", 3);
+    if (index == 3 && prefs.getInt(BoardKeys::FirstEnter3) == 0) prefs.setInt(BoardKeys::HammerCount, 3);
+    if (index == 4 && prefs.getInt(BoardKeys::FirstEnter4) == 0) prefs.setInt(BoardKeys::SwapCount, 3);
+    if (index == 5 && prefs.getInt(BoardKeys::FirstEnter5) == 0) prefs.setInt(BoardKeys::ShuffleCount, 3);
     for (Booster booster : {Hammer, Swap, Shuffle}) {
         const engine::Ref<engine::SceneObject>& button = Btn_Group[booster];
         if (button) setCount(booster, prefs.getInt(button->name()));
@@ -178,8 +180,8 @@ void PanelButtons::DestroyStarButton(engine::SceneObject&) {
     if (!readyToUse(Hammer)) return;
     auto& prefs = engine().prefs();
     NoviceScript* guide = tutorial();
-    if (prefs.getInt("index") == 3 && prefs.getInt("FirstEnter3") == 0) {
-        prefs.setInt("FirstEnter3", 1);
+    if (prefs.getInt(BoardKeys::Index) == 3 && prefs.getInt(BoardKeys::FirstEnter3) == 0) {
+        prefs.setInt(BoardKeys::FirstEnter3, 1);
         if (guide) {
             show(guide->Mask, false);
             if (guide->Handle) guide->Handle->setLocalPosition({-267, -200, 0});
@@ -193,7 +195,7 @@ void PanelButtons::DestroyStarButton(engine::SceneObject&) {
 void PanelButtons::ExchangeStarButton(engine::SceneObject& button) {
     if (!readyToUse(Swap)) return;
     auto& prefs = engine().prefs();
-    if (prefs.getInt("index") == 4 && prefs.getInt("FirstEnter4") == 0)
+    if (prefs.getInt(BoardKeys::Index) == 4 && prefs.getInt(BoardKeys::FirstEnter4) == 0)
         if (NoviceScript* guide = tutorial()) {
             show(guide->Mask, false);
             if (guide->Handle) guide->Handle->setLocalPosition({-156, -400, 0});
@@ -207,8 +209,8 @@ void PanelButtons::ExchangeStarButton(engine::SceneObject& button) {
 void PanelButtons::AllChangeStar(engine::SceneObject&) {
     if (!readyToUse(Shuffle)) return;
     auto& prefs = engine().prefs();
-    if (prefs.getInt("index") == 5 && prefs.getInt("FirstEnter5") == 0) {
-        prefs.setInt("FirstEnter5", 1);
+    if (prefs.getInt(BoardKeys::Index) == 5 && prefs.getInt(BoardKeys::FirstEnter5) == 0) {
+        prefs.setInt(BoardKeys::FirstEnter5, 1);
         if (NoviceScript* guide = tutorial()) {
             show(guide->Mask, false);
             show(guide->Handle, false);
@@ -243,7 +245,7 @@ void PanelButtons::buy(Booster booster) {
     }
     // Spend and credit are stored in one frame: a kill during the animation loses neither.
     DiamondCount -= price;
-    engine().prefs().setInt("MoneyCount", DiamondCount);
+    engine().prefs().setInt(BoardKeys::MoneyCount, DiamondCount);
     const int bought = countOf(booster) + board::BoosterShop::kUsesPerPurchase;
     countOf(booster) = bought;
     engine::SceneObject* button = Btn_Group[booster].get();
@@ -318,7 +320,7 @@ void PanelButtons::Gift_ExitBtn() { closeGiftPanel(); }
 
 void PanelButtons::Gift_Btn(engine::Image& boxImage) {
     auto& prefs = engine().prefs();
-    const int opened = prefs.getInt("OpenCount");
+    const int opened = prefs.getInt(BoardKeys::OpenCount);
     if (KeyCount <= 0) {
         CreatePopupWindow("There's no key to open it");
         return;
@@ -340,7 +342,7 @@ void PanelButtons::Gift_Btn(engine::Image& boxImage) {
     }
     boxImage.setSprite(GiftSprite[1]);
     if (auto* button = box.component<engine::Button>()) button->setInteractable(false);
-    prefs.setInt("OpenCount", opened + 1);
+    prefs.setInt(BoardKeys::OpenCount, opened + 1);
 
     const auto reveal = [&box](size_t content) {
         if (engine::SceneObject* shown = box.child(content)) shown->setActive(true);
@@ -376,7 +378,7 @@ void PanelButtons::Gift_Btn(engine::Image& boxImage) {
     const Voltrel::MessageEntity giftOpened{std::nullopt, {std::any(3)}};
     Voltrel::MessageCenter::DispatchMessage("CashOutAwardMarqueeAddTarget", &giftOpened);
     KeyCount -= 1;
-    prefs.setInt("KeyCount", KeyCount);
+    prefs.setInt(BoardKeys::KeyCount, KeyCount);
     if ((opened + 1) % kOpeningsPerBoard == 0) invoke(1.0, [this] { ClearData(); });
 }
 
@@ -439,7 +441,7 @@ int PanelButtons::boardScore() const {
 void PanelButtons::addKey() {
     if (KeyCount >= kMostKeys) return;
     KeyCount += 1;
-    engine().prefs().setInt("KeyCount", KeyCount);
+    engine().prefs().setInt(BoardKeys::KeyCount, KeyCount);
 }
 
 void PanelButtons::leave(int scene) {
@@ -452,7 +454,7 @@ void PanelButtons::leaveMode1Level() {
     const GameMode mode1 = GameMode::of(false);
     prefs.deleteKey(mode1.wonKey);
     if (prefs.getInt(mode1.levelKey) > 98) {
-        prefs.setInt("Model1Final", 1);
+        prefs.setInt(BoardKeys::Model1Final, 1);
         leave(board::kMainMenuScene);
     } else {
         leave(board::kGameScene);
@@ -477,7 +479,7 @@ void PanelButtons::NextSceneButton() {
         prefs.setInt(mode.targetKey, prefs.getInt(mode.targetKey) + (a > 5 ? 2100 : 2000));
         prefs.setInt(mode.scoreKey, boardScore());
         prefs.setFloat(mode.sliderKey, 0);
-        prefs.setInt("ResetScore", boardScore());
+        prefs.setInt(BoardKeys::ResetScore, boardScore());
         prefs.deleteKey(mode.wonKey);
         leave(board::kGameScene);
         addKey();
@@ -548,14 +550,14 @@ void PanelButtons::ReturnMain_btn() {
     const GameMode mode = GameMode::current(prefs);
     prefs.setInt(mode.exitKey, 1);
     prefs.setInt(mode.scoreKey, boardScore());
-    if (prefs.getInt("Noviclevel") <= 5) prefs.setInt("Noviclevel", prefs.getInt("Noviclevel") - 1);
+    if (prefs.getInt(BoardKeys::Noviclevel) <= 5) prefs.setInt(BoardKeys::Noviclevel, prefs.getInt(BoardKeys::Noviclevel) - 1);
     leave(board::kMainMenuScene);
 }
 
 void PanelButtons::Exit_btn() {
     auto& prefs = engine().prefs();
-    prefs.setInt("IsExit", 1);
-    prefs.setInt("Score", boardScore());
+    prefs.setInt(BoardKeys::IsExit, 1);
+    prefs.setInt(BoardKeys::Score, boardScore());
     engine().requestQuit();
 }
 
@@ -564,7 +566,7 @@ void PanelButtons::onApplicationQuit() {
     const GameMode mode = GameMode::current(prefs);
     prefs.setInt(mode.exitKey, 1);
     if (mode.mode2) {
-        prefs.setInt("IsExit1", 1);
+        prefs.setInt(BoardKeys::IsExit1, 1);
         prefs.setInt(mode.scoreKey, boardScore());
         const CreateStar* board = CreateStar::instance.get();
         if (board && board->ScoreSlider) prefs.setFloat(mode.sliderKey, board->ScoreSlider->value());

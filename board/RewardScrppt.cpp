@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
+#include "board/BoardKeys.h"
 #include "board/CreateStar.h"
 #include "board/GroupLabels.h"
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "board/model/RewardSchedule.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
@@ -16,6 +17,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+
+using board::BoardKeys;
 
 namespace {
 
@@ -150,7 +153,7 @@ void RewardScrppt::CustomsClearanceReward() {
 }
 
 void RewardScrppt::onStart() {
-    LevelIndex = engine().prefs().getInt("index") + 1;
+    LevelIndex = engine().prefs().getInt(BoardKeys::Index) + 1;
     placeStartCoins();
     clear_Btndata = [self = engine::Ref<RewardScrppt>(this)] {
         if (self) self->Clear_btnData();

@@ -1,8 +1,9 @@
 // Score labels fly to the score counter and credit on landing; the credit rule follows the running counters.
 #include "board/ScoreKeeper.h"
 
+#include "board/BoardKeys.h"
 #include "board/CreateStar.h"
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -18,7 +19,7 @@ constexpr int kBonusPerTile = 20;
 
 bool mode2(CreateStar& board) { return GameMode::current(board.engine().prefs()).mode2; }
 
-int levelIndex(CreateStar& board) { return board.engine().prefs().getInt("index"); }
+int levelIndex(CreateStar& board) { return board.engine().prefs().getInt(BoardKeys::Index); }
 
 }  // namespace
 
@@ -86,9 +87,9 @@ void ScoreKeeper::credit(int credit) {
     engine::Slider* bar = _board.ScoreSlider.get();
     if (bar && bar->value() < _board.TargetScore) {
         bar->setValue(bar->value() + static_cast<float>(credit));
-        prefs.setFloat("ScoreSlidervalue", bar->value());
+        prefs.setFloat(BoardKeys::ScoreSlidervalue, bar->value());
     }
-    if (prefs.getInt("TargetScore") < _board.Score && _board.OnePlay) {
+    if (prefs.getInt(BoardKeys::TargetScore) < _board.Score && _board.OnePlay) {
         stampTargetReached();
         _board.OnePlay = false;
     }
@@ -97,7 +98,7 @@ void ScoreKeeper::credit(int credit) {
 void ScoreKeeper::afterPops() {
     _board.counter.resetAfterPops();
     auto& prefs = _board.engine().prefs();
-    if (GameMode::current(prefs).mode2 && prefs.getInt("TargetScore") < _board.Score && _board.One) {
+    if (GameMode::current(prefs).mode2 && prefs.getInt(BoardKeys::TargetScore) < _board.Score && _board.One) {
         if (_board.ScoreSlider) _board.ScoreSlider->setValue(_board.TargetScore);
         _board.One = false;
     }

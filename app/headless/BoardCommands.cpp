@@ -6,7 +6,7 @@
 
 #include "app/headless/HeadlessDriver.h"
 #include "board/CreateStar.h"
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 

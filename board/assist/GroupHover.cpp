@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/BoardKeys.h"
 #include "board/CreateStar.h"
 #include "board/PopSequence.h"
 #include "board/ScoreKeeper.h"
@@ -12,6 +13,8 @@
 #include "board/model/ScoreCounter.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
+
+using board::BoardKeys;
 
 void GroupHover::onLateUpdate(double) {
     CreateStar* board = Board.get();
@@ -35,7 +38,7 @@ void GroupHover::onLateUpdate(double) {
     }
     // The counter as it stands and this frame's length: the pop's labels land on the same frames.
     const int points = board && group.size() >= 2 ? board::ScoreCounter::pointsForGroup(
-                                   static_cast<int>(group.size()), engine().prefs().getInt("index"), board->counter.Numbers,
+                                   static_cast<int>(group.size()), engine().prefs().getInt(BoardKeys::Index), board->counter.Numbers,
                                    {board::PopSequence::kGap, board::ScoreKeeper::kFlight, engine().time().deltaTime})
                              : 0;
     showGroup(group, points);

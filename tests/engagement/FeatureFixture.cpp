@@ -1,7 +1,7 @@
 // The engagement configuration and the receive dialog's collect as a player does it.
 #include "tests/engagement/FeatureFixture.h"
 
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "cashout/TimestampNetwork.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "services/storage/LocalDataModel.h"
