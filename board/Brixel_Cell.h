@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "board/TileHost.h"
 #include "board/model/StarColor.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
@@ -28,6 +29,7 @@ public:
     engine::Vec3 ExchangeVector3;
     std::vector<engine::TweenHandle> tween;
     bool IsClickSingle = true;
+    engine::Ref<board::TileHost> host;  // the board that made the tile
 
     void OnClickStar();
     // Pops the tile at once with its burst.

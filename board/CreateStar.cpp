@@ -45,10 +45,6 @@ void show(const engine::Ref<engine::SceneObject>& object, bool shown) {
 
 }  // namespace
 
-board::BoardGrid& CreateStar::activeGrid() {
-    return GameMode::current(engine().prefs()).mode2 ? map : Scence1map;
-}
-
 void CreateStar::onCreate() {
     auto& prefs = engine().prefs();
     LevelIndex = prefs.getInt(BoardKeys::Index) + 1;
@@ -94,10 +90,10 @@ void CreateStar::onCreate() {
 }
 
 void CreateStar::onStart() {
-    if (StarGroup && StarGroupTarget)
-        engine::moveWorld(*StarGroup, StarGroupTarget->worldPosition(), 1.5).withEase(ease);
+    if (tiles.StarGroup && StarGroupTarget)
+        engine::moveWorld(*tiles.StarGroup, StarGroupTarget->worldPosition(), 1.5).withEase(ease);
     invoke(0.8, [this] { ShowHandle(); });
-    if (NoviceScript* novice = NoviceScript::Instances.get()) novice->StarList = StarList;
+    if (NoviceScript* novice = NoviceScript::Instances.get()) novice->StarList = tiles.StarList;
     rewardScrppt = object().component<RewardScrppt>();
     // A board saved with no group left (a level ended, or left on its end panel) ends again, not never.
     if (_restoredBoard) endTest();
@@ -107,6 +103,30 @@ void CreateStar::onDestroy() {
     Voltrel::MessageCenter::RemoveMsgListener(ToolUtil::LanguageManager::kChangedMessage,
                                               Voltrel::DelMessageDelivery(*this, &CreateStar::OnLanguageChanged));
     if (instance.get() == this) instance.reset();
+}
+
+void CreateStar::tileTapped(Brixel_Cell& tile) {
+    if (OnclickButtonName == "DestroyStarButton") DestorySingleStar(tile);
+    else if (OnclickButtonName == "ExchangeStarButton") ExchangeStar(tile);
+    else startRoutine(Star_Click(engine::Ref<Brixel_Cell>(&tile)));
+}
+
+void CreateStar::tileLifted(const Brixel_Cell& tile) { tiles.activeGrid().set(tile.Row, tile.Colum, -1); }
+
+void CreateStar::tileLanded(const Brixel_Cell& tile) {
+    tiles.activeGrid().set(tile.Row, tile.Colum, static_cast<int>(tile.starColor));
+}
+
+void CreateStar::tilePopped(const engine::Template& burst, engine::Vec3 at) {
+    StarIsDestroy = false;
+    if (busrt_starGroup && burst) {
+        engine::SceneObject& effect = engine().instantiate(burst, *busrt_starGroup);
+        effect.setWorldPosition({at.x, at.y, at.z - 10});
+        engine().destroy(effect, 0.5);
+    }
+    invoke(0.1, [self = engine::Ref<CreateStar>(this)] {
+        if (self) self->StarIsDestroy = true;
+    });
 }
 
 void CreateStar::OnLanguageChanged(const Voltrel::MessageEntity*) { showTarget(); }
@@ -133,29 +153,10 @@ void CreateStar::SetLevel(int index) {
 void CreateStar::SaveData() {
     auto& prefs = engine().prefs();
     const GameMode mode = GameMode::current(prefs);
-    LocalDataModel::SetLocalDataByKey(mode.slot, activeGrid().toRows(), prefs);
+    LocalDataModel::SetLocalDataByKey(mode.slot, tiles.activeGrid().toRows(), prefs);
     saveFileHomes();
     // In the same frame's commit as the grid, so a resumed board and its score agree.
     prefs.setInt(mode.boardScoreKey, Score + _score.inFlight());
-}
-
-Brixel_Cell& CreateStar::addTile(int color, int row, int col) {
-    engine::SceneObject& object = engine().instantiate(AllColorStars[static_cast<size_t>(color)], *StarGroup);
-    object.setLocalPosition({static_cast<float>(col) * board::kPitch, static_cast<float>(row) * board::kPitch, 0});
-    Brixel_Cell* tile = object.component<Brixel_Cell>();
-    tile->Row = row;
-    tile->Colum = col;
-    StarList.emplace_back(tile);
-    activeGrid().set(row, col, static_cast<int>(tile->starColor));
-    return *tile;
-}
-
-void CreateStar::buildGrid(const board::BoardGrid& grid) {
-    for (int r = 0; r < board::kRows; ++r)
-        for (int c = 0; c < board::kCols; ++c) {
-            if (grid.at(r, c) < 0) activeGrid().set(r, c, grid.at(r, c));
-            else addTile(grid.at(r, c), r, c);
-        }
 }
 
 void CreateStar::CreatePreStarRect(LocalDataKey key) {
@@ -171,8 +172,8 @@ void CreateStar::CreatePreStarRect(LocalDataKey key) {
         buildPlanned(board::BoardPlan::regular(prefs.getInt(mode.levelKey)));
         return;
     }
-    Currmap = *saved;
-    buildGrid(Currmap);
+    tiles.Currmap = *saved;
+    tiles.build(tiles.Currmap);
     restoreFileHomes();
     _restoredBoard = true;
 }
@@ -200,7 +201,7 @@ void CreateStar::restoreFileHomes() {
     std::vector<FileSpot> spots;
     std::vector<bool> taken(static_cast<size_t>(board::kRows * board::kCols), false);
     bool sound = homes.is_array() && homes.size() == static_cast<size_t>(board::kRows);
-    for (const auto& tile : StarList) {
+    for (const auto& tile : tiles.StarList) {
         if (!sound) break;
         const nlohmann::json& row = homes[static_cast<size_t>(tile->Row)];
         const nlohmann::json& home =
@@ -219,43 +220,23 @@ void CreateStar::restoreFileHomes() {
     PrePos = std::move(spots);
 }
 
-std::optional<board::BoardGrid> CreateStar::fileBoard(int index, const char* path) {
-    const auto text = engine::Resources::of(engine()).text(path);
-    if (!text) {
-        _log.line("level file ", path, " is missing; a random board stands in");
-        return std::nullopt;
-    }
-    return board::LevelFile(*text).board(index);
-}
-
 void CreateStar::CreateNoviceStarRect(int index, const char* path) {
-    const auto grid = fileBoard(index, path);
+    const auto grid = tiles.fileBoard(index, path);
     if (!grid) {
         CreateStarRect();
         return;
     }
-    StartMap = *grid;
-    buildGrid(StartMap);
-    for (const auto& tile : StarList) PrePos.push_back({tile, tile->Row, tile->Colum, tile->object().localPosition()});
+    tiles.StartMap = *grid;
+    tiles.build(tiles.StartMap);
+    for (const auto& tile : tiles.StarList) PrePos.push_back({tile, tile->Row, tile->Colum, tile->object().localPosition()});
 }
 
-void CreateStar::CreateStarRect() { buildGrid(board::randomBoard(engine().random(), difficulty)); }
+void CreateStar::CreateStarRect() { tiles.buildRandom(); }
 
 void CreateStar::Level5() {
     CreateNoviceStarRect(5, board::LevelFile::kPath);
-    auto& random = engine().random();
-    const int n = static_cast<int>(StarList.size());
-    for (int i = 0; i < n; ++i) {
-        Brixel_Cell& a = *StarList[static_cast<size_t>(i)];
-        Brixel_Cell& b = *StarList[static_cast<size_t>(random.range(0, n))];
-        std::swap(a.Row, b.Row);
-        std::swap(a.Colum, b.Colum);
-        const engine::Vec3 at = a.object().localPosition();
-        a.object().setLocalPosition(b.object().localPosition());
-        b.object().setLocalPosition(at);
-    }
     // The grid describes the tiles as shown; their file places stay in PrePos for the first shuffle.
-    rewriteGridFromTiles();
+    tiles.scramble();
 }
 
 void CreateStar::SetTargetScore(int) {
@@ -276,19 +257,6 @@ void CreateStar::ShowHandle() {
         show(Handle, true);
         prefs.setInt(BoardKeys::FirstEnter1, 1);
     }
-}
-
-board::TileSpots CreateStar::spotsOf(const std::vector<engine::Ref<Brixel_Cell>>& tiles) const {
-    board::TileSpots spots;
-    for (const auto& tile : tiles)
-        if (tile) spots.push_back({tile->Row, tile->Colum, static_cast<int>(tile->starColor)});
-    return spots;
-}
-
-Brixel_Cell* CreateStar::TileAt(int row, int col) const {
-    for (const auto& tile : StarList)
-        if (tile && tile->Row == row && tile->Colum == col) return tile.get();
-    return nullptr;
 }
 
 engine::SceneObject* CreateStar::FindChild(engine::SceneObject& parent, std::string_view name) {
@@ -341,20 +309,20 @@ void CreateStar::AddScore(int credit) { _score.credit(credit); }
 
 bool CreateStar::CheckRemainStar() {
     ClickStarList.clear();
-    return board::checkRemainStar(spotsOf(StarList));
+    return board::checkRemainStar(board::TileField::spotsOf(tiles.StarList));
 }
 
 void CreateStar::chooseLaterDown(engine::Axis axis) {
     auto pending = [axis](const Brixel_Cell* tile) {
         return tile ? (axis == engine::Axis::Y ? tile->MoveDownCount : tile->MoveLeftCount) : 0;
     };
-    for (const auto& tile : StarList)
+    for (const auto& tile : tiles.StarList)
         if (tile && pending(tile.get()) > pending(LaterDown.get())) LaterDown = tile;
 }
 
 void CreateStar::startMoves(engine::Axis axis, const std::vector<int>& distances) {
-    for (std::size_t i = 0; i < StarList.size(); ++i) {
-        Brixel_Cell& tile = *StarList[i];
+    for (std::size_t i = 0; i < tiles.StarList.size(); ++i) {
+        Brixel_Cell& tile = *tiles.StarList[i];
         int& pending = axis == engine::Axis::Y ? tile.MoveDownCount : tile.MoveLeftCount;
         pending += distances[i];
         if (pending <= 0) continue;
@@ -371,11 +339,11 @@ bool CreateStar::awaitingMove(engine::Axis axis) const {
 }
 
 engine::Routine CreateStar::StarMove() {
-    std::erase_if(StarList, [](const auto& tile) { return !tile; });
-    startMoves(engine::Axis::Y, board::fallCounts(spotsOf(StarList), _pops.popped()));
+    tiles.prune();
+    startMoves(engine::Axis::Y, board::fallCounts(board::TileField::spotsOf(tiles.StarList), _pops.popped()));
     while (awaitingMove(engine::Axis::Y)) co_await engine::nextFrame();
-    std::erase_if(StarList, [](const auto& tile) { return !tile; });
-    startMoves(engine::Axis::X, board::slideCounts(spotsOf(StarList)));
+    tiles.prune();
+    startMoves(engine::Axis::X, board::slideCounts(board::TileField::spotsOf(tiles.StarList)));
     while (awaitingMove(engine::Axis::X)) co_await engine::nextFrame();
 
     endTest();
@@ -390,7 +358,7 @@ void CreateStar::endTest() {
     } else if (stuck) {
         show(Loss_Panel, true);
     }
-    if (StarList.empty()) startRoutine(ShowVictoryPanel());
+    if (tiles.StarList.empty()) startRoutine(ShowVictoryPanel());
 }
 
 engine::Routine CreateStar::OpenReady() {
@@ -409,15 +377,15 @@ engine::Routine CreateStar::OpenReady() {
 engine::Routine CreateStar::ClearStar(int) {
     show(MaskPanel1, true);
     co_await engine::waitSeconds(0.5);
-    std::erase_if(StarList, [](const auto& tile) { return !tile; });
-    const std::size_t n = StarList.size();
+    tiles.prune();
+    const std::size_t n = tiles.StarList.size();
     if (n == 0) {
-        StarList.clear();
+        tiles.StarList.clear();
         co_return;
     }
     // A level already won (its board restored) paid its bonus then.
     const bool bonus = n <= kMostLeftoversWithBonus && !levelWon();
-    const std::vector<engine::Ref<Brixel_Cell>> leftovers = StarList;
+    const std::vector<engine::Ref<Brixel_Cell>> leftovers = tiles.StarList;
     for (const auto& tile : leftovers) {
         if (!tile) continue;
         ToolUtil::MusicUtil::Instance().PlayEffectMusic("button_start", false);
@@ -427,7 +395,7 @@ engine::Routine CreateStar::ClearStar(int) {
         co_await engine::waitSeconds(0.1);
     }
     startRoutine(ShowVictoryPanel());
-    StarList.clear();
+    tiles.StarList.clear();
 }
 
 bool CreateStar::levelWon() {
@@ -568,8 +536,8 @@ void CreateStar::ExchangePos() {
     a.ExchangePos(atB);
     b.ExchangePos(atA);
     ChangeInfo(a, b);
-    activeGrid().set(a.Row, a.Colum, static_cast<int>(a.starColor));
-    activeGrid().set(b.Row, b.Colum, static_cast<int>(b.starColor));
+    tiles.activeGrid().set(a.Row, a.Colum, static_cast<int>(a.starColor));
+    tiles.activeGrid().set(b.Row, b.Colum, static_cast<int>(b.starColor));
     if (BoxList.size() > 1) ClearBox();
     OnclickButtonName.clear();
     ExchangeStarList.clear();
@@ -593,7 +561,7 @@ void CreateStar::ClearBox() {
 }
 
 void CreateStar::ChangeAllStarList() {
-    std::erase_if(StarList, [](const auto& tile) { return !tile; });
+    tiles.prune();
     auto& prefs = engine().prefs();
     if (prefs.getInt(BoardKeys::Level6Change) == 0) {
         prefs.setInt(BoardKeys::Level6Change, 1);
@@ -605,45 +573,45 @@ void CreateStar::ChangeAllStarList() {
 
 bool CreateStar::restoreFileLayout() {
     std::vector<const FileSpot*> homes;
-    for (const auto& tile : StarList) {
+    for (const auto& tile : tiles.StarList) {
         const auto home = std::find_if(PrePos.begin(), PrePos.end(), [&](const FileSpot& spot) { return spot.tile == tile; });
         if (home == PrePos.end()) return false;
         homes.push_back(&*home);
     }
     if (homes.empty()) return false;
     // Each tile goes back to its own place, so tiles popped before the shuffle cannot pull the others out of step.
-    for (std::size_t i = 0; i < StarList.size(); ++i) {
-        Brixel_Cell& tile = *StarList[i];
+    for (std::size_t i = 0; i < tiles.StarList.size(); ++i) {
+        Brixel_Cell& tile = *tiles.StarList[i];
         tile.Row = homes[i]->row;
         tile.Colum = homes[i]->col;
         engine::TweenHandle move = engine::moveLocal(tile.object(), homes[i]->position, 0.1);
-        if (i + 1 == StarList.size())
+        if (i + 1 == tiles.StarList.size())
             move.whenDone([self = engine::Ref<CreateStar>(this)] {
                 if (self) self->ShowMaxStarArea();
             });
         tile.tween.push_back(move);
     }
-    rewriteGridFromTiles();
+    tiles.rewriteGridFromTiles();
     SaveData();
     return true;
 }
 
 void CreateStar::gatherOneColour() {
     std::vector<int> colors;
-    for (const auto& tile : StarList) colors.push_back(static_cast<int>(tile->starColor));
+    for (const auto& tile : tiles.StarList) colors.push_back(static_cast<int>(tile->starColor));
     const std::vector<std::size_t> order = board::ShuffleOrder::gather(colors, engine().random());
     struct Slot {
         int row, col;
         engine::Vec3 position;
     };
     std::vector<Slot> slots;
-    for (const auto& tile : StarList) slots.push_back({tile->Row, tile->Colum, tile->object().localPosition()});
+    for (const auto& tile : tiles.StarList) slots.push_back({tile->Row, tile->Colum, tile->object().localPosition()});
     for (std::size_t k = 0; k < slots.size(); ++k) {
-        Brixel_Cell& tile = *StarList[order[k]];
+        Brixel_Cell& tile = *tiles.StarList[order[k]];
         tile.Row = slots[k].row;
         tile.Colum = slots[k].col;
         tile.tween.push_back(engine::moveLocal(tile.object(), {slots[k].position.x, slots[k].position.y, 0}, 0.1));
-        activeGrid().set(slots[k].row, slots[k].col, static_cast<int>(tile.starColor));
+        tiles.activeGrid().set(slots[k].row, slots[k].col, static_cast<int>(tile.starColor));
     }
     RewardGift();
     ToolUtil::MusicUtil::Instance().PlayEffectMusic("etfx_shoot_energy01", false);
@@ -651,25 +619,18 @@ void CreateStar::gatherOneColour() {
     SaveData();
 }
 
-void CreateStar::rewriteGridFromTiles() {
-    board::BoardGrid& grid = activeGrid();
-    for (int r = 0; r < board::kRows; ++r)
-        for (int c = 0; c < board::kCols; ++c) grid.set(r, c, -1);
-    for (const auto& tile : StarList) grid.set(tile->Row, tile->Colum, static_cast<int>(tile->starColor));
-}
-
 void CreateStar::RewardGift() {
     MaxPreStarArea.clear();
     hintPulse.stop();
     IsPlay = true;
-    board::GroupLabels::removeMarkers(StarList);
+    board::GroupLabels::removeMarkers(tiles.StarList);
     ShowMaxStarArea();
 }
 
 void CreateStar::ShowMaxStarArea() {
     const board::GameMode mode = board::GameMode::current(engine().prefs());
     const bool markers = engine().prefs().getInt(BoardKeys::Index) > 4 && mode.mode2 && Voltrel::CashOut::CashOutManager::CashOutBool;
-    MaxPreStarArea = board::GroupLabels::refresh(StarList, markers ? &Reward : nullptr);
+    MaxPreStarArea = board::GroupLabels::refresh(tiles.StarList, markers ? &Reward : nullptr);
     PlayShakeAnimation();
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "board/Brixel_Cell.h"
+#include "board/TileField.h"
+#include "board/TileHost.h"
 #include "board/HintPulse.h"
 #include "board/PopSequence.h"
 #include "board/ScoreKeeper.h"
@@ -27,18 +29,14 @@
 
 class RewardScrppt;
 
-class CreateStar : public engine::Component {
+class CreateStar : public board::TileHost {
 public:
     static inline engine::Ref<CreateStar> instance;
 
     StarState starState = StarState::Ready;
-    board::BoardGrid map, Scence1map;
-    board::BoardGrid Currmap, StartMap;
-    int MaxRow = board::kRows, MaxCol = board::kCols;
+    board::TileField tiles{*this};
 
     // Set by the scene layout.
-    std::array<engine::Template, board::kColorCount> AllColorStars;
-    engine::Ref<engine::SceneObject> StarGroup;
     engine::Ref<engine::SceneObject> VictoryPanel, Loss_Panel, MaskPanel1, VictoryPanelText;
     engine::Ref<engine::SceneObject> busrt_starGroup;
     engine::Template burst;
@@ -55,11 +53,8 @@ public:
     std::array<engine::Template, 2> Reward;  // markers: [0] "PP" on groups of 5-7, [1] on groups of 8-10
     std::vector<engine::Ref<Brixel_Cell>> MaxPreStarArea;  // the first largest group: the hint
     board::HintPulse hintPulse;                            // replaced at each refresh, so pulses never pile up
-    static constexpr int kDefaultDifficulty = 18;
-    int difficulty = kDefaultDifficulty;
     int StartTargetScore = 2000;
 
-    std::vector<engine::Ref<Brixel_Cell>> StarList;
     std::vector<engine::Ref<Brixel_Cell>> ClickStarList;
     engine::Ref<Brixel_Cell> LaterDown;
     std::string OnclickButtonName;
@@ -87,8 +82,6 @@ public:
     };
     std::vector<FileSpot> PrePos;
 
-    // The grid of the mode "SwitchScenes" names right now.
-    board::BoardGrid& activeGrid();
     void SetLevel(int index);
     void SaveData();
     void CreatePreStarRect(ToolUtil::LocalDataKey key);
@@ -122,10 +115,6 @@ public:
     engine::Routine ClearStar(int level);
     engine::Routine ShowVictoryPanel();
 
-    // Where each tile of `tiles` stands, with its colour.
-    board::TileSpots spotsOf(const std::vector<engine::Ref<Brixel_Cell>>& tiles) const;
-    // The tile standing at (row, col), if any.
-    Brixel_Cell* TileAt(int row, int col) const;
     static engine::SceneObject* FindChild(engine::SceneObject& parent, std::string_view name);
 
 protected:
@@ -133,9 +122,14 @@ protected:
     void onStart() override;
     void onDestroy() override;
 
+    void tileTapped(Brixel_Cell& tile) override;
+    void tileLifted(const Brixel_Cell& tile) override;
+    void tileLanded(const Brixel_Cell& tile) override;
+    engine::Ease tileEase() const override { return Popease; }
+    void tilePopped(const engine::Template& burst, engine::Vec3 at) override;
+    void popPaced() override { StarIsDestroy = true; }
+
 private:
-    Brixel_Cell& addTile(int color, int row, int col);
-    void buildGrid(const board::BoardGrid& grid);
     void buildPlanned(const board::BoardPlan& plan);
     void shakeLoneTile(Brixel_Cell& tile);
     // Starts each tile's move of `distances` (by tile list position) along `axis`, and picks the one to await.
@@ -146,13 +140,11 @@ private:
     void endTest();
     // A level of the current mode is won and not yet left.
     bool levelWon();
-    std::optional<board::BoardGrid> fileBoard(int index, const char* path);
     engine::SceneObject& markTile(Brixel_Cell& tile);
     void hideTutorialHand();
     // False, moving nothing, unless every tile has a recorded file place.
     bool restoreFileLayout();
     void gatherOneColour();
-    void rewriteGridFromTiles();
     // "Target  " in the current language, followed by the level's target; again on every language change.
     void showTarget();
     void OnLanguageChanged(const Voltrel::MessageEntity* entity);

@@ -15,11 +15,11 @@ namespace board {
 void PopSequence::findGroup(const Brixel_Cell& tapped) {
     forget();
     _board.ClickStarList.clear();
-    std::erase_if(_board.StarList, [](const auto& tile) { return !tile; });
-    const auto& tiles = _board.StarList;
+    _board.tiles.prune();
+    const auto& tiles = _board.tiles.StarList;
     const auto at = std::find_if(tiles.begin(), tiles.end(), [&](const auto& tile) { return tile.get() == &tapped; });
     std::vector<std::size_t> group;
-    findSameStar(_board.spotsOf(tiles), static_cast<std::size_t>(at - tiles.begin()), group);
+    findSameStar(TileField::spotsOf(tiles), static_cast<std::size_t>(at - tiles.begin()), group);
     for (std::size_t i : group) _board.ClickStarList.push_back(tiles[i]);
 }
 
@@ -39,8 +39,8 @@ void PopSequence::nearestFirst(engine::Vec3 from) {
 
 void PopSequence::takeOff(Brixel_Cell& tile) {
     _popped.push_back({tile.Row, tile.Colum, static_cast<int>(tile.starColor)});
-    _board.activeGrid().set(tile.Row, tile.Colum, -1);
-    std::erase_if(_board.StarList, [&](const auto& listed) { return listed.get() == &tile; });
+    _board.tiles.activeGrid().set(tile.Row, tile.Colum, -1);
+    std::erase_if(_board.tiles.StarList, [&](const auto& listed) { return listed.get() == &tile; });
 }
 
 bool PopSequence::pop(Brixel_Cell& tile, int groupSize) {
@@ -50,9 +50,9 @@ bool PopSequence::pop(Brixel_Cell& tile, int groupSize) {
     tile.Destroy();
     _board.CreateScoreText(at);
     ToolUtil::MusicUtil::Instance().PlayEffectMusic("brixel_burst", false);
-    if (_board.burst && _board.StarGroup) {
+    if (_board.burst && _board.tiles.StarGroup) {
         engine::Engine& engine = _board.engine();
-        engine::SceneObject& effect = engine.instantiate(_board.burst, *_board.StarGroup);
+        engine::SceneObject& effect = engine.instantiate(_board.burst, *_board.tiles.StarGroup);
         effect.setWorldPosition(at);
         engine.destroy(effect, 0.5);
     }

@@ -112,7 +112,7 @@ void RewardScrppt::updateReward() {
 
 void RewardScrppt::PlayAnim() {
     if (!TheWallet || !CreateStar::instance) return;
-    for (const auto& tile : CreateStar::instance->StarList) {
+    for (const auto& tile : CreateStar::instance->tiles.StarList) {
         if (!tile || board::GroupLabels::rewardChild(*tile)) continue;
         engine::SceneObject& coin = engine().instantiate(Rewards[static_cast<size_t>(engine().random().range(0, 2))], *TheWallet);
         coin.setParent(tile->object(), true);
@@ -128,7 +128,7 @@ void RewardScrppt::placeStartCoins() {
     if (!cashOutMode2() || LevelIndex < board::RewardSchedule::kFirstLevelWithCoins || !TheWallet || !CreateStar::instance)
         return;
     std::vector<engine::Ref<Brixel_Cell>> free;
-    for (const auto& tile : CreateStar::instance->StarList)
+    for (const auto& tile : CreateStar::instance->tiles.StarList)
         if (tile && !board::GroupLabels::rewardChild(*tile)) free.push_back(tile);
     // Picking only among free tiles: a resumed board with few tiles gets fewer coins instead of a endless loop.
     for (int n = 0; n < board::RewardSchedule::kStartCoins && !free.empty(); ++n) {

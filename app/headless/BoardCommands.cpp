@@ -41,13 +41,13 @@ void addBoardCommands(HeadlessDriver& driver) {
                 {"score", board.Score},
                 {"target", prefs.getInt(mode.targetKey)},
                 {"state", board.starState == StarState::Ready ? "Ready" : "Moving"},
-                {"grid", board.activeGrid().toRows()}};
+                {"grid", board.tiles.activeGrid().toRows()}};
     });
     driver.addCommand("tile", [&driver](const HeadlessDriver::Args& args) -> nlohmann::json {
         if (args.size() != 2) throw CommandError("usage: tile ROW COL");
         const int row = cellIndex(args[0], "ROW");
         const int col = cellIndex(args[1], "COL");
-        Brixel_Cell* tile = boardController().TileAt(row, col);
+        Brixel_Cell* tile = boardController().tiles.TileAt(row, col);
         if (!tile) throw CommandError("no tile at row " + args[0] + ", column " + args[1]);
         return driver.tapAt(tile->object());
     });

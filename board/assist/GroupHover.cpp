@@ -23,15 +23,15 @@ void GroupHover::onLateUpdate(double) {
         if (Brixel_Cell* pointed = board::pointedTile(*board)) {
             board::TileSpots spots;
             size_t at = 0;
-            for (size_t i = 0; i < board->StarList.size(); ++i) {
-                const auto& tile = board->StarList[i];
+            for (size_t i = 0; i < board->tiles.StarList.size(); ++i) {
+                const auto& tile = board->tiles.StarList[i];
                 if (tile.get() == pointed) at = spots.size();
                 if (tile) spots.push_back({tile->Row, tile->Colum, static_cast<int>(tile->starColor)});
             }
             std::vector<size_t> found;
             board::findSameStar(spots, at, found);
             std::vector<Brixel_Cell*> live;
-            for (const auto& tile : board->StarList)
+            for (const auto& tile : board->tiles.StarList)
                 if (tile) live.push_back(tile.get());
             for (size_t i : found) group.push_back(&live[i]->object());
         }

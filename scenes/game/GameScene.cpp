@@ -119,11 +119,11 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
     engine::SceneObject& group = board.object().createChild("StarGroup");
     group.setWorldPosition(canvas.worldPosition() + kBoardStart);
     addImage(group, "BoardTray", "Sprites/Board_Bg", {1090, 1090}, {472.5f, 472.5f, 0}).setCatchesTaps(false);
-    board.StarGroup = &group;
+    board.tiles.StarGroup = &group;
     board.busrt_starGroup = &board.object().createChild("busrt_starGroup");
     board.ScoreUpFa = &board.object().createChild("ScoreUpFa");
     for (int color = 0; color < board::kColorCount; ++color)
-        board.AllColorStars[static_cast<size_t>(color)] = tileTemplate(color);
+        board.tiles.AllColorStars[static_cast<size_t>(color)] = tileTemplate(color);
     board.burst = popBurstTemplate();
     board.ScoreUp = scoreLabelTemplate();
     board.martelo = hammerTemplate();

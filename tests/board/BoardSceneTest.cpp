@@ -22,7 +22,7 @@ TEST_F(BoardSceneTest, BoardCommandDescribesTheResumedBoardWithItsHoles) {
     EXPECT_EQ(answer["state"], "Ready");
     EXPECT_EQ(answer["target"], 2000);
     EXPECT_EQ(answer["grid"], gridOf(rows({"0011", "2.3", "4"})));
-    EXPECT_EQ(CreateStar::instance->StarList.size(), 7u);
+    EXPECT_EQ(CreateStar::instance->tiles.StarList.size(), 7u);
     EXPECT_EQ(pref("Scene2IsExit"), 0);
     EXPECT_EQ(run("tile 1 1")["error"], "no tile at row 1, column 1");
     EXPECT_TRUE(run("tile 1 x").contains("error"));
