@@ -11,9 +11,7 @@ void Brixel_Cell::onCreate() {
         });
 }
 
-void Brixel_Cell::OnClickStar() {
-    if (board::TileHost* board = host.get()) board->tileTapped(*this);
-}
+void Brixel_Cell::OnClickStar() { tapped.notify(*this); }
 
 void Brixel_Cell::ExchangePos(engine::Vec3 position) {
     OpenExchange = true;
@@ -29,18 +27,13 @@ void Brixel_Cell::ExchangePos(engine::Vec3 position) {
 }
 
 void Brixel_Cell::Destroy() {
-    board::TileHost* board = host.get();
     for (auto& running : tween) running.stop();
     tween.clear();
     const engine::Vec3 at = object().worldPosition();
     engine::Engine& engine = this->engine();
     engine.tweens().stopTweensOf(object());
     engine.destroy(object());
-    if (board) board->tilePopped(busrt_star, at);
-}
-
-void Brixel_Cell::DestroyStar() {
-    if (board::TileHost* board = host.get()) board->popPaced();
+    popped.notify(*this, at);
 }
 
 namespace {
@@ -60,14 +53,12 @@ AxisFields fieldsOf(Brixel_Cell& tile, engine::Axis axis) {
 }  // namespace
 
 void Brixel_Cell::slide(engine::Axis axis) {
-    board::TileHost* board = host.get();
-    if (!board) return;
     AxisFields fields = fieldsOf(*this, axis);
-    board->tileLifted(*this);
+    lifted.notify(*this);
     fields.cell -= fields.pending;
     fields.moving = true;
     tween.push_back(engine::moveLocal(object(), axis, StarWidth * static_cast<float>(fields.cell), MoveSpeed)
-                        .withEase(board->tileEase())
+                        .withEase(MoveEase)
                         .whenDone([self = engine::Ref<Brixel_Cell>(this), axis] {
                             if (!self) return;
                             AxisFields landed = fieldsOf(*self, axis);
@@ -76,6 +67,6 @@ void Brixel_Cell::slide(engine::Axis axis) {
                             (axis == engine::Axis::Y ? p.y : p.x) = self->StarWidth * static_cast<float>(landed.cell);
                             self->object().setLocalPosition(p);
                             landed.moving = false;
-                            if (board::TileHost* owner = self->host.get()) owner->tileLanded(*self);
+                            self->landed.notify(*self);
                         }));
 }

@@ -49,6 +49,7 @@ void CreateStar::onCreate() {
     auto& prefs = engine().prefs();
     LevelIndex = prefs.getInt(BoardKeys::Index) + 1;
     instance = this;
+    tiles.onTap = [this](Brixel_Cell& tile) { tileTapped(tile); };
     starState = StarState::Ready;
     const GameMode mode = GameMode::current(prefs);
     const int index = prefs.getInt(mode.levelKey);
@@ -109,24 +110,6 @@ void CreateStar::tileTapped(Brixel_Cell& tile) {
     if (OnclickButtonName == "DestroyStarButton") DestorySingleStar(tile);
     else if (OnclickButtonName == "ExchangeStarButton") ExchangeStar(tile);
     else startRoutine(Star_Click(engine::Ref<Brixel_Cell>(&tile)));
-}
-
-void CreateStar::tileLifted(const Brixel_Cell& tile) { tiles.activeGrid().set(tile.Row, tile.Colum, -1); }
-
-void CreateStar::tileLanded(const Brixel_Cell& tile) {
-    tiles.activeGrid().set(tile.Row, tile.Colum, static_cast<int>(tile.starColor));
-}
-
-void CreateStar::tilePopped(const engine::Template& burst, engine::Vec3 at) {
-    StarIsDestroy = false;
-    if (busrt_starGroup && burst) {
-        engine::SceneObject& effect = engine().instantiate(burst, *busrt_starGroup);
-        effect.setWorldPosition({at.x, at.y, at.z - 10});
-        engine().destroy(effect, 0.5);
-    }
-    invoke(0.1, [self = engine::Ref<CreateStar>(this)] {
-        if (self) self->StarIsDestroy = true;
-    });
 }
 
 void CreateStar::OnLanguageChanged(const Voltrel::MessageEntity*) { showTarget(); }
@@ -485,8 +468,8 @@ engine::Routine CreateStar::ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref
         _pops.forget();
         ClickStarList = {tile};
         _pops.takeOff(*tile);
-        if (tile->busrt_star && busrt_starGroup) {
-            engine::SceneObject& effect = engine().instantiate(tile->busrt_star, *busrt_starGroup);
+        if (tile->busrt_star && tiles.busrt_starGroup) {
+            engine::SceneObject& effect = engine().instantiate(tile->busrt_star, *tiles.busrt_starGroup);
             effect.setWorldPosition(at);
             engine().destroy(effect, 0.5);
         }

@@ -7,7 +7,6 @@
 
 #include "board/Brixel_Cell.h"
 #include "board/TileField.h"
-#include "board/TileHost.h"
 #include "board/HintPulse.h"
 #include "board/PopSequence.h"
 #include "board/ScoreKeeper.h"
@@ -29,7 +28,7 @@
 
 class RewardScrppt;
 
-class CreateStar : public board::TileHost {
+class CreateStar : public engine::Component {
 public:
     static inline engine::Ref<CreateStar> instance;
 
@@ -38,11 +37,9 @@ public:
 
     // Set by the scene layout.
     engine::Ref<engine::SceneObject> VictoryPanel, Loss_Panel, MaskPanel1, VictoryPanelText;
-    engine::Ref<engine::SceneObject> busrt_starGroup;
     engine::Template burst;
     engine::Ref<engine::SceneObject> StarGroupTarget;
     engine::Ease ease = engine::Ease::InExpo;
-    engine::Ease Popease = engine::Ease::OutQuad;
     engine::Ref<engine::Text> LevelText, ScoreText, TargetText;
     engine::Ref<engine::Slider> ScoreSlider;
     engine::Template ScoreUp;
@@ -58,7 +55,6 @@ public:
     std::vector<engine::Ref<Brixel_Cell>> ClickStarList;
     engine::Ref<Brixel_Cell> LaterDown;
     std::string OnclickButtonName;
-    bool StarIsDestroy = true;
     int Score = 0;
     float TargetScore = 0;
     int LevelIndex = 1;
@@ -122,14 +118,9 @@ protected:
     void onStart() override;
     void onDestroy() override;
 
-    void tileTapped(Brixel_Cell& tile) override;
-    void tileLifted(const Brixel_Cell& tile) override;
-    void tileLanded(const Brixel_Cell& tile) override;
-    engine::Ease tileEase() const override { return Popease; }
-    void tilePopped(const engine::Template& burst, engine::Vec3 at) override;
-    void popPaced() override { StarIsDestroy = true; }
-
 private:
+    // A tap with no booster in hand is resolved by Star_Click; with the hammer or the swap in hand it chooses a tile.
+    void tileTapped(Brixel_Cell& tile);
     void buildPlanned(const board::BoardPlan& plan);
     void shakeLoneTile(Brixel_Cell& tile);
     // Starts each tile's move of `distances` (by tile list position) along `axis`, and picks the one to await.

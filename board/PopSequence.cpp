@@ -56,7 +56,7 @@ bool PopSequence::pop(Brixel_Cell& tile, int groupSize) {
         effect.setWorldPosition(at);
         engine.destroy(effect, 0.5);
     }
-    return !_board.StarIsDestroy;
+    return !_board.tiles.StarIsDestroy;
 }
 
 }  // namespace board

@@ -1,8 +1,9 @@
-// The tiles on the board and their grids: building a board from a grid, a level file or at random, and finding
-// the tile at a cell.
+// The tiles on the board and their grids: building a board from a grid, a level file or at random, keeping the
+// grid in step with the tiles' moves, their pop effects, and finding the tile at a cell.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -11,21 +12,27 @@
 #include "board/model/RandomBoard.h"
 #include "board/model/TileSpot.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
 
 namespace board {
 
-class TileHost;
-
 class TileField {
 public:
-    explicit TileField(TileHost& host) : _host(host) {}
+    explicit TileField(engine::Component& owner) : _owner(owner) {}
 
     // Set by the scene layout.
     std::array<engine::Template, kColorCount> AllColorStars;
     engine::Ref<engine::SceneObject> StarGroup;
+    engine::Ref<engine::SceneObject> busrt_starGroup;  // where a popped tile's burst shows
+    engine::Ease Popease = engine::Ease::OutQuad;       // of the falls and slides
+
+    // Where a tile's tap goes.
+    std::function<void(Brixel_Cell&)> onTap;
+    // False for 0.1 s after each pop: the next pop of a group waits a gap meanwhile.
+    bool StarIsDestroy = true;
 
     std::vector<engine::Ref<Brixel_Cell>> StarList;
     BoardGrid map, Scence1map;  // the two modes' grids
@@ -53,8 +60,9 @@ public:
 
 private:
     Brixel_Cell& addTile(int color, int row, int col);
+    void popped(const Brixel_Cell& tile, engine::Vec3 at);
 
-    TileHost& _host;
+    engine::Component& _owner;
     engine::Logger _log{"CreateStar"};
 };
 

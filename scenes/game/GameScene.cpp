@@ -120,7 +120,7 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
     group.setWorldPosition(canvas.worldPosition() + kBoardStart);
     addImage(group, "BoardTray", "Sprites/Board_Bg", {1090, 1090}, {472.5f, 472.5f, 0}).setCatchesTaps(false);
     board.tiles.StarGroup = &group;
-    board.busrt_starGroup = &board.object().createChild("busrt_starGroup");
+    board.tiles.busrt_starGroup = &board.object().createChild("busrt_starGroup");
     board.ScoreUpFa = &board.object().createChild("ScoreUpFa");
     for (int color = 0; color < board::kColorCount; ++color)
         board.tiles.AllColorStars[static_cast<size_t>(color)] = tileTemplate(color);
