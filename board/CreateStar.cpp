@@ -50,6 +50,7 @@ void CreateStar::onCreate() {
     LevelIndex = prefs.getInt(BoardKeys::Index) + 1;
     instance = this;
     tiles.onTap = [this](Brixel_Cell& tile) { tileTapped(tile); };
+    if (PanelButtons* hud = PanelButtons::instance.get()) listenToHud(*hud);
     starState = StarState::Ready;
     const GameMode mode = GameMode::current(prefs);
     const int index = prefs.getInt(mode.levelKey);
@@ -104,6 +105,27 @@ void CreateStar::onDestroy() {
     Voltrel::MessageCenter::RemoveMsgListener(ToolUtil::LanguageManager::kChangedMessage,
                                               Voltrel::DelMessageDelivery(*this, &CreateStar::OnLanguageChanged));
     if (instance.get() == this) instance.reset();
+}
+
+void CreateStar::listenToHud(PanelButtons& hud) {
+    const engine::Ref<CreateStar> self(this);
+    hud.boosterTaken.add([self](PanelButtons::Booster booster) {
+        if (self) self->OnclickButtonName = booster == PanelButtons::Hammer ? "DestroyStarButton" : "ExchangeStarButton";
+    });
+    hud.shuffleUsed.add([self] {
+        if (self) self->ChangeAllStarList();
+    });
+    hud.choiceCancelled.add([self] {
+        if (!self) return;
+        self->OnclickButtonName = "BlackPanelButton";
+        self->ClearBox();
+        self->ExchangeStarList.clear();
+    });
+    hud.scoreSource = [self] { return self ? self->Score : 0; };
+    hud.barSource = [self]() -> std::optional<float> {
+        if (self && self->ScoreSlider) return self->ScoreSlider->value();
+        return std::nullopt;
+    };
 }
 
 void CreateStar::tileTapped(Brixel_Cell& tile) {

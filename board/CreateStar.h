@@ -26,6 +26,7 @@
 #include "services/messaging/MessageEntity.h"
 #include "services/storage/LocalDataModel.h"
 
+class PanelButtons;
 class RewardScrppt;
 
 class CreateStar : public engine::Component {
@@ -121,6 +122,8 @@ protected:
 private:
     // A tap with no booster in hand is resolved by Star_Click; with the hammer or the swap in hand it chooses a tile.
     void tileTapped(Brixel_Cell& tile);
+    // Takes the HUD's booster presses and gives it the score it stores on leaving.
+    void listenToHud(PanelButtons& hud);
     void buildPlanned(const board::BoardPlan& plan);
     void shakeLoneTile(Brixel_Cell& tile);
     // Starts each tile's move of `distances` (by tile list position) along `axis`, and picks the one to await.

@@ -3,7 +3,6 @@
 #include "board/PanelButtons.h"
 
 #include "board/BoardKeys.h"
-#include "board/CreateStar.h"
 #include "board/GiftReward.h"
 #include "board/NoviceScript.h"
 #include "board/RewardScrppt.h"
@@ -189,7 +188,7 @@ void PanelButtons::DestroyStarButton(engine::SceneObject&) {
         }
     }
     show(BlackPanel, true);
-    if (CreateStar* board = CreateStar::instance.get()) board->OnclickButtonName = "DestroyStarButton";
+    boosterTaken.notify(Hammer);
 }
 
 void PanelButtons::ExchangeStarButton(engine::SceneObject& button) {
@@ -202,7 +201,7 @@ void PanelButtons::ExchangeStarButton(engine::SceneObject& button) {
             guide->ShowHighlights(true, 3, 4);
         }
     show(BlackPanel, true);
-    if (CreateStar* board = CreateStar::instance.get()) board->OnclickButtonName = "ExchangeStarButton";
+    boosterTaken.notify(Swap);
     ChangePirchasePropsCount(ExchangeStarButtonCount, button);
 }
 
@@ -218,18 +217,14 @@ void PanelButtons::AllChangeStar(engine::SceneObject&) {
             if (guide->ExchangeStarButton) guide->ExchangeStarButton->setInteractable(true);
         }
     }
-    if (CreateStar* board = CreateStar::instance.get()) board->ChangeAllStarList();
+    shuffleUsed.notify();
     UseBooster(Shuffle);
 }
 
 void PanelButtons::UseBooster(Booster booster) { setCount(booster, countOf(booster) - 1); }
 
 void PanelButtons::BlackPanelButton() {
-    if (CreateStar* board = CreateStar::instance.get()) {
-        board->OnclickButtonName = "BlackPanelButton";
-        board->ClearBox();
-        board->ExchangeStarList.clear();
-    }
+    choiceCancelled.notify();
     show(BlackPanel, false);
 }
 
@@ -433,10 +428,7 @@ void PanelButtons::NoAD_Btn() {
 
 // ---- leaving a level ----
 
-int PanelButtons::boardScore() const {
-    const CreateStar* board = CreateStar::instance.get();
-    return board ? board->Score : 0;
-}
+int PanelButtons::boardScore() const { return scoreSource ? scoreSource() : 0; }
 
 void PanelButtons::addKey() {
     if (KeyCount >= kMostKeys) return;
@@ -568,8 +560,7 @@ void PanelButtons::onApplicationQuit() {
     if (mode.mode2) {
         prefs.setInt(BoardKeys::IsExit1, 1);
         prefs.setInt(mode.scoreKey, boardScore());
-        const CreateStar* board = CreateStar::instance.get();
-        if (board && board->ScoreSlider) prefs.setFloat(mode.sliderKey, board->ScoreSlider->value());
+        if (const std::optional<float> bar = barSource ? barSource() : std::nullopt) prefs.setFloat(mode.sliderKey, *bar);
     }
     if (prefs.getInt(mode.wonKey) == 1) {
         // A level won but not yet left counts as passed.

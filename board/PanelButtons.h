@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/Easing.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ListenerList.h"
 #include "engine/ui/Text.h"
 #include "services/audio/MinScenceMusic_btn.h"
 
@@ -21,6 +23,15 @@ public:
     static inline engine::Ref<PanelButtons> instance;
     static constexpr int kMostKeys = 3;
     enum Booster : size_t { Hammer = 0, Swap = 1, Shuffle = 2 };
+
+    // What the HUD tells the board, which listens from its creation: a booster taken in hand (the hammer or the
+    // swap: the next tile tap chooses), the shuffle used, the choice given up on the dimming.
+    engine::ListenerList<Booster> boosterTaken;
+    engine::ListenerList<> shuffleUsed;
+    engine::ListenerList<> choiceCancelled;
+    // The board's running score and score bar, which the level exits store; absent without a board.
+    std::function<int()> scoreSource;
+    std::function<std::optional<float>()> barSource;
 
     bool OpenButton = true;  // boosters usable
     int StartScore = 0;      // what a mode-2 restart goes back to
