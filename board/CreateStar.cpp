@@ -7,6 +7,7 @@
 #include "board/BoardKeys.h"
 #include "board/ComboScript.h"
 #include "board/NoviceScript.h"
+#include "board/PanelBox.h"
 #include "board/PopRewards.h"
 #include "board/model/GroupSearch.h"
 #include "board/PanelButtons.h"
@@ -32,16 +33,13 @@
 
 using board::BoardKeys;
 using board::GameMode;
+using board::show;
 using ToolUtil::LocalDataKey;
 using ToolUtil::LocalDataModel;
 
 namespace {
 
 constexpr std::size_t kMostLeftoversWithBonus = 7;
-
-void show(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 }  // namespace
 
@@ -121,8 +119,8 @@ void CreateStar::listenToHud(PanelButtons& hud) {
         self->ClearBox();
         self->ExchangeStarList.clear();
     });
-    hud.scoreSource = [self] { return self ? self->Score : 0; };
-    hud.barSource = [self]() -> std::optional<float> {
+    hud.exits.scoreSource = [self] { return self ? self->Score : 0; };
+    hud.exits.barSource = [self]() -> std::optional<float> {
         if (self && self->ScoreSlider) return self->ScoreSlider->value();
         return std::nullopt;
     };

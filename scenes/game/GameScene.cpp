@@ -64,8 +64,8 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     pill.setCatchesTaps(false);
     engine::Image& diamond = addImage(pill.object(), "Diamond", "Sprites/Diamond", {70, 70}, {-100, 0, 0});
     diamond.setCatchesTaps(false);
-    hud.DiamondImage = &diamond.object();
-    hud.DiamondCountText = &addLabel(pill.object(), "DiamondCountText", "0", 46, {180, 70}, {30, 0, 0});
+    hud.gifts.DiamondImage = &diamond.object();
+    hud.wallet.DiamondCountText = &addLabel(pill.object(), "DiamondCountText", "0", 46, {180, 70}, {30, 0, 0});
 
     engine::Image& track = addImage(canvas, "ScoreSlider", "Sprites/ScoreBar_Bg", {820, 56}, {0, 660, 0});
     track.setCatchesTaps(false);
@@ -254,8 +254,8 @@ void buildGameScene(engine::SceneObject& root) {
         if (pause && pause->object().activeInHierarchy()) pause->onTap();
     });
     // Reward effects fly above everything else.
-    hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
-    hud.GiftMoneyFather->addComponent<engine::DrawLayer>(engine::DrawLayer::kEffects);
+    hud.gifts.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
+    hud.gifts.GiftMoneyFather->addComponent<engine::DrawLayer>(engine::DrawLayer::kEffects);
     buildCashOutLayer(root);
 }
 

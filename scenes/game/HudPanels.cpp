@@ -90,9 +90,9 @@ engine::Button& buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud) 
 
     engine::SceneObject& keys = canvas.createChild("KeyGroup");
     keys.setLocalPosition({270, 748, 0});
-    hud.KeyGroup = &keys;
-    hud.Keys = keyTemplate();
-    hud.KeyStep = {62, 0, 0};
+    hud.wallet.KeyGroup = &keys;
+    hud.wallet.Keys = keyTemplate();
+    hud.wallet.KeyStep = {62, 0, 0};
     return pause;
 }
 
@@ -181,7 +181,7 @@ void buildPausePanel(engine::SceneObject& canvas, PanelButtons& hud) {
 
 void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrppt& rewards) {
     const std::array<std::string, 2> sprites{"Sprites/GiftBox_Closed", "Sprites/GiftBox_Open"};
-    hud.GiftSprite = sprites;
+    hud.gifts.GiftSprite = sprites;
     rewards.GiftSprite = sprites;
 
     engine::SceneObject& panel = addPopup(canvas, "GitPanel", "Sprites/Panel_Large", {956, 1256});
@@ -210,7 +210,7 @@ void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrpp
         });
     }
     rewards.GiftView = &view;
-    hud.GitPanel = &panel;
+    hud.gifts.GitPanel = &panel;
 
     engine::SceneObject& prize = addScreenCover(canvas, "ADPanel", kPanelDim, true);
     engine::SceneObject& inner = addImage(prize, "GamObj", "Sprites/Panel_Medium", {916, 816}).object();
@@ -223,9 +223,9 @@ void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrpp
     addHudButton(inner, hud, "NoAD_Btn", "Sprites/Button_Grey", "Claim", {360, 130}, {0, -310, 0}, &PanelButtons::NoAD_Btn);
     closeWithBack(prize, nullptr);  // the prize is taken with or without a video, never backed out of
     prize.setActive(false);
-    hud.ADPanel = &prize;
-    hud.GamObj = &inner;
-    hud.MoneySprite = "Sprites/Diamond_Small";
+    hud.gifts.ADPanel = &prize;
+    hud.gifts.GamObj = &inner;
+    hud.gifts.MoneySprite = "Sprites/Diamond_Small";
 }
 
 }  // namespace scenes
