@@ -63,27 +63,27 @@ void CreateStar::onCreate() {
     // Only a restored board can be a level already won; any other board starts the level afresh.
     if (!_restoredBoard) prefs.deleteKey(mode.wonKey);
 
-    Score = prefs.getInt(_restoredBoard && prefs.hasKey(mode.boardScoreKey) ? mode.boardScoreKey : mode.scoreKey);
-    _score.refresh();
-    if (ScoreSlider) ScoreSlider->setValue(prefs.getFloat(mode.sliderKey));
+    scoring.Score = prefs.getInt(_restoredBoard && prefs.hasKey(mode.boardScoreKey) ? mode.boardScoreKey : mode.scoreKey);
+    scoring.refresh();
+    if (scoring.ScoreSlider) scoring.ScoreSlider->setValue(prefs.getFloat(mode.sliderKey));
     if (prefs.getInt(BoardKeys::Noviclevel) <= 5 && prefs.getInt(BoardKeys::Scene2IsExit) == 1) {
-        Score = prefs.getInt(BoardKeys::ResetScore);
-        prefs.setInt(BoardKeys::Score, Score);
-        _score.refresh();
-        if (ScoreSlider) ScoreSlider->setValue(0);
+        scoring.Score = prefs.getInt(BoardKeys::ResetScore);
+        prefs.setInt(BoardKeys::Score, scoring.Score);
+        scoring.refresh();
+        if (scoring.ScoreSlider) scoring.ScoreSlider->setValue(0);
     }
     SaveData();
     SetTargetScore(index);
     RewardGift();
     if (GameMode::current(prefs).mode2 && prefs.getInt(BoardKeys::Score) > prefs.getInt(BoardKeys::TargetScore)) {
-        _score.stampTargetReached();
-        if (ScoreSlider) ScoreSlider->setValue(TargetScore);
-        OnePlay = false;
+        scoring.stampTargetReached();
+        if (scoring.ScoreSlider) scoring.ScoreSlider->setValue(scoring.TargetScore);
+        scoring.OnePlay = false;
     }
-    TargetScore = static_cast<float>(prefs.getInt(BoardKeys::TargetScore));
-    if (ScoreSlider) {
-        ScoreSlider->setMaxValue(TargetScore);
-        ScoreSlider->setMinValue(static_cast<float>(prefs.getInt(BoardKeys::Score)));
+    scoring.TargetScore = static_cast<float>(prefs.getInt(BoardKeys::TargetScore));
+    if (scoring.ScoreSlider) {
+        scoring.ScoreSlider->setMaxValue(scoring.TargetScore);
+        scoring.ScoreSlider->setMinValue(static_cast<float>(prefs.getInt(BoardKeys::Score)));
     }
     Voltrel::MessageCenter::AddMsgListener(ToolUtil::LanguageManager::kChangedMessage,
                                            Voltrel::DelMessageDelivery(*this, &CreateStar::OnLanguageChanged));
@@ -119,9 +119,9 @@ void CreateStar::listenToHud(PanelButtons& hud) {
         self->ClearBox();
         self->ExchangeStarList.clear();
     });
-    hud.exits.scoreSource = [self] { return self ? self->Score : 0; };
+    hud.exits.scoreSource = [self] { return self ? self->scoring.Score : 0; };
     hud.exits.barSource = [self]() -> std::optional<float> {
-        if (self && self->ScoreSlider) return self->ScoreSlider->value();
+        if (self && self->scoring.ScoreSlider) return self->scoring.ScoreSlider->value();
         return std::nullopt;
     };
 }
@@ -159,7 +159,7 @@ void CreateStar::SaveData() {
     LocalDataModel::SetLocalDataByKey(mode.slot, tiles.activeGrid().toRows(), prefs);
     saveFileHomes();
     // In the same frame's commit as the grid, so a resumed board and its score agree.
-    prefs.setInt(mode.boardScoreKey, Score + _score.inFlight());
+    prefs.setInt(mode.boardScoreKey, scoring.Score + scoring.inFlight());
 }
 
 void CreateStar::CreatePreStarRect(LocalDataKey key) {
@@ -277,25 +277,25 @@ engine::Routine CreateStar::Star_Click(engine::Ref<Brixel_Cell> tapped) {
     IsPlay = false;
     show(Handle, false);
     const engine::Vec3 from = tapped->object().worldPosition();
-    _pops.findGroup(*tapped);
-    if (ClickStarList.size() <= 1 && tapped->IsClickSingle) {
+    pops.findGroup(*tapped);
+    if (pops.ClickStarList.size() <= 1 && tapped->IsClickSingle) {
         IsClick = true;
         shakeLoneTile(*tapped);
         co_return;
     }
     if (PanelButtons* hud = PanelButtons::instance.get()) hud->OpenButton = false;
 
-    const int n = static_cast<int>(ClickStarList.size());
+    const int n = static_cast<int>(pops.ClickStarList.size());
     if (n >= 2) {
         if (rewardScrppt) rewardScrppt->count = n;
-        _pops.nearestFirst(from);
-        const std::vector<engine::Ref<Brixel_Cell>> group = ClickStarList;
+        pops.nearestFirst(from);
+        const std::vector<engine::Ref<Brixel_Cell>> group = pops.ClickStarList;
         for (const engine::Ref<Brixel_Cell>& tile : group)
-            if (tile && _pops.pop(*tile, n)) co_await engine::waitSeconds(board::PopSequence::kGap);
+            if (tile && pops.pop(*tile, n, rewardScrppt.get(), LevelIndex)) co_await engine::waitSeconds(board::PopSequence::kGap);
         if (ComboScript* combo = ComboScript::instances.get()) combo->CreateCombo(n, rewardScrppt.get());
         if (rewardScrppt) board::groupPopped(*rewardScrppt, LevelIndex);
     }
-    _score.afterPops();
+    scoring.afterPops();
     startRoutine(StarMove());
 }
 
@@ -306,12 +306,12 @@ void CreateStar::shakeLoneTile(Brixel_Cell& tile) {
     }));
 }
 
-void CreateStar::CreateScoreText(engine::Vec3 worldPosition) { _score.tapLabel(worldPosition); }
+void CreateStar::CreateScoreText(engine::Vec3 worldPosition) { scoring.tapLabel(worldPosition); }
 
-void CreateStar::AddScore(int credit) { _score.credit(credit); }
+void CreateStar::AddScore(int credit) { scoring.credit(credit); }
 
 bool CreateStar::CheckRemainStar() {
-    ClickStarList.clear();
+    pops.ClickStarList.clear();
     return board::checkRemainStar(board::TileField::spotsOf(tiles.StarList));
 }
 
@@ -343,7 +343,7 @@ bool CreateStar::awaitingMove(engine::Axis axis) const {
 
 engine::Routine CreateStar::StarMove() {
     tiles.prune();
-    startMoves(engine::Axis::Y, board::fallCounts(board::TileField::spotsOf(tiles.StarList), _pops.popped()));
+    startMoves(engine::Axis::Y, board::fallCounts(board::TileField::spotsOf(tiles.StarList), pops.popped()));
     while (awaitingMove(engine::Axis::Y)) co_await engine::nextFrame();
     tiles.prune();
     startMoves(engine::Axis::X, board::slideCounts(board::TileField::spotsOf(tiles.StarList)));
@@ -394,7 +394,7 @@ engine::Routine CreateStar::ClearStar(int) {
         ToolUtil::MusicUtil::Instance().PlayEffectMusic("button_start", false);
         const engine::Vec3 at = tile->object().worldPosition();
         tile->Destroy();
-        if (bonus) _score.bonusLabel(at);
+        if (bonus) scoring.bonusLabel(at);
         co_await engine::waitSeconds(0.1);
     }
     startRoutine(ShowVictoryPanel());
@@ -429,7 +429,7 @@ engine::Routine CreateStar::ShowVictoryPanel() {
         if (hud) hud->AddDiamonds(diamonds);
         Voltrel::CashOut::CashOutInstance::Instance().AddDamondCount(diamonds);
     };
-    award(Score < prefs.getInt(BoardKeys::TargetScore) ? 10 : 30);
+    award(scoring.Score < prefs.getInt(BoardKeys::TargetScore) ? 10 : 30);
 
     if (panel) {
         engine::SceneObject* pause = FindChild(*panel, "Pause");
@@ -444,7 +444,7 @@ engine::Routine CreateStar::ShowVictoryPanel() {
     }
     award(30);
     // The leftover bonus has landed by now: the level's final score goes with its board.
-    prefs.setInt(GameMode::current(prefs).boardScoreKey, Score + _score.inFlight());
+    prefs.setInt(GameMode::current(prefs).boardScoreKey, scoring.Score + scoring.inFlight());
 }
 
 // ---- boosters ----
@@ -485,9 +485,9 @@ engine::Routine CreateStar::ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref
     if (tile) {
         if (tile->object().childCount() > 1 && rewardScrppt) rewardScrppt->CreateReward(*tile);
         const engine::Vec3 at = tile->object().worldPosition();
-        _pops.forget();
-        ClickStarList = {tile};
-        _pops.takeOff(*tile);
+        pops.forget();
+        pops.ClickStarList = {tile};
+        pops.takeOff(*tile);
         if (tile->busrt_star && tiles.busrt_starGroup) {
             engine::SceneObject& effect = engine().instantiate(tile->busrt_star, *tiles.busrt_starGroup);
             effect.setWorldPosition(at);
@@ -496,7 +496,7 @@ engine::Routine CreateStar::ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref
         ToolUtil::MusicUtil::Instance().PlayEffectMusic("brixel_burst", false);
         tile->Destroy();
         if (PanelButtons* hud = PanelButtons::instance.get()) hud->UseBooster(PanelButtons::Hammer);
-        _score.hammerLabel(at, [self = engine::Ref<CreateStar>(this)] {
+        scoring.hammerLabel(at, [self = engine::Ref<CreateStar>(this)] {
             if (self) self->Isclick = true;
         });
     } else {

@@ -35,16 +35,14 @@ public:
 
     StarState starState = StarState::Ready;
     board::TileField tiles{*this};
+    board::ScoreKeeper scoring{*this};             // score, bar, target stamp and the flying labels
+    board::PopSequence pops{*this, tiles, scoring};  // the tapped group and its pops
 
     // Set by the scene layout.
-    engine::Ref<engine::SceneObject> VictoryPanel, Loss_Panel, MaskPanel1, VictoryPanelText;
-    engine::Template burst;
+    engine::Ref<engine::SceneObject> VictoryPanel, Loss_Panel, MaskPanel1;
     engine::Ref<engine::SceneObject> StarGroupTarget;
     engine::Ease ease = engine::Ease::InExpo;
-    engine::Ref<engine::Text> LevelText, ScoreText, TargetText;
-    engine::Ref<engine::Slider> ScoreSlider;
-    engine::Template ScoreUp;
-    engine::Ref<engine::SceneObject> ScoreUpFa, TextTargetTra;
+    engine::Ref<engine::Text> LevelText, TargetText;
     engine::Ref<engine::SceneObject> Handle;
     engine::Ref<engine::Button> ReStart_btn;
     engine::Template martelo;  // hammer graphic
@@ -53,14 +51,9 @@ public:
     board::HintPulse hintPulse;                            // replaced at each refresh, so pulses never pile up
     int StartTargetScore = 2000;
 
-    std::vector<engine::Ref<Brixel_Cell>> ClickStarList;
     engine::Ref<Brixel_Cell> LaterDown;
     std::string OnclickButtonName;
-    int Score = 0;
-    float TargetScore = 0;
     int LevelIndex = 1;
-    board::ScoreCounter counter;  // Num and Numbers of the flying labels
-    bool One = true, OnePlay = true;
     bool IsClick = true;
     int count = 0;
     bool IsPlay = true;
@@ -145,7 +138,5 @@ private:
 
     int _shownTarget = 0;
     bool _restoredBoard = false;  // the board came back from storage as it was saved
-    board::PopSequence _pops{*this};
-    board::ScoreKeeper _score{*this};
     engine::Logger _log{"CreateStar"};
 };

@@ -38,7 +38,7 @@ void addBoardCommands(HeadlessDriver& driver) {
         const board::GameMode mode = board::GameMode::current(prefs);
         return {{"mode", mode.mode2 ? 2 : 1},
                 {"level", prefs.getInt(mode.levelKey)},
-                {"score", board.Score},
+                {"score", board.scoring.Score},
                 {"target", prefs.getInt(mode.targetKey)},
                 {"state", board.starState == StarState::Ready ? "Ready" : "Moving"},
                 {"grid", board.tiles.activeGrid().toRows()}};

@@ -38,7 +38,7 @@ void GroupHover::onLateUpdate(double) {
     }
     // The counter as it stands and this frame's length: the pop's labels land on the same frames.
     const int points = board && group.size() >= 2 ? board::ScoreCounter::pointsForGroup(
-                                   static_cast<int>(group.size()), engine().prefs().getInt(BoardKeys::Index), board->counter.Numbers,
+                                   static_cast<int>(group.size()), engine().prefs().getInt(BoardKeys::Index), board->scoring.counter.Numbers,
                                    {board::PopSequence::kGap, board::ScoreKeeper::kFlight, engine().time().deltaTime})
                              : 0;
     showGroup(group, points);

@@ -56,8 +56,8 @@ engine::Button& addEndButton(engine::SceneObject& panel, PanelButtons& hud, cons
 void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
     addCaption(canvas, "LevelCaption", "Level", 40, {240, 50}, {-390, 870, 0});
     board.LevelText = &addLabel(canvas, "LevelText", "1", 64, {240, 80}, {-390, 805, 0});
-    board.ScoreText = &addLabel(canvas, "ScoreText", "0", 84, {420, 100}, {0, 830, 0});
-    board.TextTargetTra = &board.ScoreText->object();
+    board.scoring.ScoreText = &addLabel(canvas, "ScoreText", "0", 84, {420, 100}, {0, 830, 0});
+    board.scoring.TextTargetTra = &board.scoring.ScoreText->object();
     board.TargetText = &addLabel(canvas, "TargetText", "Target  0", 44, {600, 60}, {0, 745, 0}, {1, 0.95f, 0.7f, 1});
 
     engine::Image& pill = addImage(canvas, "DiamondPill", "Sprites/Hud_Pill", {300, 84}, {380, 840, 0});
@@ -76,14 +76,14 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     addImage(fill.object(), "Glow", "Sprites/Spark", {70, 70}, {-375, 0, 0}).setCatchesTaps(false);
     slider.setFillImage(&fill);
     slider.setMaxValue(1e9f);  // bounds come from the stored score and target on scene start
-    board.ScoreSlider = &slider;
+    board.scoring.ScoreSlider = &slider;
 
     // Between the score bar and the wallet bar, touching neither.
     engine::Text& stamp = addCaption(canvas, "VictoryPanelText", "Target reached!", 60, {700, 70}, {0, 595, 0}, {1, 0.85f, 0.2f, 1});
     stamp.setBold(true);
     stamp.object().setLocalScale({0, 0, 0});
     stamp.object().setActive(false);  // shown when the target is reached
-    board.VictoryPanelText = &stamp.object();
+    board.scoring.VictoryPanelText = &stamp.object();
 
     board.ReStart_btn = &addButton(canvas, "ReStart_btn", "Sprites/Button_Round_Orange", "", {130, 130}, {-420, -840, 0},
                                    onHud(hud, &PanelButtons::ResetSceneButton));
@@ -121,11 +121,11 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
     addImage(group, "BoardTray", "Sprites/Board_Bg", {1090, 1090}, {472.5f, 472.5f, 0}).setCatchesTaps(false);
     board.tiles.StarGroup = &group;
     board.tiles.busrt_starGroup = &board.object().createChild("busrt_starGroup");
-    board.ScoreUpFa = &board.object().createChild("ScoreUpFa");
+    board.scoring.ScoreUpFa = &board.object().createChild("ScoreUpFa");
     for (int color = 0; color < board::kColorCount; ++color)
         board.tiles.AllColorStars[static_cast<size_t>(color)] = tileTemplate(color);
-    board.burst = popBurstTemplate();
-    board.ScoreUp = scoreLabelTemplate();
+    board.pops.burst = popBurstTemplate();
+    board.scoring.ScoreUp = scoreLabelTemplate();
     board.martelo = hammerTemplate();
     board.Reward = {rewardMarkerTemplate("PP", "Sprites/Marker_PP"), rewardMarkerTemplate("Bonus", "Sprites/Marker_Bonus")};
 }

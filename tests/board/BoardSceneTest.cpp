@@ -33,11 +33,11 @@ TEST_F(BoardSceneTest, AGroupOfTwoPopsNearestFirstScoresFifteenAndTheTilesAboveF
     const json hit = run("tile 0 1");
     EXPECT_EQ(hit["hit"], "Star_Blue");
     frames(1);
-    auto labels = CreateStar::instance->ScoreUpFa->children();
+    auto labels = CreateStar::instance->scoring.ScoreUpFa->children();
     ASSERT_EQ(labels.size(), 1u);  // the tapped tile first, at distance 0
     EXPECT_EQ(labels[0]->component<engine::Text>()->text(), "1");
     advance(0.05);
-    labels = CreateStar::instance->ScoreUpFa->children();
+    labels = CreateStar::instance->scoring.ScoreUpFa->children();
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[1]->component<engine::Text>()->text(), "6");
     advance(0.1);
