@@ -1,8 +1,6 @@
 // Board controller: scene-entry build, the tap routine, falls and slides, and the end of a move or level.
 #include "board/CreateStar.h"
 
-#include <nlohmann/json.hpp>
-
 #include "board/BoardEntry.h"
 #include "board/BoardKeys.h"
 #include "board/ComboScript.h"
@@ -16,7 +14,6 @@
 #include "board/model/LevelFile.h"
 #include "board/model/RandomBoard.h"
 #include "ads/CAd.h"
-#include "board/model/ShuffleOrder.h"
 #include "services/audio/MusicUtil.h"
 #include "board/GroupLabels.h"
 #include "board/RewardScrppt.h"
@@ -108,16 +105,16 @@ void CreateStar::onDestroy() {
 void CreateStar::listenToHud(PanelButtons& hud) {
     const engine::Ref<CreateStar> self(this);
     hud.boosterTaken.add([self](PanelButtons::Booster booster) {
-        if (self) self->OnclickButtonName = booster == PanelButtons::Hammer ? "DestroyStarButton" : "ExchangeStarButton";
+        if (self) self->boosters.OnclickButtonName = booster == PanelButtons::Hammer ? "DestroyStarButton" : "ExchangeStarButton";
     });
     hud.shuffleUsed.add([self] {
         if (self) self->ChangeAllStarList();
     });
     hud.choiceCancelled.add([self] {
         if (!self) return;
-        self->OnclickButtonName = "BlackPanelButton";
+        self->boosters.OnclickButtonName = "BlackPanelButton";
         self->ClearBox();
-        self->ExchangeStarList.clear();
+        self->boosters.ExchangeStarList.clear();
     });
     hud.exits.scoreSource = [self] { return self ? self->scoring.Score : 0; };
     hud.exits.barSource = [self]() -> std::optional<float> {
@@ -127,8 +124,8 @@ void CreateStar::listenToHud(PanelButtons& hud) {
 }
 
 void CreateStar::tileTapped(Brixel_Cell& tile) {
-    if (OnclickButtonName == "DestroyStarButton") DestorySingleStar(tile);
-    else if (OnclickButtonName == "ExchangeStarButton") ExchangeStar(tile);
+    if (boosters.OnclickButtonName == "DestroyStarButton") DestorySingleStar(tile);
+    else if (boosters.OnclickButtonName == "ExchangeStarButton") ExchangeStar(tile);
     else startRoutine(Star_Click(engine::Ref<Brixel_Cell>(&tile)));
 }
 
@@ -157,7 +154,7 @@ void CreateStar::SaveData() {
     auto& prefs = engine().prefs();
     const GameMode mode = GameMode::current(prefs);
     LocalDataModel::SetLocalDataByKey(mode.slot, tiles.activeGrid().toRows(), prefs);
-    saveFileHomes();
+    boosters.saveFileHomes();
     // In the same frame's commit as the grid, so a resumed board and its score agree.
     prefs.setInt(mode.boardScoreKey, scoring.Score + scoring.inFlight());
 }
@@ -177,50 +174,8 @@ void CreateStar::CreatePreStarRect(LocalDataKey key) {
     }
     tiles.Currmap = *saved;
     tiles.build(tiles.Currmap);
-    restoreFileHomes();
+    boosters.restoreFileHomes();
     _restoredBoard = true;
-}
-
-void CreateStar::saveFileHomes() {
-    auto& prefs = engine().prefs();
-    // Only a mode-2 board whose first shuffle is still to come needs its tiles' file places after a resume.
-    if (PrePos.empty() || prefs.getInt(BoardKeys::Level6Change) != 0 || !GameMode::current(prefs).mode2) {
-        prefs.deleteKey(BoardKeys::MapFileHomes);
-        return;
-    }
-    nlohmann::json homes = nlohmann::json::array();
-    for (int r = 0; r < board::kRows; ++r) homes.push_back(std::vector<int>(board::kCols, -1));
-    for (const auto& spot : PrePos)
-        if (spot.tile && spot.tile->Row >= 0 && spot.tile->Row < board::kRows && spot.tile->Colum >= 0 &&
-            spot.tile->Colum < board::kCols)
-            homes[static_cast<size_t>(spot.tile->Row)][static_cast<size_t>(spot.tile->Colum)] = spot.row * board::kCols + spot.col;
-    prefs.setString(BoardKeys::MapFileHomes, homes.dump());
-}
-
-void CreateStar::restoreFileHomes() {
-    auto& prefs = engine().prefs();
-    if (prefs.getInt(BoardKeys::Level6Change) != 0 || !prefs.hasKey(BoardKeys::MapFileHomes)) return;
-    const nlohmann::json homes = nlohmann::json::parse(prefs.getString(BoardKeys::MapFileHomes), nullptr, false);
-    std::vector<FileSpot> spots;
-    std::vector<bool> taken(static_cast<size_t>(board::kRows * board::kCols), false);
-    bool sound = homes.is_array() && homes.size() == static_cast<size_t>(board::kRows);
-    for (const auto& tile : tiles.StarList) {
-        if (!sound) break;
-        const nlohmann::json& row = homes[static_cast<size_t>(tile->Row)];
-        const nlohmann::json& home =
-            row.is_array() && row.size() == static_cast<size_t>(board::kCols) ? row[static_cast<size_t>(tile->Colum)] : nlohmann::json();
-        const int at = home.is_number_integer() ? home.get<int>() : -1;
-        sound = at >= 0 && at < board::kRows * board::kCols && !taken[static_cast<size_t>(at)];
-        if (!sound) break;
-        taken[static_cast<size_t>(at)] = true;
-        const int r = at / board::kCols, c = at % board::kCols;
-        spots.push_back({tile, r, c, {static_cast<float>(c) * board::kPitch, static_cast<float>(r) * board::kPitch, 0}});
-    }
-    if (!sound) {
-        _log.line("the saved file places do not fit the saved board; the first shuffle gathers a colour instead");
-        return;
-    }
-    PrePos = std::move(spots);
 }
 
 void CreateStar::CreateNoviceStarRect(int index, const char* path) {
@@ -231,7 +186,7 @@ void CreateStar::CreateNoviceStarRect(int index, const char* path) {
     }
     tiles.StartMap = *grid;
     tiles.build(tiles.StartMap);
-    for (const auto& tile : tiles.StarList) PrePos.push_back({tile, tile->Row, tile->Colum, tile->object().localPosition()});
+    boosters.recordFilePlaces();
 }
 
 void CreateStar::CreateStarRect() { tiles.buildRandom(); }
@@ -449,31 +404,16 @@ engine::Routine CreateStar::ShowVictoryPanel() {
 
 // ---- boosters ----
 
-engine::SceneObject& CreateStar::markTile(Brixel_Cell& tile) {
-    engine::SceneObject& marker =
-        tile.Box ? engine().instantiate(tile.Box, tile.object()) : tile.object().createChild("Box");
-    marker.setLocalPosition({0, 0, 0});
-    marker.setLocalScale({0.4f, 0.4f, 0});
-    return marker;
-}
-
 void CreateStar::hideTutorialHand() {
     show(Handle, false);
     if (NoviceScript* novice = NoviceScript::Instances.get()) show(novice->Handle, false);
 }
 
 void CreateStar::DestorySingleStar(Brixel_Cell& tile) {
-    if (!Isclick || starState == StarState::Moving) return;
-    Isclick = false;
+    if (!boosters.Isclick || starState == StarState::Moving) return;
+    boosters.Isclick = false;
     hideTutorialHand();
-    markTile(tile);
-    engine::Ref<engine::SceneObject> hammer;
-    if (martelo) {
-        engine::SceneObject& made = engine().instantiate(martelo, object());
-        const engine::Vec3 at = tile.object().worldPosition();
-        made.setWorldPosition({at.x + 0.3f, at.y + 0.15f, at.z});
-        hammer = &made;
-    }
+    const engine::Ref<engine::SceneObject> hammer = boosters.raiseHammer(tile);
     startRoutine(ClearStar(engine::Ref<Brixel_Cell>(&tile), hammer));
     IsPlay = false;
 }
@@ -497,19 +437,19 @@ engine::Routine CreateStar::ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref
         tile->Destroy();
         if (PanelButtons* hud = PanelButtons::instance.get()) hud->UseBooster(PanelButtons::Hammer);
         scoring.hammerLabel(at, [self = engine::Ref<CreateStar>(this)] {
-            if (self) self->Isclick = true;
+            if (self) self->boosters.Isclick = true;
         });
     } else {
-        Isclick = true;  // the tile went away meanwhile: nothing was spent
+        boosters.Isclick = true;  // the tile went away meanwhile: nothing was spent
     }
     if (hammer) engine().destroy(*hammer);
     if (PanelButtons* hud = PanelButtons::instance.get()) show(hud->BlackPanel, false);
     if (tile) startRoutine(StarMove());
-    OnclickButtonName.clear();
+    boosters.OnclickButtonName.clear();
 }
 
 void CreateStar::ExchangeStar(Brixel_Cell& tile) {
-    if (ExchangeStarList.size() > 2) return;
+    if (boosters.ExchangeStarList.size() > 2) return;
     auto& prefs = engine().prefs();
     if (prefs.getInt(BoardKeys::Index) == 4 && prefs.getInt(BoardKeys::FirstEnter4) == 0)
         if (NoviceScript* novice = NoviceScript::Instances.get()) {
@@ -518,32 +458,15 @@ void CreateStar::ExchangeStar(Brixel_Cell& tile) {
             if (novice->Handle) novice->Handle->setLocalPosition({156, -400, 0});
             novice->ShowHighlights(true, 6, 4);
         }
-    BoxList.emplace_back(&markTile(tile));
-    ExchangeStarList.emplace_back(&tile);
-    if (ExchangeStarList.size() == 2) invoke(0.5, [this] { ExchangePos(); });
+    if (boosters.chooseForSwap(tile)) invoke(0.5, [this] { ExchangePos(); });
 }
 
-void CreateStar::ChangeInfo(Brixel_Cell& a, Brixel_Cell& b) {
-    std::swap(a.Row, b.Row);
-    std::swap(a.Colum, b.Colum);
-}
+void CreateStar::ChangeInfo(Brixel_Cell& a, Brixel_Cell& b) { board::BoardBoosters::ChangeInfo(a, b); }
 
 void CreateStar::ExchangePos() {
     // A cancel during the half second forgets the choice.
-    if (ExchangeStarList.size() < 2 || !ExchangeStarList[0] || !ExchangeStarList[1]) return;
+    if (!boosters.swapChosen()) return;
     IsPlay = false;
-    ToolUtil::MusicUtil::Instance().PlayEffectMusic("etfx_shoot_energy01", false);
-    Brixel_Cell& a = *ExchangeStarList[0];
-    Brixel_Cell& b = *ExchangeStarList[1];
-    const engine::Vec3 atA = a.object().worldPosition(), atB = b.object().worldPosition();
-    a.ExchangePos(atB);
-    b.ExchangePos(atA);
-    ChangeInfo(a, b);
-    tiles.activeGrid().set(a.Row, a.Colum, static_cast<int>(a.starColor));
-    tiles.activeGrid().set(b.Row, b.Colum, static_cast<int>(b.starColor));
-    if (BoxList.size() > 1) ClearBox();
-    OnclickButtonName.clear();
-    ExchangeStarList.clear();
     if (PanelButtons* hud = PanelButtons::instance.get()) {
         show(hud->BlackPanel, false);
         hud->UseBooster(PanelButtons::Swap);
@@ -557,64 +480,16 @@ void CreateStar::ExchangePos() {
     SaveData();
 }
 
-void CreateStar::ClearBox() {
-    for (const auto& marker : BoxList)
-        if (marker) engine().destroy(*marker);
-    BoxList.clear();
-}
+void CreateStar::ClearBox() { boosters.ClearBox(); }
 
 void CreateStar::ChangeAllStarList() {
     tiles.prune();
-    auto& prefs = engine().prefs();
-    if (prefs.getInt(BoardKeys::Level6Change) == 0) {
-        prefs.setInt(BoardKeys::Level6Change, 1);
-        if (restoreFileLayout()) return;
-        _log.line("no file layout was recorded for this board; the first shuffle gathers a colour instead");
-    }
-    gatherOneColour();
-}
-
-bool CreateStar::restoreFileLayout() {
-    std::vector<const FileSpot*> homes;
-    for (const auto& tile : tiles.StarList) {
-        const auto home = std::find_if(PrePos.begin(), PrePos.end(), [&](const FileSpot& spot) { return spot.tile == tile; });
-        if (home == PrePos.end()) return false;
-        homes.push_back(&*home);
-    }
-    if (homes.empty()) return false;
-    // Each tile goes back to its own place, so tiles popped before the shuffle cannot pull the others out of step.
-    for (std::size_t i = 0; i < tiles.StarList.size(); ++i) {
-        Brixel_Cell& tile = *tiles.StarList[i];
-        tile.Row = homes[i]->row;
-        tile.Colum = homes[i]->col;
-        engine::TweenHandle move = engine::moveLocal(tile.object(), homes[i]->position, 0.1);
-        if (i + 1 == tiles.StarList.size())
-            move.whenDone([self = engine::Ref<CreateStar>(this)] {
-                if (self) self->ShowMaxStarArea();
-            });
-        tile.tween.push_back(move);
-    }
-    tiles.rewriteGridFromTiles();
-    SaveData();
-    return true;
-}
-
-void CreateStar::gatherOneColour() {
-    std::vector<int> colors;
-    for (const auto& tile : tiles.StarList) colors.push_back(static_cast<int>(tile->starColor));
-    const std::vector<std::size_t> order = board::ShuffleOrder::gather(colors, engine().random());
-    struct Slot {
-        int row, col;
-        engine::Vec3 position;
+    const auto settled = [self = engine::Ref<CreateStar>(this)] {
+        if (self) self->ShowMaxStarArea();
     };
-    std::vector<Slot> slots;
-    for (const auto& tile : tiles.StarList) slots.push_back({tile->Row, tile->Colum, tile->object().localPosition()});
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        Brixel_Cell& tile = *tiles.StarList[order[k]];
-        tile.Row = slots[k].row;
-        tile.Colum = slots[k].col;
-        tile.tween.push_back(engine::moveLocal(tile.object(), {slots[k].position.x, slots[k].position.y, 0}, 0.1));
-        tiles.activeGrid().set(slots[k].row, slots[k].col, static_cast<int>(tile.starColor));
+    if (boosters.shuffle(settled) == board::BoardBoosters::Shuffled::ToFilePlaces) {
+        SaveData();
+        return;
     }
     RewardGift();
     ToolUtil::MusicUtil::Instance().PlayEffectMusic("etfx_shoot_energy01", false);

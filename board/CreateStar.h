@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardBoosters.h"
 #include "board/Brixel_Cell.h"
 #include "board/TileField.h"
 #include "board/HintPulse.h"
@@ -37,6 +38,7 @@ public:
     board::TileField tiles{*this};
     board::ScoreKeeper scoring{*this};             // score, bar, target stamp and the flying labels
     board::PopSequence pops{*this, tiles, scoring};  // the tapped group and its pops
+    board::BoardBoosters boosters{*this, tiles};     // the hammer's, the swap's and the shuffle's work on the tiles
 
     // Set by the scene layout.
     engine::Ref<engine::SceneObject> VictoryPanel, Loss_Panel, MaskPanel1;
@@ -45,32 +47,18 @@ public:
     engine::Ref<engine::Text> LevelText, TargetText;
     engine::Ref<engine::SceneObject> Handle;
     engine::Ref<engine::Button> ReStart_btn;
-    engine::Template martelo;  // hammer graphic
     std::array<engine::Template, 2> Reward;  // markers: [0] "PP" on groups of 5-7, [1] on groups of 8-10
     std::vector<engine::Ref<Brixel_Cell>> MaxPreStarArea;  // the first largest group: the hint
     board::HintPulse hintPulse;                            // replaced at each refresh, so pulses never pile up
     int StartTargetScore = 2000;
 
     engine::Ref<Brixel_Cell> LaterDown;
-    std::string OnclickButtonName;
     int LevelIndex = 1;
     bool IsClick = true;
     int count = 0;
     bool IsPlay = true;
     engine::Ref<RewardScrppt> rewardScrppt;
 
-    // Boosters.
-    std::vector<engine::Ref<Brixel_Cell>> ExchangeStarList;  // tiles chosen for a swap
-    std::vector<engine::Ref<engine::SceneObject>> BoxList;   // their selection markers
-    bool Isclick = true;                                     // hammer re-entry guard
-    // Where each tile of a file board was created (its row, column and local position), for the first shuffle.
-    struct FileSpot {
-        engine::Ref<Brixel_Cell> tile;
-        int row = 0;
-        int col = 0;
-        engine::Vec3 position;
-    };
-    std::vector<FileSpot> PrePos;
 
     void SetLevel(int index);
     void SaveData();
@@ -78,8 +66,6 @@ public:
     void CreateNoviceStarRect(int index, const char* path);
     void CreateStarRect();
     void Level5();
-    void saveFileHomes();
-    void restoreFileHomes();
     void SetTargetScore(int index);
     void ShowHandle();
     // Refreshes the group labels and markers after a build, a move, a swap or a shuffle, then the hint pulse.
@@ -127,11 +113,7 @@ private:
     void endTest();
     // A level of the current mode is won and not yet left.
     bool levelWon();
-    engine::SceneObject& markTile(Brixel_Cell& tile);
     void hideTutorialHand();
-    // False, moving nothing, unless every tile has a recorded file place.
-    bool restoreFileLayout();
-    void gatherOneColour();
     // "Target  " in the current language, followed by the level's target; again on every language change.
     void showTarget();
     void OnLanguageChanged(const Voltrel::MessageEntity* entity);

@@ -19,7 +19,7 @@ using board::BoardKeys;
 void GroupHover::onLateUpdate(double) {
     CreateStar* board = Board.get();
     std::vector<engine::SceneObject*> group;
-    if (board && board->starState == StarState::Ready && board->OnclickButtonName.empty()) {
+    if (board && board->starState == StarState::Ready && board->boosters.OnclickButtonName.empty()) {
         if (Brixel_Cell* pointed = board::pointedTile(*board)) {
             board::TileSpots spots;
             size_t at = 0;

@@ -126,7 +126,7 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
         board.tiles.AllColorStars[static_cast<size_t>(color)] = tileTemplate(color);
     board.pops.burst = popBurstTemplate();
     board.scoring.ScoreUp = scoreLabelTemplate();
-    board.martelo = hammerTemplate();
+    board.boosters.martelo = hammerTemplate();
     board.Reward = {rewardMarkerTemplate("PP", "Sprites/Marker_PP"), rewardMarkerTemplate("Bonus", "Sprites/Marker_Bonus")};
 }
 

@@ -157,7 +157,7 @@ TEST_F(BoardAssist, BoosterKeysPressTheBoosterButtons) {
     engine.prefs().setInt("DeStoryStarButton", 2);
     resumeMode2({"012344"}, 7);
     run("key 1");
-    EXPECT_EQ(CreateStar::instance->OnclickButtonName, "DestroyStarButton");
+    EXPECT_EQ(CreateStar::instance->boosters.OnclickButtonName, "DestroyStarButton");
     EXPECT_TRUE(run("find Canvas/BlackPanel")["active"]);
 }
 

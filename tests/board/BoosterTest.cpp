@@ -153,7 +153,7 @@ TEST_F(BoosterTest, SwapExchangesTwoTilesOrATileWithItselfAndSpendsOneUse) {
         advance(0.7);
         EXPECT_EQ(board()["grid"], json(rows({c.after})));
         EXPECT_EQ(pref("ExchangeStarButton"), 1);
-        EXPECT_TRUE(CreateStar::instance->BoxList.empty());
+        EXPECT_TRUE(CreateStar::instance->boosters.BoxList.empty());
         EXPECT_FALSE(active("Canvas/BlackPanel"));
         expectGridMatchesTiles();
     }
@@ -169,7 +169,7 @@ TEST_F(BoosterTest, CancellingASwapForgetsTheChosenTileAndItsMarker) {
     run("tap Canvas/BlackPanel");
     frames(1);
     EXPECT_EQ(CreateStar::instance->tiles.TileAt(0, 1)->object().findChild("Box"), nullptr);
-    EXPECT_TRUE(CreateStar::instance->ExchangeStarList.empty());
+    EXPECT_TRUE(CreateStar::instance->boosters.ExchangeStarList.empty());
     run("tile 0 2");  // a plain tap again
     advance(0.7);
     EXPECT_EQ(board()["grid"], json(rows({"012344"})));
@@ -247,7 +247,7 @@ TEST_F(BoosterTest, TutorialOfLevelIndexFourGuidesTheSwapFromOneTileToAnother) {
     EXPECT_EQ(tappableTiles(), 1);
     EXPECT_TRUE(tappable(4, 3));
     run("tile 5 5");  // not the guided tile: nothing is chosen
-    EXPECT_TRUE(CreateStar::instance->ExchangeStarList.empty());
+    EXPECT_TRUE(CreateStar::instance->boosters.ExchangeStarList.empty());
 
     const json before = board()["grid"];
     run("tile 4 3");
