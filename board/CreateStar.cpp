@@ -34,12 +34,6 @@ using board::show;
 using ToolUtil::LocalDataKey;
 using ToolUtil::LocalDataModel;
 
-namespace {
-
-constexpr std::size_t kMostLeftoversWithBonus = 7;
-
-}  // namespace
-
 void CreateStar::onCreate() {
     auto& prefs = engine().prefs();
     LevelIndex = prefs.getInt(BoardKeys::Index) + 1;
@@ -218,8 +212,7 @@ void CreateStar::ShowHandle() {
 }
 
 engine::SceneObject* CreateStar::FindChild(engine::SceneObject& parent, std::string_view name) {
-    if (auto* direct = parent.findChild(name)) return direct;
-    return parent.findInSubtree(name);
+    return board::findChild(parent, name);
 }
 
 engine::Routine CreateStar::Star_Click(engine::Ref<Brixel_Cell> tapped) {
@@ -314,7 +307,7 @@ void CreateStar::endTest() {
     if (GameMode::current(engine().prefs()).mode2) {
         if (stuck) startRoutine(ClearStar(LevelIndex));
     } else if (stuck) {
-        show(Loss_Panel, true);
+        show(levelEnd.Loss_Panel, true);
     }
     if (tiles.StarList.empty()) startRoutine(ShowVictoryPanel());
 }
@@ -332,75 +325,9 @@ engine::Routine CreateStar::OpenReady() {
     }
 }
 
-engine::Routine CreateStar::ClearStar(int) {
-    show(MaskPanel1, true);
-    co_await engine::waitSeconds(0.5);
-    tiles.prune();
-    const std::size_t n = tiles.StarList.size();
-    if (n == 0) {
-        tiles.StarList.clear();
-        co_return;
-    }
-    // A level already won (its board restored) paid its bonus then.
-    const bool bonus = n <= kMostLeftoversWithBonus && !levelWon();
-    const std::vector<engine::Ref<Brixel_Cell>> leftovers = tiles.StarList;
-    for (const auto& tile : leftovers) {
-        if (!tile) continue;
-        ToolUtil::MusicUtil::Instance().PlayEffectMusic("button_start", false);
-        const engine::Vec3 at = tile->object().worldPosition();
-        tile->Destroy();
-        if (bonus) scoring.bonusLabel(at);
-        co_await engine::waitSeconds(0.1);
-    }
-    startRoutine(ShowVictoryPanel());
-    tiles.StarList.clear();
-}
+engine::Routine CreateStar::ClearStar(int) { return levelEnd.clearLeftovers(rewardScrppt, ease); }
 
-bool CreateStar::levelWon() {
-    auto& prefs = engine().prefs();
-    return prefs.getInt(GameMode::current(prefs).wonKey) == 1;
-}
-
-engine::Routine CreateStar::ShowVictoryPanel() {
-    auto& prefs = engine().prefs();
-    show(Loss_Panel, false);
-    const bool paid = levelWon();  // a restored board of a level won before shows the panel again, unpaid
-    co_await engine::waitSeconds(1.0);
-    // Marked in the frame that pays, so a kill in between neither loses the prize nor pays it twice.
-    prefs.setInt(GameMode::current(prefs).wonKey, 1);
-    if (!paid && rewardScrppt) rewardScrppt->CustomsClearanceReward();
-
-    engine::SceneObject* panel = VictoryPanel.get();
-    engine::Text* prize = nullptr;
-    if (panel)
-        if (engine::SceneObject* found = FindChild(*panel, "DiamondCount")) prize = found->component<engine::Text>();
-    PanelButtons* hud = PanelButtons::instance.get();
-    // The panel shows everything this victory credits, not only the last prize.
-    int credited = 0;
-    auto award = [&](int diamonds) {
-        if (paid) return;
-        credited += diamonds;
-        if (prize) prize->setText("+" + std::to_string(credited));
-        if (hud) hud->AddDiamonds(diamonds);
-        Voltrel::CashOut::CashOutInstance::Instance().AddDamondCount(diamonds);
-    };
-    award(scoring.Score < prefs.getInt(BoardKeys::TargetScore) ? 10 : 30);
-
-    if (panel) {
-        engine::SceneObject* pause = FindChild(*panel, "Pause");
-        if (pause) engine::scaleTo(*pause, 1.0f, 0.5).withEase(ease);
-        panel->setActive(true);
-        if (pause)
-            engine::scaleTo(*pause, 1.0f, 0.6)
-                .withEase(engine::Ease::OutBounce)
-                .whenDone([self = engine::Ref<CreateStar>(this)] {
-                    if (self) engine::shakeScale(self->object(), 0.6, {0.2f, 10, 90, true});
-                });
-    }
-    award(30);
-    // The leftover bonus has landed by now: the level's final score goes with its board.
-    prefs.setInt(GameMode::current(prefs).boardScoreKey, scoring.Score + scoring.inFlight());
-}
+engine::Routine CreateStar::ShowVictoryPanel() { return levelEnd.victory(rewardScrppt, ease); }
 
 // ---- boosters ----
 

@@ -9,6 +9,7 @@
 #include "board/Brixel_Cell.h"
 #include "board/TileField.h"
 #include "board/HintPulse.h"
+#include "board/LevelEnd.h"
 #include "board/PopSequence.h"
 #include "board/ScoreKeeper.h"
 #include "board/model/BoardGrid.h"
@@ -39,9 +40,9 @@ public:
     board::ScoreKeeper scoring{*this};             // score, bar, target stamp and the flying labels
     board::PopSequence pops{*this, tiles, scoring};  // the tapped group and its pops
     board::BoardBoosters boosters{*this, tiles};     // the hammer's, the swap's and the shuffle's work on the tiles
+    board::LevelEnd levelEnd{*this, tiles, scoring};  // leftover clearing and the victory
 
     // Set by the scene layout.
-    engine::Ref<engine::SceneObject> VictoryPanel, Loss_Panel, MaskPanel1;
     engine::Ref<engine::SceneObject> StarGroupTarget;
     engine::Ease ease = engine::Ease::InExpo;
     engine::Ref<engine::Text> LevelText, TargetText;
@@ -111,8 +112,6 @@ private:
     bool awaitingMove(engine::Axis axis) const;
     // After a move: the leftover clearing or the loss panel when no group is left, the victory on an empty board.
     void endTest();
-    // A level of the current mode is won and not yet left.
-    bool levelWon();
     void hideTutorialHand();
     // "Target  " in the current language, followed by the level's target; again on every language change.
     void showTarget();

@@ -9,6 +9,11 @@ void show(const engine::Ref<engine::SceneObject>& object, bool shown) {
     if (object) object->setActive(shown);
 }
 
+engine::SceneObject* findChild(engine::SceneObject& parent, std::string_view name) {
+    if (auto* direct = parent.findChild(name)) return direct;
+    return parent.findInSubtree(name);
+}
+
 engine::SceneObject* boxOf(const engine::Ref<engine::SceneObject>& panel) {
     return panel ? panel->findChild("Pause") : nullptr;
 }

@@ -141,7 +141,7 @@ void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons
                                        &PanelButtons::ReturnMain_btn));
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -250, 0}, &PanelButtons::Exit_btn);
     panel.setActive(false);
-    board.Loss_Panel = &panel;
+    board.levelEnd.Loss_Panel = &panel;
 }
 
 void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
@@ -162,7 +162,7 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -300, 0}, &PanelButtons::Exit_btn);
     buildBtcSlider(box, -480);
     panel.setActive(false);
-    board.VictoryPanel = &panel;
+    board.levelEnd.VictoryPanel = &panel;
 }
 
 void buildRatingPanel(engine::SceneObject& canvas) {
@@ -236,7 +236,7 @@ void buildGameScene(engine::SceneObject& root) {
 
     engine::SceneObject& blocker = addScreenCover(canvas, "MaskPanel1", {0, 0, 0, 0.2f}, true);
     blocker.setActive(false);
-    board.MaskPanel1 = &blocker;
+    board.levelEnd.MaskPanel1 = &blocker;
     buildFeatureButtons(canvas);
     buildLossPanel(canvas, board, hud);
     buildVictoryPanel(canvas, board, hud);
