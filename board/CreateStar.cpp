@@ -231,7 +231,7 @@ engine::Routine CreateStar::Star_Click(engine::Ref<Brixel_Cell> tapped) {
         shakeLoneTile(*tapped);
         co_return;
     }
-    if (PanelButtons* hud = PanelButtons::instance.get()) hud->OpenButton = false;
+    if (PanelButtons* hud = PanelButtons::instance.get()) hud->boosters.OpenButton = false;
 
     const int n = static_cast<int>(pops.ClickStarList.size());
     if (n >= 2) {
@@ -318,7 +318,7 @@ engine::Routine CreateStar::OpenReady() {
     RewardGift();
     co_await engine::waitSeconds(0.1);
     starState = StarState::Ready;
-    if (PanelButtons* hud = PanelButtons::instance.get()) hud->OpenButton = true;
+    if (PanelButtons* hud = PanelButtons::instance.get()) hud->boosters.OpenButton = true;
     if (engine().prefs().getInt(BoardKeys::Index) == 0 && count <= 0) {
         count += 1;
         show(Handle, true);
@@ -370,7 +370,7 @@ engine::Routine CreateStar::ClearStar(engine::Ref<Brixel_Cell> tile, engine::Ref
         boosters.Isclick = true;  // the tile went away meanwhile: nothing was spent
     }
     if (hammer) engine().destroy(*hammer);
-    if (PanelButtons* hud = PanelButtons::instance.get()) show(hud->BlackPanel, false);
+    if (PanelButtons* hud = PanelButtons::instance.get()) show(hud->boosters.BlackPanel, false);
     if (tile) startRoutine(StarMove());
     boosters.OnclickButtonName.clear();
 }
@@ -395,7 +395,7 @@ void CreateStar::ExchangePos() {
     if (!boosters.swapChosen()) return;
     IsPlay = false;
     if (PanelButtons* hud = PanelButtons::instance.get()) {
-        show(hud->BlackPanel, false);
+        show(hud->boosters.BlackPanel, false);
         hud->UseBooster(PanelButtons::Swap);
     }
     if (NoviceScript* novice = NoviceScript::Instances.get()) {

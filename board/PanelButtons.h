@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/BoosterBar.h"
 #include "board/GiftBoxes.h"
 #include "board/LevelExits.h"
 #include "board/Wallet.h"
@@ -22,7 +23,8 @@
 class PanelButtons : public engine::Component {
 public:
     static inline engine::Ref<PanelButtons> instance;
-    enum Booster : size_t { Hammer = 0, Swap = 1, Shuffle = 2 };
+    using Booster = board::Booster;
+    using enum board::Booster;
 
     // What the HUD tells the board, which listens from its creation: a booster taken in hand (the hammer or the
     // swap: the next tile tap chooses), the shuffle used, the choice given up on the dimming.
@@ -30,19 +32,11 @@ public:
     engine::ListenerList<> shuffleUsed;
     engine::ListenerList<> choiceCancelled;
 
-    bool OpenButton = true;  // boosters usable
     engine::Ease ease = engine::Ease::InExpo;
+    engine::Template NormalTips;  // short notice: an image with a text child
 
     board::Wallet wallet{*this};  // diamonds and keys
-
-    // Boosters: hammer, swap, shuffle. Each count is stored under its button's object name.
-    int DestroyStarButtonCount = 0, ExchangeStarButtonCount = 0, AllChangeStarCount = 0;
-    int PurchasePropsMoney = 170, PurchaseExchangeMoney = 220, PurchaseAllChangeMoney = 290;
-    std::array<engine::Ref<engine::SceneObject>, 3> Btn_Group;  // each has a child "Count"
-    std::array<std::string, 10> BuyPropCounts;                  // count badge sprites, by count
-    engine::Ref<engine::SceneObject> BlackPanel;                // dims the HUD while a tile is chosen
-    engine::Ref<engine::SceneObject> BuyPanel;                  // its child "Pause" is the animated box
-    engine::Template NormalTips;                                // short notice: an image with a text child
+    board::BoosterBar boosters{*this, wallet, NormalTips, ease};  // counts, badges, dimming and the buy panel
 
     // Pause panel and the two sound switches.
     engine::Ref<engine::SceneObject> PausePanelTra;  // its child "Pause" is the animated box
@@ -95,13 +89,4 @@ protected:
     void onApplicationQuit() override;
 
 private:
-    void loadBoosters();
-    int& countOf(Booster booster);
-    int priceOf(Booster booster) const;
-    // The stored count and the badge of `booster` follow `count`.
-    void setCount(Booster booster, int count);
-    // False when the press does nothing; opens the buy panel when there is nothing left to use.
-    bool readyToUse(Booster booster);
-    void buy(Booster booster);
-    void closeBuyPanel();
 };

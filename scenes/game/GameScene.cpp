@@ -108,7 +108,7 @@ void buildBoardAssists(engine::SceneObject& canvas, CreateStar& board, PanelButt
     cursor.setCatchesTaps(false);
     cursor.object().setActive(false);
     keys.Cursor = &cursor.object();
-    for (size_t i = 0; i < keys.Boosters.size(); ++i) keys.Boosters[i] = hud.Btn_Group[i];
+    for (size_t i = 0; i < keys.Boosters.size(); ++i) keys.Boosters[i] = hud.boosters.Btn_Group[i];
 }
 
 void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
