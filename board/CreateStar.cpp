@@ -40,6 +40,7 @@ void CreateStar::onCreate() {
     instance = this;
     tiles.onTap = [this](Brixel_Cell& tile) { tileTapped(tile); };
     if (PanelButtons* hud = PanelButtons::instance.get()) listenToHud(*hud);
+    if (auto* rewards = object().component<RewardScrppt>()) rewards->watchBoard(*this, tiles, MaxPreStarArea);
     starState = StarState::Ready;
     const GameMode mode = GameMode::current(prefs);
     const int index = prefs.getInt(mode.levelKey);
