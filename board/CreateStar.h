@@ -1,29 +1,23 @@
-// The board controller of the game scene: builds the board, resolves taps, moves tiles and ends levels.
+// The board controller of the game scene: builds the board, resolves taps, moves tiles and ends levels, with
+// its parts: the tiles, the score, the pops, the boosters' work on the board and the level end.
 #pragma once
 
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "board/BoardBoosters.h"
 #include "board/Brixel_Cell.h"
-#include "board/TileField.h"
 #include "board/HintPulse.h"
 #include "board/LevelEnd.h"
 #include "board/PopSequence.h"
 #include "board/ScoreKeeper.h"
-#include "board/model/BoardGrid.h"
+#include "board/TileField.h"
 #include "board/model/BoardPlan.h"
-#include "board/model/ScoreCounter.h"
 #include "board/model/StarColor.h"
-#include "board/model/TileSpot.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
-#include "engine/tween/TweenHandle.h"
 #include "engine/tween/Easing.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "services/messaging/MessageEntity.h"
 #include "services/storage/LocalDataModel.h"
@@ -36,10 +30,10 @@ public:
     static inline engine::Ref<CreateStar> instance;
 
     StarState starState = StarState::Ready;
-    board::TileField tiles{*this};
-    board::ScoreKeeper scoring{*this};             // score, bar, target stamp and the flying labels
-    board::PopSequence pops{*this, tiles, scoring};  // the tapped group and its pops
-    board::BoardBoosters boosters{*this, tiles};     // the hammer's, the swap's and the shuffle's work on the tiles
+    board::TileField tiles{*this};                    // the tiles and their grids
+    board::ScoreKeeper scoring{*this};                // score, bar, target stamp and the flying labels
+    board::PopSequence pops{*this, tiles, scoring};   // the tapped group and its pops
+    board::BoardBoosters boosters{*this, tiles};      // the hammer's, the swap's and the shuffle's work on the tiles
     board::LevelEnd levelEnd{*this, tiles, scoring};  // leftover clearing and the victory
 
     // Set by the scene layout.
@@ -59,7 +53,6 @@ public:
     int count = 0;
     bool IsPlay = true;
     engine::Ref<RewardScrppt> rewardScrppt;
-
 
     void SetLevel(int index);
     void SaveData();
