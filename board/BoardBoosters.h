@@ -63,7 +63,7 @@ private:
 
     engine::Component& _owner;
     TileField& _tiles;
-    engine::Logger _log{"CreateStar"};
+    engine::Logger _log{"CreateStar"};  // the board's log lines keep the board controller's name
 };
 
 }  // namespace board

@@ -27,7 +27,7 @@ constexpr int kOpeningsPerBoard = 9;
 constexpr const char* kGiftNotReady = "This gift is not ready yet, please try again later.";
 
 const engine::Logger& log() {
-    static const engine::Logger logger{"PanelButtons"};
+    static const engine::Logger logger{"PanelButtons"};  // the HUD's log lines keep its name
     return logger;
 }
 

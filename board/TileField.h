@@ -63,7 +63,7 @@ private:
     void popped(const Brixel_Cell& tile, engine::Vec3 at);
 
     engine::Component& _owner;
-    engine::Logger _log{"CreateStar"};
+    engine::Logger _log{"CreateStar"};  // the board's log lines keep the board controller's name
 };
 
 }  // namespace board
