@@ -1,9 +1,6 @@
-// Tile behaviour: tap hand-off to the board, popping, and moves that keep the grid in step.
+// Tile behaviour: tap hand-off to its board, popping, and moves that keep the board's grid in step.
 #include "board/Brixel_Cell.h"
 
-#include "board/CreateStar.h"
-#include "board/RewardScrppt.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 
@@ -14,13 +11,7 @@ void Brixel_Cell::onCreate() {
         });
 }
 
-void Brixel_Cell::OnClickStar() {
-    CreateStar* board = CreateStar::instance.get();
-    if (!board) return;
-    if (board->OnclickButtonName == "DestroyStarButton") board->DestorySingleStar(*this);
-    else if (board->OnclickButtonName == "ExchangeStarButton") board->ExchangeStar(*this);
-    else board->startRoutine(board->Star_Click(engine::Ref<Brixel_Cell>(this)));
-}
+void Brixel_Cell::OnClickStar() { tapped.notify(*this); }
 
 void Brixel_Cell::ExchangePos(engine::Vec3 position) {
     OpenExchange = true;
@@ -36,27 +27,13 @@ void Brixel_Cell::ExchangePos(engine::Vec3 position) {
 }
 
 void Brixel_Cell::Destroy() {
-    CreateStar* board = CreateStar::instance.get();
-    if (board) board->StarIsDestroy = false;
     for (auto& running : tween) running.stop();
     tween.clear();
     const engine::Vec3 at = object().worldPosition();
     engine::Engine& engine = this->engine();
     engine.tweens().stopTweensOf(object());
     engine.destroy(object());
-    if (!board) return;
-    if (board->busrt_starGroup && busrt_star) {
-        engine::SceneObject& burst = engine.instantiate(busrt_star, *board->busrt_starGroup);
-        burst.setWorldPosition({at.x, at.y, at.z - 10});
-        engine.destroy(burst, 0.5);
-    }
-    board->invoke(0.1, [board = engine::Ref<CreateStar>(board)] {
-        if (board) board->StarIsDestroy = true;
-    });
-}
-
-void Brixel_Cell::DestroyStar() {
-    if (CreateStar* board = CreateStar::instance.get()) board->StarIsDestroy = true;
+    popped.notify(*this, at);
 }
 
 namespace {
@@ -76,14 +53,12 @@ AxisFields fieldsOf(Brixel_Cell& tile, engine::Axis axis) {
 }  // namespace
 
 void Brixel_Cell::slide(engine::Axis axis) {
-    CreateStar* board = CreateStar::instance.get();
-    if (!board) return;
     AxisFields fields = fieldsOf(*this, axis);
-    board->activeGrid().set(Row, Colum, -1);
+    lifted.notify(*this);
     fields.cell -= fields.pending;
     fields.moving = true;
     tween.push_back(engine::moveLocal(object(), axis, StarWidth * static_cast<float>(fields.cell), MoveSpeed)
-                        .withEase(board->Popease)
+                        .withEase(MoveEase)
                         .whenDone([self = engine::Ref<Brixel_Cell>(this), axis] {
                             if (!self) return;
                             AxisFields landed = fieldsOf(*self, axis);
@@ -92,7 +67,6 @@ void Brixel_Cell::slide(engine::Axis axis) {
                             (axis == engine::Axis::Y ? p.y : p.x) = self->StarWidth * static_cast<float>(landed.cell);
                             self->object().setLocalPosition(p);
                             landed.moving = false;
-                            if (CreateStar* owner = CreateStar::instance.get())
-                                owner->activeGrid().set(self->Row, self->Colum, static_cast<int>(self->starColor));
+                            self->landed.notify(*self);
                         }));
 }

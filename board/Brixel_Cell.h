@@ -8,7 +8,9 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenTargets.h"
+#include "engine/tween/Easing.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ListenerList.h"
 
 class Brixel_Cell : public engine::Component {
 public:
@@ -28,11 +30,18 @@ public:
     engine::Vec3 ExchangeVector3;
     std::vector<engine::TweenHandle> tween;
     bool IsClickSingle = true;
+    engine::Ease MoveEase = engine::Ease::OutQuad;
+
+    // What the tile tells the board that made it: a tap (the board resolves it), leaving its cell for a move and
+    // landing in the new one, and its pop at a world position.
+    engine::ListenerList<Brixel_Cell&> tapped;
+    engine::ListenerList<const Brixel_Cell&> lifted;
+    engine::ListenerList<const Brixel_Cell&> landed;
+    engine::ListenerList<const Brixel_Cell&, engine::Vec3> popped;
 
     void OnClickStar();
     // Pops the tile at once with its burst.
     void Destroy();
-    void DestroyStar();
     // The pending fall of MoveDownCount rows, and the pending slide of MoveLeftCount columns.
     void OpenMoveDown() { slide(engine::Axis::Y); }
     void OpenMoveleft() { slide(engine::Axis::X); }
@@ -44,6 +53,6 @@ protected:
 
 private:
     // One move along `axis` (Y: down by MoveDownCount rows, X: left by MoveLeftCount columns) over MoveSpeed,
-    // leaving -1 in the active grid where the tile stood and its colour where it lands.
+    // told as it leaves its cell and as it lands.
     void slide(engine::Axis axis);
 };

@@ -3,12 +3,15 @@
 
 #include <string>
 
+#include "board/BoardKeys.h"
 #include "board/progress/LevelWins.h"
 #include "services/audio/MusicUtil.h"
 #include "board/RewardScrppt.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
+
+using board::BoardKeys;
 
 namespace {
 constexpr std::array<std::string_view, 4> kWords{"Good", "Great", "Amazing", "Unbelieveable"};
@@ -52,5 +55,5 @@ void ComboScript::SetCount(std::string_view word) {
     const std::string key(word);
     const int reached = prefs.getInt(key) + 1;
     prefs.setInt(key, reached);
-    if (reached >= prefs.getInt("Max" + key)) board::DailyTaskMarker::Reached();
+    if (reached >= prefs.getInt(BoardKeys::PraiseTarget(key))) board::DailyTaskMarker::Reached();
 }

@@ -1,30 +1,28 @@
-// The board controller of the game scene: builds the board, resolves taps, moves tiles and ends levels.
+// The board controller of the game scene: builds the board, resolves taps, moves tiles and ends levels, with
+// its parts: the tiles, the score, the pops, the boosters' work on the board and the level end.
 #pragma once
 
 #include <array>
-#include <optional>
 #include <vector>
 
+#include "board/BoardBoosters.h"
 #include "board/Brixel_Cell.h"
 #include "board/HintPulse.h"
+#include "board/LevelEnd.h"
 #include "board/PopSequence.h"
 #include "board/ScoreKeeper.h"
-#include "board/model/BoardGrid.h"
+#include "board/TileField.h"
 #include "board/model/BoardPlan.h"
-#include "board/model/ScoreCounter.h"
 #include "board/model/StarColor.h"
-#include "board/model/TileSpot.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
-#include "engine/tween/TweenHandle.h"
 #include "engine/tween/Easing.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "services/messaging/MessageEntity.h"
 #include "services/storage/LocalDataModel.h"
 
+class PanelButtons;
 class RewardScrppt;
 
 class CreateStar : public engine::Component {
@@ -32,76 +30,36 @@ public:
     static inline engine::Ref<CreateStar> instance;
 
     StarState starState = StarState::Ready;
-    board::BoardGrid map, Scence1map;
-    board::BoardGrid Currmap, StartMap;
-    int MaxRow = board::kRows, MaxCol = board::kCols;
+    board::TileField tiles{*this};                    // the tiles and their grids
+    board::ScoreKeeper scoring{*this};                // score, bar, target stamp and the flying labels
+    board::PopSequence pops{*this, tiles, scoring};   // the tapped group and its pops
+    board::BoardBoosters boosters{*this, tiles};      // the hammer's, the swap's and the shuffle's work on the tiles
+    board::LevelEnd levelEnd{*this, tiles, scoring};  // leftover clearing and the victory
 
     // Set by the scene layout.
-    std::array<engine::Template, board::kColorCount> AllColorStars;
-    engine::Ref<engine::SceneObject> StarGroup;
-    engine::Ref<engine::SceneObject> VictoryPanel, Loss_Panel, MaskPanel1, VictoryPanelText;
-    engine::Ref<engine::SceneObject> busrt_starGroup;
-    engine::Template burst;
     engine::Ref<engine::SceneObject> StarGroupTarget;
     engine::Ease ease = engine::Ease::InExpo;
-    engine::Ease Popease = engine::Ease::OutQuad;
-    engine::Ref<engine::Text> LevelText, ScoreText, TargetText;
-    engine::Ref<engine::Slider> ScoreSlider;
-    engine::Template ScoreUp;
-    engine::Ref<engine::SceneObject> ScoreUpFa, TextTargetTra;
+    engine::Ref<engine::Text> LevelText, TargetText;
     engine::Ref<engine::SceneObject> Handle;
     engine::Ref<engine::Button> ReStart_btn;
-    engine::Template martelo;  // hammer graphic
     std::array<engine::Template, 2> Reward;  // markers: [0] "PP" on groups of 5-7, [1] on groups of 8-10
     std::vector<engine::Ref<Brixel_Cell>> MaxPreStarArea;  // the first largest group: the hint
     board::HintPulse hintPulse;                            // replaced at each refresh, so pulses never pile up
-    static constexpr int kDefaultDifficulty = 18;
-    int difficulty = kDefaultDifficulty;
     int StartTargetScore = 2000;
 
-    std::vector<engine::Ref<Brixel_Cell>> StarList;
-    std::vector<engine::Ref<Brixel_Cell>> ClickStarList;
     engine::Ref<Brixel_Cell> LaterDown;
-    std::string OnclickButtonName;
-    bool StarIsDestroy = true;
-    int Score = 0;
-    float TargetScore = 0;
     int LevelIndex = 1;
-    board::ScoreCounter counter;  // Num and Numbers of the flying labels
-    bool One = true, OnePlay = true;
     bool IsClick = true;
     int count = 0;
     bool IsPlay = true;
     engine::Ref<RewardScrppt> rewardScrppt;
 
-    // Boosters.
-    std::vector<engine::Ref<Brixel_Cell>> ExchangeStarList;  // tiles chosen for a swap
-    std::vector<engine::Ref<engine::SceneObject>> BoxList;   // their selection markers
-    bool Isclick = true;                                     // hammer re-entry guard
-    // Where each tile of a file board was created (its row, column and local position), for the first shuffle.
-    struct FileSpot {
-        engine::Ref<Brixel_Cell> tile;
-        int row = 0;
-        int col = 0;
-        engine::Vec3 position;
-    };
-    std::vector<FileSpot> PrePos;
-    // Set once the first shuffle (which puts a file board's tiles back in their file places) has been used.
-    static constexpr const char* kFirstShuffleKey = "Level6Change";
-    // The file place of each tile of the saved mode-2 board (row × 10 + column, -1 where no tile stands), kept
-    // while the first shuffle is still to come, so it works on a resumed board too.
-    static constexpr const char* kFileHomesKey = "MapFileHomes";
-
-    // The grid of the mode "SwitchScenes" names right now.
-    board::BoardGrid& activeGrid();
     void SetLevel(int index);
     void SaveData();
     void CreatePreStarRect(ToolUtil::LocalDataKey key);
     void CreateNoviceStarRect(int index, const char* path);
     void CreateStarRect();
     void Level5();
-    void saveFileHomes();
-    void restoreFileHomes();
     void SetTargetScore(int index);
     void ShowHandle();
     // Refreshes the group labels and markers after a build, a move, a swap or a shuffle, then the hint pulse.
@@ -127,10 +85,6 @@ public:
     engine::Routine ClearStar(int level);
     engine::Routine ShowVictoryPanel();
 
-    // Where each tile of `tiles` stands, with its colour.
-    board::TileSpots spotsOf(const std::vector<engine::Ref<Brixel_Cell>>& tiles) const;
-    // The tile standing at (row, col), if any.
-    Brixel_Cell* TileAt(int row, int col) const;
     static engine::SceneObject* FindChild(engine::SceneObject& parent, std::string_view name);
 
 protected:
@@ -139,8 +93,10 @@ protected:
     void onDestroy() override;
 
 private:
-    Brixel_Cell& addTile(int color, int row, int col);
-    void buildGrid(const board::BoardGrid& grid);
+    // A tap with no booster in hand is resolved by Star_Click; with the hammer or the swap in hand it chooses a tile.
+    void tileTapped(Brixel_Cell& tile);
+    // Takes the HUD's booster presses and gives it the score it stores on leaving.
+    void listenToHud(PanelButtons& hud);
     void buildPlanned(const board::BoardPlan& plan);
     void shakeLoneTile(Brixel_Cell& tile);
     // Starts each tile's move of `distances` (by tile list position) along `axis`, and picks the one to await.
@@ -149,22 +105,12 @@ private:
     bool awaitingMove(engine::Axis axis) const;
     // After a move: the leftover clearing or the loss panel when no group is left, the victory on an empty board.
     void endTest();
-    // A level of the current mode is won and not yet left.
-    bool levelWon();
-    std::optional<board::BoardGrid> fileBoard(int index, const char* path);
-    engine::SceneObject& markTile(Brixel_Cell& tile);
     void hideTutorialHand();
-    // False, moving nothing, unless every tile has a recorded file place.
-    bool restoreFileLayout();
-    void gatherOneColour();
-    void rewriteGridFromTiles();
     // "Target  " in the current language, followed by the level's target; again on every language change.
     void showTarget();
     void OnLanguageChanged(const Voltrel::MessageEntity* entity);
 
     int _shownTarget = 0;
     bool _restoredBoard = false;  // the board came back from storage as it was saved
-    board::PopSequence _pops{*this};
-    board::ScoreKeeper _score{*this};
     engine::Logger _log{"CreateStar"};
 };

@@ -1,13 +1,16 @@
 // Menu start-up: first-launch flag, mode choice and the continue or start-again choice.
 #include "board/MainScenes.h"
 
+#include "board/BoardKeys.h"
 #include "board/SceneIndex.h"
 #include "ads/CAd.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "services/ui/TipsView.h"
 
-bool MainScenes::Mode1Open(const engine::PreferenceStore& prefs) { return prefs.getInt("Noviclevel") > 5; }
+using board::BoardKeys;
+
+bool MainScenes::Mode1Open(const engine::PreferenceStore& prefs) { return prefs.getInt(BoardKeys::Noviclevel) > 5; }
 
 void MainScenes::loadGame() {
     if (_loading) return;
@@ -17,9 +20,9 @@ void MainScenes::loadGame() {
 
 void MainScenes::onStart() {
     auto& prefs = engine().prefs();
-    prefs.setInt("FirstEnterGame", prefs.getInt("aaa") != 0 ? 1 : 0);
-    prefs.setInt("aaa", 1);
-    if (prefs.getInt("Model1Final") == 1 && Scene1_btn) Scene1_btn->setInteractable(false);
+    prefs.setInt(BoardKeys::FirstEnterGame, prefs.getInt(BoardKeys::MenuOpened) != 0 ? 1 : 0);
+    prefs.setInt(BoardKeys::MenuOpened, 1);
+    if (prefs.getInt(BoardKeys::Model1Final) == 1 && Scene1_btn) Scene1_btn->setInteractable(false);
     if (Scene1Lock) Scene1Lock->setActive(!Mode1Open(prefs));
 
     auto self = engine::Ref<MainScenes>(this);
@@ -33,15 +36,15 @@ void MainScenes::onStart() {
                 ToolUtil::TipsView::OpenTipsView(kMode1LockedTip);
                 return;
             }
-            store.setInt("SwitchScenes", 1);
-            if (store.getInt("Scene1index") <= 0) self->loadGame();
+            store.setInt(BoardKeys::SwitchScenes, 1);
+            if (store.getInt(BoardKeys::Scene1index) <= 0) self->loadGame();
             else showPanel();
         });
     if (Scene2_btn) Scene2_btn->clicked().add([self, showPanel] {
             if (!self || self->_loading) return;
             auto& store = self->engine().prefs();
-            store.setInt("SwitchScenes", 2);
-            if (store.getInt("index") < 5) self->loadGame();
+            store.setInt(BoardKeys::SwitchScenes, 2);
+            if (store.getInt(BoardKeys::Index) < 5) self->loadGame();
             else showPanel();
         });
     if (AD_btn) AD_btn->clicked().add([self] {
@@ -50,14 +53,14 @@ void MainScenes::onStart() {
                 "1", "Gift",
                 [self] {
                     if (!self || self->_loading) return;
-                    self->engine().prefs().setInt("Continue", 1);
+                    self->engine().prefs().setInt(BoardKeys::Continue, 1);
                     self->loadGame();
                 },
                 {}, {});
         });
     if (NoAD_btn) NoAD_btn->clicked().add([self] {
             if (!self || self->_loading) return;
-            self->engine().prefs().setInt("Continue", 2);
+            self->engine().prefs().setInt(BoardKeys::Continue, 2);
             self->loadGame();
         });
 }

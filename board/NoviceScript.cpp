@@ -1,8 +1,11 @@
 // Tutorial set-up on scene start and the guided-tile limit.
 #include "board/NoviceScript.h"
 
+#include "board/BoardKeys.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
+
+using board::BoardKeys;
 
 namespace {
 
@@ -31,21 +34,21 @@ void NoviceScript::guide(const engine::Ref<engine::Button>& booster, float lower
 void NoviceScript::onStart() {
     Instances = this;
     auto& prefs = engine().prefs();
-    const int index = prefs.getInt("index");
+    const int index = prefs.getInt(BoardKeys::Index);
     if (index > 2) {
         revealParent(DeStoryStarButton);
-        if (index == 3 && prefs.getInt("FirstEnter3") == 0) guide(DeStoryStarButton, 0);
+        if (index == 3 && prefs.getInt(BoardKeys::FirstEnter3) == 0) guide(DeStoryStarButton, 0);
     }
     if (index > 3) {
         revealParent(ExchangeStarButton);
-        if (index == 4 && prefs.getInt("FirstEnter4") == 0) {
+        if (index == 4 && prefs.getInt(BoardKeys::FirstEnter4) == 0) {
             setInteractable(DeStoryStarButton, false);
             guide(ExchangeStarButton, 0.2f);
         }
     }
     if (index > 4) {
         revealParent(AllChangeStar);
-        if (index == 5 && prefs.getInt("FirstEnter5") == 0) {
+        if (index == 5 && prefs.getInt(BoardKeys::FirstEnter5) == 0) {
             setInteractable(DeStoryStarButton, false);
             setInteractable(ExchangeStarButton, false);
             guide(AllChangeStar, 0.1f);

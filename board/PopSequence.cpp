@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "board/CreateStar.h"
 #include "board/PopRewards.h"
 #include "board/RewardScrppt.h"
 #include "board/model/GroupSearch.h"
@@ -14,17 +13,17 @@ namespace board {
 
 void PopSequence::findGroup(const Brixel_Cell& tapped) {
     forget();
-    _board.ClickStarList.clear();
-    std::erase_if(_board.StarList, [](const auto& tile) { return !tile; });
-    const auto& tiles = _board.StarList;
+    ClickStarList.clear();
+    _tiles.prune();
+    const auto& tiles = _tiles.StarList;
     const auto at = std::find_if(tiles.begin(), tiles.end(), [&](const auto& tile) { return tile.get() == &tapped; });
     std::vector<std::size_t> group;
-    findSameStar(_board.spotsOf(tiles), static_cast<std::size_t>(at - tiles.begin()), group);
-    for (std::size_t i : group) _board.ClickStarList.push_back(tiles[i]);
+    findSameStar(TileField::spotsOf(tiles), static_cast<std::size_t>(at - tiles.begin()), group);
+    for (std::size_t i : group) ClickStarList.push_back(tiles[i]);
 }
 
 void PopSequence::nearestFirst(engine::Vec3 from) {
-    auto& group = _board.ClickStarList;
+    auto& group = ClickStarList;
     std::vector<std::size_t> order(group.size());
     std::vector<float> distance;
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -39,24 +38,24 @@ void PopSequence::nearestFirst(engine::Vec3 from) {
 
 void PopSequence::takeOff(Brixel_Cell& tile) {
     _popped.push_back({tile.Row, tile.Colum, static_cast<int>(tile.starColor)});
-    _board.activeGrid().set(tile.Row, tile.Colum, -1);
-    std::erase_if(_board.StarList, [&](const auto& listed) { return listed.get() == &tile; });
+    _tiles.activeGrid().set(tile.Row, tile.Colum, -1);
+    std::erase_if(_tiles.StarList, [&](const auto& listed) { return listed.get() == &tile; });
 }
 
-bool PopSequence::pop(Brixel_Cell& tile, int groupSize) {
+bool PopSequence::pop(Brixel_Cell& tile, int groupSize, RewardScrppt* rewards, int levelIndex) {
     const engine::Vec3 at = tile.object().worldPosition();
-    if (_board.rewardScrppt) askRewardRules(*_board.rewardScrppt, tile, groupSize, _board.LevelIndex);
+    if (rewards) askRewardRules(*rewards, tile, groupSize, levelIndex);
     takeOff(tile);
     tile.Destroy();
-    _board.CreateScoreText(at);
+    _scoring.tapLabel(at);
     ToolUtil::MusicUtil::Instance().PlayEffectMusic("brixel_burst", false);
-    if (_board.burst && _board.StarGroup) {
-        engine::Engine& engine = _board.engine();
-        engine::SceneObject& effect = engine.instantiate(_board.burst, *_board.StarGroup);
+    if (burst && _tiles.StarGroup) {
+        engine::Engine& engine = _owner.engine();
+        engine::SceneObject& effect = engine.instantiate(burst, *_tiles.StarGroup);
         effect.setWorldPosition(at);
         engine.destroy(effect, 0.5);
     }
-    return !_board.StarIsDestroy;
+    return !_tiles.StarIsDestroy;
 }
 
 }  // namespace board

@@ -2,11 +2,18 @@
 // the board with its burst, sound and score label.
 #pragma once
 
+#include <vector>
+
+#include "board/Brixel_Cell.h"
+#include "board/ScoreKeeper.h"
+#include "board/TileField.h"
 #include "board/model/TileSpot.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
 
-class Brixel_Cell;
-class CreateStar;
+class RewardScrppt;
 
 namespace board {
 
@@ -14,15 +21,19 @@ class PopSequence {
 public:
     static constexpr double kGap = 0.045;  // between two pops of one group
 
-    explicit PopSequence(CreateStar& board) : _board(board) {}
+    PopSequence(engine::Component& owner, TileField& tiles, ScoreKeeper& scoring)
+        : _owner(owner), _tiles(tiles), _scoring(scoring) {}
 
-    // The board's ClickStarList becomes the group of `tapped` in discovery order: empty for a lone tile.
+    engine::Template burst;  // the generic pop effect, set by the scene layout
+    std::vector<engine::Ref<Brixel_Cell>> ClickStarList;  // the group being popped
+
+    // ClickStarList becomes the group of `tapped` in discovery order: empty for a lone tile.
     void findGroup(const Brixel_Cell& tapped);
     // ClickStarList ordered nearest first from `from` (world); ties keep their discovery order.
     void nearestFirst(engine::Vec3 from);
     // Pops one tile of a group of `groupSize`: the reward rules are asked about it, it leaves the board and its
     // label flies. True when the next pop waits kGap.
-    bool pop(Brixel_Cell& tile, int groupSize);
+    bool pop(Brixel_Cell& tile, int groupSize, RewardScrppt* rewards, int levelIndex);
     // Takes `tile` out of the tile list and the grid, and remembers its cell for the fall step.
     void takeOff(Brixel_Cell& tile);
 
@@ -32,7 +43,9 @@ public:
     const TileSpots& popped() const { return _popped; }
 
 private:
-    CreateStar& _board;
+    engine::Component& _owner;
+    TileField& _tiles;
+    ScoreKeeper& _scoring;
     TileSpots _popped;
 };
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "board/CreateStar.h"
+#include "board/BoardKeys.h"
 #include "board/GroupLabels.h"
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "board/model/RewardSchedule.h"
 #include "cashout/CashOutInstance.h"
 #include "cashout/CashOutManager.h"
@@ -16,6 +16,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+
+using board::BoardKeys;
 
 namespace {
 
@@ -55,14 +57,21 @@ void RewardScrppt::tutorialChip(int levelIndex, Brixel_Cell& tile) {
     if (auto call = board::RewardSchedule::tutorialChip(LevelIndex, ClickCount)) chip(*call, tile);
 }
 
+void RewardScrppt::watchBoard(engine::Component& board, const board::TileField& tiles,
+                              const std::vector<engine::Ref<Brixel_Cell>>& hintGroup) {
+    _board = &board;
+    _tiles = &tiles;
+    _hintGroup = &hintGroup;
+}
+
 void RewardScrppt::CreatePpReward(Brixel_Cell& tile) { tutorialChip(1, tile); }
 void RewardScrppt::CreatePpReward2(Brixel_Cell& tile) { tutorialChip(2, tile); }
 void RewardScrppt::CreatePpReward3(Brixel_Cell& tile) { tutorialChip(3, tile); }
 
 void RewardScrppt::CreatePpReward5(Brixel_Cell& tile) {
-    if (!cashOutMode2() || LevelIndex != board::RewardSchedule::kLevelOfLargestGroupChips || !CreateStar::instance)
+    if (!cashOutMode2() || LevelIndex != board::RewardSchedule::kLevelOfLargestGroupChips || !_board)
         return;
-    const auto& largest = CreateStar::instance->MaxPreStarArea;
+    const auto& largest = *_hintGroup;
     if (std::find(largest.begin(), largest.end(), engine::Ref<Brixel_Cell>(&tile)) == largest.end()) return;
     if (auto call = board::RewardSchedule::largestGroupChip(AClick)) chip(*call, tile);
 }
@@ -100,7 +109,7 @@ void RewardScrppt::CreateReward(Brixel_Cell& tile) {
 }
 
 void RewardScrppt::updateReward() {
-    if (!board::GameMode::current(engine().prefs()).mode2 || !CreateStar::instance || CoinCount() > 1) return;
+    if (!board::GameMode::current(engine().prefs()).mode2 || !_board || CoinCount() > 1) return;
     for (int n = 0; n < 2; ++n)
         invoke(0.1 * n, [this] {
             if (Voltrel::CashOut::CashOutManager::CashOutBool) PlayAnim();
@@ -108,8 +117,8 @@ void RewardScrppt::updateReward() {
 }
 
 void RewardScrppt::PlayAnim() {
-    if (!TheWallet || !CreateStar::instance) return;
-    for (const auto& tile : CreateStar::instance->StarList) {
+    if (!TheWallet || !_board) return;
+    for (const auto& tile : _tiles->StarList) {
         if (!tile || board::GroupLabels::rewardChild(*tile)) continue;
         engine::SceneObject& coin = engine().instantiate(Rewards[static_cast<size_t>(engine().random().range(0, 2))], *TheWallet);
         coin.setParent(tile->object(), true);
@@ -122,10 +131,10 @@ void RewardScrppt::PlayAnim() {
 }
 
 void RewardScrppt::placeStartCoins() {
-    if (!cashOutMode2() || LevelIndex < board::RewardSchedule::kFirstLevelWithCoins || !TheWallet || !CreateStar::instance)
+    if (!cashOutMode2() || LevelIndex < board::RewardSchedule::kFirstLevelWithCoins || !TheWallet || !_board)
         return;
     std::vector<engine::Ref<Brixel_Cell>> free;
-    for (const auto& tile : CreateStar::instance->StarList)
+    for (const auto& tile : _tiles->StarList)
         if (tile && !board::GroupLabels::rewardChild(*tile)) free.push_back(tile);
     // Picking only among free tiles: a resumed board with few tiles gets fewer coins instead of a endless loop.
     for (int n = 0; n < board::RewardSchedule::kStartCoins && !free.empty(); ++n) {
@@ -150,7 +159,7 @@ void RewardScrppt::CustomsClearanceReward() {
 }
 
 void RewardScrppt::onStart() {
-    LevelIndex = engine().prefs().getInt("index") + 1;
+    LevelIndex = engine().prefs().getInt(BoardKeys::Index) + 1;
     placeStartCoins();
     clear_Btndata = [self = engine::Ref<RewardScrppt>(this)] {
         if (self) self->Clear_btnData();

@@ -9,6 +9,7 @@
 
 #include "board/GiftReward.h"
 #include "board/Brixel_Cell.h"
+#include "board/TileField.h"
 #include "board/model/RewardSchedule.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Component.h"
@@ -38,6 +39,10 @@ public:
     int LevelIndex = 1;  // "index" + 1
     int AClick = 0;      // taps resolved on level 5
     int count = 0;       // size of the group being popped
+
+    // The board whose tiles carry the coins, with its hint group; told by the board as it is created.
+    void watchBoard(engine::Component& board, const board::TileField& tiles,
+                    const std::vector<engine::Ref<Brixel_Cell>>& hintGroup);
 
     // A coin on a tile popped in a small group (or by the hammer) opens its reward.
     void CreateReward(Brixel_Cell& tile);
@@ -71,4 +76,9 @@ private:
     void placeStartCoins();
     void PlayAnim();
     void forgetCoin(Brixel_Cell& tile);
+
+    // The watched board's parts, read only while the board lives.
+    engine::Ref<engine::Component> _board;
+    const board::TileField* _tiles = nullptr;
+    const std::vector<engine::Ref<Brixel_Cell>>* _hintGroup = nullptr;
 };

@@ -1,8 +1,8 @@
 // Score labels fly to the score counter and credit on landing; the credit rule follows the running counters.
 #include "board/ScoreKeeper.h"
 
-#include "board/CreateStar.h"
-#include "board/model/GameMode.h"
+#include "board/BoardKeys.h"
+#include "board/GameMode.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -16,26 +16,26 @@ namespace {
 constexpr engine::Color kLabelFaded{1.0f, 80 / 255.0f, 36 / 255.0f, 0.0f};
 constexpr int kBonusPerTile = 20;
 
-bool mode2(CreateStar& board) { return GameMode::current(board.engine().prefs()).mode2; }
+bool mode2(engine::Component& owner) { return GameMode::current(owner.engine().prefs()).mode2; }
 
-int levelIndex(CreateStar& board) { return board.engine().prefs().getInt("index"); }
+int levelIndex(engine::Component& owner) { return owner.engine().prefs().getInt(BoardKeys::Index); }
 
 }  // namespace
 
 void ScoreKeeper::fly(engine::Vec3 at, const std::string& text, double seconds, std::function<void()> landed) {
-    if (!_board.ScoreUp || !_board.ScoreUpFa || !_board.TextTargetTra) {
+    if (!ScoreUp || !ScoreUpFa || !TextTargetTra) {
         landed();
         return;
     }
-    engine::Engine& engine = _board.engine();
-    engine::SceneObject& label = engine.instantiate(_board.ScoreUp, *_board.ScoreUpFa);
+    engine::Engine& engine = _owner.engine();
+    engine::SceneObject& label = engine.instantiate(ScoreUp, *ScoreUpFa);
     label.setWorldPosition(at);
     if (engine::Text* caption = label.componentInChildren<engine::Text>()) {
         caption->setText(text);
         engine::fadeColor(*caption, kLabelFaded, 1.0);
     }
-    engine::moveWorld(label, _board.TextTargetTra->worldPosition(), seconds)
-        .whenDone([owner = engine::Ref<CreateStar>(&_board), labelRef = engine::Ref<engine::SceneObject>(&label),
+    engine::moveWorld(label, TextTargetTra->worldPosition(), seconds)
+        .whenDone([owner = engine::Ref<engine::Component>(&_owner), labelRef = engine::Ref<engine::SceneObject>(&label),
                    landed = std::move(landed)] {
             if (!owner) return;
             landed();
@@ -44,13 +44,13 @@ void ScoreKeeper::fly(engine::Vec3 at, const std::string& text, double seconds, 
 }
 
 void ScoreKeeper::tapLabel(engine::Vec3 at) {
-    const int shown = _board.counter.takeLabel(mode2(_board), levelIndex(_board));
+    const int shown = counter.takeLabel(mode2(_owner), levelIndex(_owner));
     ++_tapLabels;
     fly(at, std::to_string(shown), kFlight, [this] {
         --_tapLabels;
-        credit(_board.counter.takeCredit(levelIndex(_board)));
-        if (_board.ScoreText) {
-            engine::SceneObject& scoreObject = _board.ScoreText->object();
+        credit(counter.takeCredit(levelIndex(_owner)));
+        if (ScoreText) {
+            engine::SceneObject& scoreObject = ScoreText->object();
             scoreObject.setLocalScale({1, 1, 1});
             engine::scaleTo(scoreObject, 1.1f, 0.1).whenDone([scoreRef = engine::Ref<engine::SceneObject>(&scoreObject)] {
                 if (scoreRef) scoreRef->setLocalScale({1, 1, 1});
@@ -62,9 +62,9 @@ void ScoreKeeper::tapLabel(engine::Vec3 at) {
 
 void ScoreKeeper::hammerLabel(engine::Vec3 at, std::function<void()> landed) {
     ++_hammerLabels;
-    fly(at, mode2(_board) ? "20" : "1", 1.0, [this, landed = std::move(landed)] {
+    fly(at, mode2(_owner) ? "20" : "1", 1.0, [this, landed = std::move(landed)] {
         --_hammerLabels;
-        credit(_board.counter.Numbers);
+        credit(counter.Numbers);
         refresh();
         if (landed) landed();
     });
@@ -74,49 +74,49 @@ void ScoreKeeper::bonusLabel(engine::Vec3 at) {
     ++_bonusLabels;
     fly(at, std::to_string(kBonusPerTile), 0.5, [this] {
         --_bonusLabels;
-        _board.Score += kBonusPerTile;
+        Score += kBonusPerTile;
         refresh();
     });
 }
 
 void ScoreKeeper::credit(int credit) {
-    _board.Score += credit;
-    auto& prefs = _board.engine().prefs();
+    Score += credit;
+    auto& prefs = _owner.engine().prefs();
     if (!GameMode::current(prefs).mode2) return;
-    engine::Slider* bar = _board.ScoreSlider.get();
-    if (bar && bar->value() < _board.TargetScore) {
+    engine::Slider* bar = ScoreSlider.get();
+    if (bar && bar->value() < TargetScore) {
         bar->setValue(bar->value() + static_cast<float>(credit));
-        prefs.setFloat("ScoreSlidervalue", bar->value());
+        prefs.setFloat(BoardKeys::ScoreSlidervalue, bar->value());
     }
-    if (prefs.getInt("TargetScore") < _board.Score && _board.OnePlay) {
+    if (prefs.getInt(BoardKeys::TargetScore) < Score && OnePlay) {
         stampTargetReached();
-        _board.OnePlay = false;
+        OnePlay = false;
     }
 }
 
 void ScoreKeeper::afterPops() {
-    _board.counter.resetAfterPops();
-    auto& prefs = _board.engine().prefs();
-    if (GameMode::current(prefs).mode2 && prefs.getInt("TargetScore") < _board.Score && _board.One) {
-        if (_board.ScoreSlider) _board.ScoreSlider->setValue(_board.TargetScore);
-        _board.One = false;
+    counter.resetAfterPops();
+    auto& prefs = _owner.engine().prefs();
+    if (GameMode::current(prefs).mode2 && prefs.getInt(BoardKeys::TargetScore) < Score && One) {
+        if (ScoreSlider) ScoreSlider->setValue(TargetScore);
+        One = false;
     }
 }
 
 int ScoreKeeper::inFlight() const {
-    return _board.counter.nextCredits(_tapLabels, levelIndex(_board)) + _hammerLabels * _board.counter.Numbers +
+    return counter.nextCredits(_tapLabels, levelIndex(_owner)) + _hammerLabels * counter.Numbers +
            _bonusLabels * kBonusPerTile;
 }
 
 void ScoreKeeper::refresh() {
-    if (_board.ScoreText) _board.ScoreText->setText(std::to_string(_board.Score));
+    if (ScoreText) ScoreText->setText(std::to_string(Score));
 }
 
 void ScoreKeeper::stampTargetReached() {
     // The stamp stays hidden until now: a text is drawn at its font size whatever the object's scale.
-    if (_board.VictoryPanelText) {
-        _board.VictoryPanelText->setActive(true);
-        engine::scaleTo(*_board.VictoryPanelText, 1.0f, 0.5).withEase(engine::Ease::OutBounce);
+    if (VictoryPanelText) {
+        VictoryPanelText->setActive(true);
+        engine::scaleTo(*VictoryPanelText, 1.0f, 0.5).withEase(engine::Ease::OutBounce);
     }
     ToolUtil::MusicUtil::Instance().PlayEffectMusic("result_star", false);
 }

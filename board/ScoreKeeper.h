@@ -4,16 +4,35 @@
 #include <functional>
 #include <string>
 
+#include "board/model/ScoreCounter.h"
 #include "engine/core/Math.h"
-
-class CreateStar;
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace board {
 
 class ScoreKeeper {
 public:
-    explicit ScoreKeeper(CreateStar& board) : _board(board) {}
+    explicit ScoreKeeper(engine::Component& owner) : _owner(owner) {}
     static constexpr double kFlight = 1.0;  // a tap label's flight to the score counter
+
+    // Set by the scene layout.
+    engine::Ref<engine::Text> ScoreText;
+    engine::Ref<engine::Slider> ScoreSlider;
+    engine::Template ScoreUp;                    // the flying label
+    engine::Ref<engine::SceneObject> ScoreUpFa;  // where labels fly
+    engine::Ref<engine::SceneObject> TextTargetTra;
+    engine::Ref<engine::SceneObject> VictoryPanelText;  // the target-reached stamp
+
+    int Score = 0;
+    float TargetScore = 0;
+    ScoreCounter counter;  // Num and Numbers of the flying labels
+    bool One = true;       // the bar is pinned to the target once after a pop loop
+    bool OnePlay = true;   // the target stamp shows once
 
     // A popped group's tile: the label shows the counter's Num and credits its Numbers when it lands 1 s later.
     void tapLabel(engine::Vec3 at);
@@ -33,7 +52,7 @@ public:
 private:
     void fly(engine::Vec3 at, const std::string& text, double seconds, std::function<void()> landed);
 
-    CreateStar& _board;
+    engine::Component& _owner;
     int _tapLabels = 0;     // crediting the running counter in turn
     int _hammerLabels = 0;  // crediting the counter without moving it
     int _bonusLabels = 0;   // 20 each

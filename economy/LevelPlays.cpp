@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "board/CreateStar.h"
 #include "board/model/BoardPlan.h"
 #include "board/model/GroupSearch.h"
 #include "board/model/Gravity.h"
@@ -160,7 +159,7 @@ LevelPlays::LevelPlays(const std::string& levelFileText, std::uint64_t seed, int
         _byIndex.push_back(std::move(plays));
     }
     for (int n = 0; n < randomBoards; ++n)
-        _random.push_back(play(board::randomBoard(random, CreateStar::kDefaultDifficulty), true, random));
+        _random.push_back(play(board::randomBoard(random, board::kDefaultDifficulty), true, random));
 }
 
 const Playthrough& LevelPlays::draw(int levelIndex, engine::Random& random) const {

@@ -6,7 +6,7 @@
 
 #include "app/headless/HeadlessDriver.h"
 #include "board/CreateStar.h"
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 
@@ -38,16 +38,16 @@ void addBoardCommands(HeadlessDriver& driver) {
         const board::GameMode mode = board::GameMode::current(prefs);
         return {{"mode", mode.mode2 ? 2 : 1},
                 {"level", prefs.getInt(mode.levelKey)},
-                {"score", board.Score},
+                {"score", board.scoring.Score},
                 {"target", prefs.getInt(mode.targetKey)},
                 {"state", board.starState == StarState::Ready ? "Ready" : "Moving"},
-                {"grid", board.activeGrid().toRows()}};
+                {"grid", board.tiles.activeGrid().toRows()}};
     });
     driver.addCommand("tile", [&driver](const HeadlessDriver::Args& args) -> nlohmann::json {
         if (args.size() != 2) throw CommandError("usage: tile ROW COL");
         const int row = cellIndex(args[0], "ROW");
         const int col = cellIndex(args[1], "COL");
-        Brixel_Cell* tile = boardController().TileAt(row, col);
+        Brixel_Cell* tile = boardController().tiles.TileAt(row, col);
         if (!tile) throw CommandError("no tile at row " + args[0] + ", column " + args[1]);
         return driver.tapAt(tile->object());
     });

@@ -35,7 +35,7 @@ void addPointerCommands(HeadlessDriver& driver) {
             const auto row = cellIndex(args[0]), col = cellIndex(args[1]);
             if (!row || !col) throw CommandError("ROW and COL must be whole numbers from 0 to 9");
             CreateStar* board = CreateStar::instance.get();
-            Brixel_Cell* tile = board ? board->TileAt(*row, *col) : nullptr;
+            Brixel_Cell* tile = board ? board->tiles.TileAt(*row, *col) : nullptr;
             if (!tile) throw CommandError("no tile at row " + args[0] + ", column " + args[1]);
             at = tile->object().worldCenter();
         } else if (!args.empty()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/BoardKeys.h"
 #include "board/CreateStar.h"
 #include "board/PopSequence.h"
 #include "board/ScoreKeeper.h"
@@ -13,29 +14,31 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"
 
+using board::BoardKeys;
+
 void GroupHover::onLateUpdate(double) {
     CreateStar* board = Board.get();
     std::vector<engine::SceneObject*> group;
-    if (board && board->starState == StarState::Ready && board->OnclickButtonName.empty()) {
+    if (board && board->starState == StarState::Ready && board->boosters.OnclickButtonName.empty()) {
         if (Brixel_Cell* pointed = board::pointedTile(*board)) {
             board::TileSpots spots;
             size_t at = 0;
-            for (size_t i = 0; i < board->StarList.size(); ++i) {
-                const auto& tile = board->StarList[i];
+            for (size_t i = 0; i < board->tiles.StarList.size(); ++i) {
+                const auto& tile = board->tiles.StarList[i];
                 if (tile.get() == pointed) at = spots.size();
                 if (tile) spots.push_back({tile->Row, tile->Colum, static_cast<int>(tile->starColor)});
             }
             std::vector<size_t> found;
             board::findSameStar(spots, at, found);
             std::vector<Brixel_Cell*> live;
-            for (const auto& tile : board->StarList)
+            for (const auto& tile : board->tiles.StarList)
                 if (tile) live.push_back(tile.get());
             for (size_t i : found) group.push_back(&live[i]->object());
         }
     }
     // The counter as it stands and this frame's length: the pop's labels land on the same frames.
     const int points = board && group.size() >= 2 ? board::ScoreCounter::pointsForGroup(
-                                   static_cast<int>(group.size()), engine().prefs().getInt("index"), board->counter.Numbers,
+                                   static_cast<int>(group.size()), engine().prefs().getInt(BoardKeys::Index), board->scoring.counter.Numbers,
                                    {board::PopSequence::kGap, board::ScoreKeeper::kFlight, engine().time().deltaTime})
                              : 0;
     showGroup(group, points);

@@ -11,7 +11,7 @@
 namespace board {
 
 engine::Vec3 cellCentre(const CreateStar& board, int row, int col) {
-    const engine::SceneObject* group = board.StarGroup.get();
+    const engine::SceneObject* group = board.tiles.StarGroup.get();
     const engine::Vec3 origin = group ? group->worldPosition() : engine::Vec3{};
     return {origin.x + static_cast<float>(col) * kPitch, origin.y + static_cast<float>(row) * kPitch, origin.z};
 }
@@ -27,11 +27,11 @@ Brixel_Cell* pointedTile(CreateStar& board) {
     KeyboardPlay* keys = KeyboardPlay::instance.get();
     if (keys && keys->leading()) {
         const engine::Vec3 centre = cellCentre(board, keys->Row, keys->Col);
-        return coveredAt(board, {centre.x, centre.y}) ? nullptr : board.TileAt(keys->Row, keys->Col);
+        return coveredAt(board, {centre.x, centre.y}) ? nullptr : board.tiles.TileAt(keys->Row, keys->Col);
     }
     const auto& at = board.engine().singleton<engine::PointerHover>().world();
     if (!at) return nullptr;
-    for (const auto& tile : board.StarList) {
+    for (const auto& tile : board.tiles.StarList) {
         if (!tile || !tile->object().activeInHierarchy()) continue;
         const engine::Vec2 lo = tile->object().worldMin(), hi = tile->object().worldMax();
         // Hit testing only once a tile is under the pointer: the walk is not free.
@@ -69,7 +69,7 @@ void KeyboardPlay::onUpdate(double) {
     if (!leading()) return;
     if (keys.pressedThisFrame(engine::Key::Space) || keys.pressedThisFrame(engine::Key::Enter))
         if (board)
-            if (Brixel_Cell* tile = board->TileAt(Row, Col)) press(tile->object());
+            if (Brixel_Cell* tile = board->tiles.TileAt(Row, Col)) press(tile->object());
 }
 
 void KeyboardPlay::onLateUpdate(double) {

@@ -6,6 +6,9 @@
 
 namespace board {
 
+// The recolouring passes of the game's random boards.
+constexpr int kDefaultDifficulty = 18;
+
 // 100 uniform colours row by row, then `difficulty` passes: a random tile's edge neighbours take its colour.
 BoardGrid randomBoard(engine::Random& random, int difficulty);
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace board {

@@ -4,6 +4,9 @@
 #include <functional>
 #include <string_view>
 
+#include "board/BoardKeys.h"
+#include "cashout/PreferenceKey.h"
+
 namespace engine {
 class PreferenceStore;
 }
@@ -12,11 +15,11 @@ namespace board {
 
 struct LevelWins {
     // Levels won in mode 1 (the daily task "Time2").
-    static constexpr std::string_view PassScene1 = "PassScene1";
+    static constexpr std::string_view PassScene1 = BoardKeys::PassScene1;
     // Levels won in either mode (the daily task "Time6").
-    static constexpr std::string_view PassScene2 = "PassScene2";
+    static constexpr std::string_view PassScene2 = BoardKeys::PassScene2;
     // Levels won in all, never reset (the level-milestone board and "cp_level" conditions).
-    static constexpr std::string_view PlumbrookLevel = "PlumbrookLevel";
+    static constexpr std::string_view PlumbrookLevel = Voltrel::CashOut::PreferenceKey::PlumbrookLevel;
 
     // One won level of mode 1 or mode 2.
     static void Count(engine::PreferenceStore& prefs, bool mode2);

@@ -56,16 +56,16 @@ engine::Button& addEndButton(engine::SceneObject& panel, PanelButtons& hud, cons
 void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
     addCaption(canvas, "LevelCaption", "Level", 40, {240, 50}, {-390, 870, 0});
     board.LevelText = &addLabel(canvas, "LevelText", "1", 64, {240, 80}, {-390, 805, 0});
-    board.ScoreText = &addLabel(canvas, "ScoreText", "0", 84, {420, 100}, {0, 830, 0});
-    board.TextTargetTra = &board.ScoreText->object();
+    board.scoring.ScoreText = &addLabel(canvas, "ScoreText", "0", 84, {420, 100}, {0, 830, 0});
+    board.scoring.TextTargetTra = &board.scoring.ScoreText->object();
     board.TargetText = &addLabel(canvas, "TargetText", "Target  0", 44, {600, 60}, {0, 745, 0}, {1, 0.95f, 0.7f, 1});
 
     engine::Image& pill = addImage(canvas, "DiamondPill", "Sprites/Hud_Pill", {300, 84}, {380, 840, 0});
     pill.setCatchesTaps(false);
     engine::Image& diamond = addImage(pill.object(), "Diamond", "Sprites/Diamond", {70, 70}, {-100, 0, 0});
     diamond.setCatchesTaps(false);
-    hud.DiamondImage = &diamond.object();
-    hud.DiamondCountText = &addLabel(pill.object(), "DiamondCountText", "0", 46, {180, 70}, {30, 0, 0});
+    hud.gifts.DiamondImage = &diamond.object();
+    hud.wallet.DiamondCountText = &addLabel(pill.object(), "DiamondCountText", "0", 46, {180, 70}, {30, 0, 0});
 
     engine::Image& track = addImage(canvas, "ScoreSlider", "Sprites/ScoreBar_Bg", {820, 56}, {0, 660, 0});
     track.setCatchesTaps(false);
@@ -76,14 +76,14 @@ void buildHud(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud)
     addImage(fill.object(), "Glow", "Sprites/Spark", {70, 70}, {-375, 0, 0}).setCatchesTaps(false);
     slider.setFillImage(&fill);
     slider.setMaxValue(1e9f);  // bounds come from the stored score and target on scene start
-    board.ScoreSlider = &slider;
+    board.scoring.ScoreSlider = &slider;
 
     // Between the score bar and the wallet bar, touching neither.
     engine::Text& stamp = addCaption(canvas, "VictoryPanelText", "Target reached!", 60, {700, 70}, {0, 595, 0}, {1, 0.85f, 0.2f, 1});
     stamp.setBold(true);
     stamp.object().setLocalScale({0, 0, 0});
     stamp.object().setActive(false);  // shown when the target is reached
-    board.VictoryPanelText = &stamp.object();
+    board.scoring.VictoryPanelText = &stamp.object();
 
     board.ReStart_btn = &addButton(canvas, "ReStart_btn", "Sprites/Button_Round_Orange", "", {130, 130}, {-420, -840, 0},
                                    onHud(hud, &PanelButtons::ResetSceneButton));
@@ -108,7 +108,7 @@ void buildBoardAssists(engine::SceneObject& canvas, CreateStar& board, PanelButt
     cursor.setCatchesTaps(false);
     cursor.object().setActive(false);
     keys.Cursor = &cursor.object();
-    for (size_t i = 0; i < keys.Boosters.size(); ++i) keys.Boosters[i] = hud.Btn_Group[i];
+    for (size_t i = 0; i < keys.Boosters.size(); ++i) keys.Boosters[i] = hud.boosters.Btn_Group[i];
 }
 
 void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
@@ -119,14 +119,14 @@ void buildBoard(engine::SceneObject& canvas, CreateStar& board) {
     engine::SceneObject& group = board.object().createChild("StarGroup");
     group.setWorldPosition(canvas.worldPosition() + kBoardStart);
     addImage(group, "BoardTray", "Sprites/Board_Bg", {1090, 1090}, {472.5f, 472.5f, 0}).setCatchesTaps(false);
-    board.StarGroup = &group;
-    board.busrt_starGroup = &board.object().createChild("busrt_starGroup");
-    board.ScoreUpFa = &board.object().createChild("ScoreUpFa");
+    board.tiles.StarGroup = &group;
+    board.tiles.busrt_starGroup = &board.object().createChild("busrt_starGroup");
+    board.scoring.ScoreUpFa = &board.object().createChild("ScoreUpFa");
     for (int color = 0; color < board::kColorCount; ++color)
-        board.AllColorStars[static_cast<size_t>(color)] = tileTemplate(color);
-    board.burst = popBurstTemplate();
-    board.ScoreUp = scoreLabelTemplate();
-    board.martelo = hammerTemplate();
+        board.tiles.AllColorStars[static_cast<size_t>(color)] = tileTemplate(color);
+    board.pops.burst = popBurstTemplate();
+    board.scoring.ScoreUp = scoreLabelTemplate();
+    board.boosters.martelo = hammerTemplate();
     board.Reward = {rewardMarkerTemplate("PP", "Sprites/Marker_PP"), rewardMarkerTemplate("Bonus", "Sprites/Marker_Bonus")};
 }
 
@@ -141,7 +141,7 @@ void buildLossPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons
                                        &PanelButtons::ReturnMain_btn));
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -250, 0}, &PanelButtons::Exit_btn);
     panel.setActive(false);
-    board.Loss_Panel = &panel;
+    board.levelEnd.Loss_Panel = &panel;
 }
 
 void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButtons& hud) {
@@ -162,7 +162,7 @@ void buildVictoryPanel(engine::SceneObject& canvas, CreateStar& board, PanelButt
     addEndButton(box, hud, "Exit_btn", "Sprites/Button_Grey", "Quit", {0, -300, 0}, &PanelButtons::Exit_btn);
     buildBtcSlider(box, -480);
     panel.setActive(false);
-    board.VictoryPanel = &panel;
+    board.levelEnd.VictoryPanel = &panel;
 }
 
 void buildRatingPanel(engine::SceneObject& canvas) {
@@ -236,7 +236,7 @@ void buildGameScene(engine::SceneObject& root) {
 
     engine::SceneObject& blocker = addScreenCover(canvas, "MaskPanel1", {0, 0, 0, 0.2f}, true);
     blocker.setActive(false);
-    board.MaskPanel1 = &blocker;
+    board.levelEnd.MaskPanel1 = &blocker;
     buildFeatureButtons(canvas);
     buildLossPanel(canvas, board, hud);
     buildVictoryPanel(canvas, board, hud);
@@ -254,8 +254,8 @@ void buildGameScene(engine::SceneObject& root) {
         if (pause && pause->object().activeInHierarchy()) pause->onTap();
     });
     // Reward effects fly above everything else.
-    hud.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
-    hud.GiftMoneyFather->addComponent<engine::DrawLayer>(engine::DrawLayer::kEffects);
+    hud.gifts.GiftMoneyFather = &canvas.createChild("GiftMoneyFather");
+    hud.gifts.GiftMoneyFather->addComponent<engine::DrawLayer>(engine::DrawLayer::kEffects);
     buildCashOutLayer(root);
 }
 

@@ -90,9 +90,9 @@ engine::Button& buildHudButtons(engine::SceneObject& canvas, PanelButtons& hud) 
 
     engine::SceneObject& keys = canvas.createChild("KeyGroup");
     keys.setLocalPosition({270, 748, 0});
-    hud.KeyGroup = &keys;
-    hud.Keys = keyTemplate();
-    hud.KeyStep = {62, 0, 0};
+    hud.wallet.KeyGroup = &keys;
+    hud.wallet.Keys = keyTemplate();
+    hud.wallet.KeyStep = {62, 0, 0};
     return pause;
 }
 
@@ -115,13 +115,13 @@ void buildBoosterBar(engine::SceneObject& canvas, PanelButtons& hud, NoviceScrip
                 case PanelButtons::Shuffle: ref->AllChangeStar(*at); break;
             }
         });
-        hud.Btn_Group[i] = &object;
+        hud.boosters.Btn_Group[i] = &object;
         slot.setActive(false);  // the tutorial reveals one booster per level
     }
-    tutorial.DeStoryStarButton = hud.Btn_Group[0]->component<engine::Button>();
-    tutorial.ExchangeStarButton = hud.Btn_Group[1]->component<engine::Button>();
-    tutorial.AllChangeStar = hud.Btn_Group[2]->component<engine::Button>();
-    for (int count = 0; count < 10; ++count) hud.BuyPropCounts[static_cast<size_t>(count)] = "Sprites/Count_" + std::to_string(count);
+    tutorial.DeStoryStarButton = hud.boosters.Btn_Group[0]->component<engine::Button>();
+    tutorial.ExchangeStarButton = hud.boosters.Btn_Group[1]->component<engine::Button>();
+    tutorial.AllChangeStar = hud.boosters.Btn_Group[2]->component<engine::Button>();
+    for (int count = 0; count < 10; ++count) hud.boosters.BuyPropCounts[static_cast<size_t>(count)] = "Sprites/Count_" + std::to_string(count);
 }
 
 void buildBlackPanel(engine::SceneObject& canvas, PanelButtons& hud) {
@@ -131,7 +131,7 @@ void buildBlackPanel(engine::SceneObject& canvas, PanelButtons& hud) {
     // Not a page: the board is drawn in front of this dimming so its tiles can be chosen.
     cover.addComponent<engine::BackButton>().Targets.emplace_back(&cancel);
     cover.setActive(false);
-    hud.BlackPanel = &cover;
+    hud.boosters.BlackPanel = &cover;
 }
 
 void buildBuyPanel(engine::SceneObject& canvas, PanelButtons& hud) {
@@ -143,7 +143,7 @@ void buildBuyPanel(engine::SceneObject& canvas, PanelButtons& hud) {
     const std::array<Handler, 3> buys{&PanelButtons::Buy_DestroyStar, &PanelButtons::Buy_ExchangeStarButton,
                                       &PanelButtons::Buy_AllChangeStar};
     const std::array<const char*, 3> buyNames{"Buy_DestroyStar", "Buy_ExchangeStarButton", "Buy_AllChangeStar"};
-    const std::array<int, 3> prices{hud.PurchasePropsMoney, hud.PurchaseExchangeMoney, hud.PurchaseAllChangeMoney};
+    const std::array<int, 3> prices{hud.boosters.PurchasePropsMoney, hud.boosters.PurchaseExchangeMoney, hud.boosters.PurchaseAllChangeMoney};
     for (size_t i = 0; i < kBoosters.size(); ++i) {
         const float y = 260 - 250 * static_cast<float>(i);
         engine::SceneObject& row = addImage(box, std::string(kBoosters[i].name) + "Row", "Sprites/Panel_Inset", {800, 200}, {0, y, 0}).object();
@@ -154,7 +154,7 @@ void buildBuyPanel(engine::SceneObject& canvas, PanelButtons& hud) {
         addLabel(row, "Price", std::to_string(prices[i]), 48, {140, 60}, {130, 0, 0}, kInk);
         addHudButton(row, hud, buyNames[i], "Sprites/Button_Green", "Buy", {220, 100}, {290, 0, 0}, buys[i]);
     }
-    hud.BuyPanel = &panel;
+    hud.boosters.BuyPanel = &panel;
     hud.NormalTips = noticeTemplate();
 }
 
@@ -181,7 +181,7 @@ void buildPausePanel(engine::SceneObject& canvas, PanelButtons& hud) {
 
 void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrppt& rewards) {
     const std::array<std::string, 2> sprites{"Sprites/GiftBox_Closed", "Sprites/GiftBox_Open"};
-    hud.GiftSprite = sprites;
+    hud.gifts.GiftSprite = sprites;
     rewards.GiftSprite = sprites;
 
     engine::SceneObject& panel = addPopup(canvas, "GitPanel", "Sprites/Panel_Large", {956, 1256});
@@ -210,7 +210,7 @@ void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrpp
         });
     }
     rewards.GiftView = &view;
-    hud.GitPanel = &panel;
+    hud.gifts.GitPanel = &panel;
 
     engine::SceneObject& prize = addScreenCover(canvas, "ADPanel", kPanelDim, true);
     engine::SceneObject& inner = addImage(prize, "GamObj", "Sprites/Panel_Medium", {916, 816}).object();
@@ -223,9 +223,9 @@ void buildGiftPanels(engine::SceneObject& canvas, PanelButtons& hud, RewardScrpp
     addHudButton(inner, hud, "NoAD_Btn", "Sprites/Button_Grey", "Claim", {360, 130}, {0, -310, 0}, &PanelButtons::NoAD_Btn);
     closeWithBack(prize, nullptr);  // the prize is taken with or without a video, never backed out of
     prize.setActive(false);
-    hud.ADPanel = &prize;
-    hud.GamObj = &inner;
-    hud.MoneySprite = "Sprites/Diamond_Small";
+    hud.gifts.ADPanel = &prize;
+    hud.gifts.GamObj = &inner;
+    hud.gifts.MoneySprite = "Sprites/Diamond_Small";
 }
 
 }  // namespace scenes

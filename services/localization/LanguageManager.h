@@ -21,8 +21,6 @@ class LanguageManager {
 public:
     static constexpr std::string_view kLanguageKey = "AmendInitLanguageType";
     static constexpr std::string_view kTablePath = "DataAssets/LanguageConfig";
-    // The table's "AmendInitLanguageTool", sent after the language changed.
-    static constexpr Voltrel::MessageName kChangedMessage = Voltrel::CashOutInfo::AmendInitLanguageTool;
 
     // The running engine's manager, created on first use. The table is read when a language other than English
     // is first asked for: English texts are their own keys, so English needs no table.

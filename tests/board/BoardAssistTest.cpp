@@ -157,14 +157,14 @@ TEST_F(BoardAssist, BoosterKeysPressTheBoosterButtons) {
     engine.prefs().setInt("DeStoryStarButton", 2);
     resumeMode2({"012344"}, 7);
     run("key 1");
-    EXPECT_EQ(CreateStar::instance->OnclickButtonName, "DestroyStarButton");
+    EXPECT_EQ(CreateStar::instance->boosters.OnclickButtonName, "DestroyStarButton");
     EXPECT_TRUE(run("find Canvas/BlackPanel")["active"]);
 }
 
 TEST_F(BoardAssist, ColourBlindSymbolsAreStoredAndDistinctPerColour) {
     resumeMode2({"012344"}, 7);  // a pair left, so the level goes on
-    ASSERT_NE(CreateStar::instance->TileAt(0, 0), nullptr);
-    auto symbolOf = [&](int col) { return CreateStar::instance->TileAt(0, col)->object().findChild("Symbol"); };
+    ASSERT_NE(CreateStar::instance->tiles.TileAt(0, 0), nullptr);
+    auto symbolOf = [&](int col) { return CreateStar::instance->tiles.TileAt(0, col)->object().findChild("Symbol"); };
     EXPECT_FALSE(symbolOf(0)->activeSelf());
 
     run("tap Canvas/ShowPausePanel");
@@ -180,7 +180,7 @@ TEST_F(BoardAssist, ColourBlindSymbolsAreStoredAndDistinctPerColour) {
     }
     EXPECT_EQ(shapes.size(), 5u);
     // The symbol sits in a corner of its tile, off the group-size number in the middle.
-    const engine::SceneObject& tile = CreateStar::instance->TileAt(0, 0)->object();
+    const engine::SceneObject& tile = CreateStar::instance->tiles.TileAt(0, 0)->object();
     const engine::SceneObject& number = *tile.findChild("Text");
     const engine::SceneObject& symbol = *symbolOf(0);
     EXPECT_GE(symbol.worldMin().x, tile.worldMin().x);

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "board/model/BoardPlan.h"
+#include "board/BoardEntry.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(BoardPlan, EveryCaseOfTheBoardChoice) {
         SCOPED_TRACE(c.name);
         engine::PreferenceStore prefs{""};
         for (const auto& [key, value] : c.keys) prefs.setInt(key, value);
-        const BoardPlan plan = BoardPlan::choose(prefs);
+        const BoardPlan plan = board::BoardEntry::choose(prefs);
         EXPECT_EQ(plan.source, c.source);
         if (c.source == Source::File || c.source == Source::Scrambled) {
             EXPECT_EQ(plan.fileIndex, c.fileIndex);
@@ -62,7 +62,7 @@ TEST(BoardPlan, EveryCaseOfTheBoardChoice) {
 TEST(BoardPlan, NoviclevelCountsSixTutorialEntriesAndStops) {
     engine::PreferenceStore prefs{""};
     prefs.setInt("SwitchScenes", 2);
-    for (int entry = 0; entry < 8; ++entry) BoardPlan::choose(prefs);
+    for (int entry = 0; entry < 8; ++entry) board::BoardEntry::choose(prefs);
     EXPECT_EQ(prefs.getInt("Noviclevel"), 6);
 }
 

@@ -22,7 +22,7 @@ TEST_F(BoardSceneTest, BoardCommandDescribesTheResumedBoardWithItsHoles) {
     EXPECT_EQ(answer["state"], "Ready");
     EXPECT_EQ(answer["target"], 2000);
     EXPECT_EQ(answer["grid"], gridOf(rows({"0011", "2.3", "4"})));
-    EXPECT_EQ(CreateStar::instance->StarList.size(), 7u);
+    EXPECT_EQ(CreateStar::instance->tiles.StarList.size(), 7u);
     EXPECT_EQ(pref("Scene2IsExit"), 0);
     EXPECT_EQ(run("tile 1 1")["error"], "no tile at row 1, column 1");
     EXPECT_TRUE(run("tile 1 x").contains("error"));
@@ -33,11 +33,11 @@ TEST_F(BoardSceneTest, AGroupOfTwoPopsNearestFirstScoresFifteenAndTheTilesAboveF
     const json hit = run("tile 0 1");
     EXPECT_EQ(hit["hit"], "Star_Blue");
     frames(1);
-    auto labels = CreateStar::instance->ScoreUpFa->children();
+    auto labels = CreateStar::instance->scoring.ScoreUpFa->children();
     ASSERT_EQ(labels.size(), 1u);  // the tapped tile first, at distance 0
     EXPECT_EQ(labels[0]->component<engine::Text>()->text(), "1");
     advance(0.05);
-    labels = CreateStar::instance->ScoreUpFa->children();
+    labels = CreateStar::instance->scoring.ScoreUpFa->children();
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[1]->component<engine::Text>()->text(), "6");
     advance(0.1);

@@ -34,10 +34,10 @@ protected:
         const json found = run("find " + path);
         return found.contains("activeInHierarchy") && found["activeInHierarchy"] == true;
     }
-    bool tappable(int row, int col) { return CreateStar::instance->TileAt(row, col)->StarButton->interactable(); }
+    bool tappable(int row, int col) { return CreateStar::instance->tiles.TileAt(row, col)->StarButton->interactable(); }
     int tappableTiles() {
         int count = 0;
-        for (const auto& tile : CreateStar::instance->StarList)
+        for (const auto& tile : CreateStar::instance->tiles.StarList)
             if (tile && tile->StarButton->interactable()) ++count;
         return count;
     }
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(saved);
         EXPECT_EQ(json(*saved), grid);
         int tiles = 0;
-        for (const auto& tile : CreateStar::instance->StarList) {
+        for (const auto& tile : CreateStar::instance->tiles.StarList) {
             ++tiles;
             EXPECT_EQ(grid[tile->Row][tile->Colum], static_cast<int>(tile->starColor));
             const engine::Vec3 at = tile->object().localPosition();
@@ -153,7 +153,7 @@ TEST_F(BoosterTest, SwapExchangesTwoTilesOrATileWithItselfAndSpendsOneUse) {
         advance(0.7);
         EXPECT_EQ(board()["grid"], json(rows({c.after})));
         EXPECT_EQ(pref("ExchangeStarButton"), 1);
-        EXPECT_TRUE(CreateStar::instance->BoxList.empty());
+        EXPECT_TRUE(CreateStar::instance->boosters.BoxList.empty());
         EXPECT_FALSE(active("Canvas/BlackPanel"));
         expectGridMatchesTiles();
     }
@@ -165,11 +165,11 @@ TEST_F(BoosterTest, CancellingASwapForgetsTheChosenTileAndItsMarker) {
     run("tap Canvas/SwapSlot/ExchangeStarButton");
     run("tile 0 1");
     EXPECT_EQ(run("find Canvas/Board/StarGroup")["children"].size(), 7u);  // tray and six tiles
-    EXPECT_NE(CreateStar::instance->TileAt(0, 1)->object().findChild("Box"), nullptr) << "the chosen tile's marker";
+    EXPECT_NE(CreateStar::instance->tiles.TileAt(0, 1)->object().findChild("Box"), nullptr) << "the chosen tile's marker";
     run("tap Canvas/BlackPanel");
     frames(1);
-    EXPECT_EQ(CreateStar::instance->TileAt(0, 1)->object().findChild("Box"), nullptr);
-    EXPECT_TRUE(CreateStar::instance->ExchangeStarList.empty());
+    EXPECT_EQ(CreateStar::instance->tiles.TileAt(0, 1)->object().findChild("Box"), nullptr);
+    EXPECT_TRUE(CreateStar::instance->boosters.ExchangeStarList.empty());
     run("tile 0 2");  // a plain tap again
     advance(0.7);
     EXPECT_EQ(board()["grid"], json(rows({"012344"})));
@@ -247,7 +247,7 @@ TEST_F(BoosterTest, TutorialOfLevelIndexFourGuidesTheSwapFromOneTileToAnother) {
     EXPECT_EQ(tappableTiles(), 1);
     EXPECT_TRUE(tappable(4, 3));
     run("tile 5 5");  // not the guided tile: nothing is chosen
-    EXPECT_TRUE(CreateStar::instance->ExchangeStarList.empty());
+    EXPECT_TRUE(CreateStar::instance->boosters.ExchangeStarList.empty());
 
     const json before = board()["grid"];
     run("tile 4 3");
@@ -276,7 +276,7 @@ TEST_F(BoosterTest, TutorialOfLevelIndexFiveShufflesTheScrambledBoardBackToItsFi
     EXPECT_TRUE(active("Canvas/ShuffleSlot"));
     EXPECT_EQ(run("find Canvas/HammerSlot/DeStoryStarButton")["interactable"], false);
     EXPECT_EQ(run("find Canvas/SwapSlot/ExchangeStarButton")["interactable"], false);
-    const json fileLayout = json(CreateStar::instance->StartMap.toRows());
+    const json fileLayout = json(CreateStar::instance->tiles.StartMap.toRows());
     expectGridMatchesTiles();  // the board answer and the save describe the scrambled tiles on screen
     EXPECT_NE(board()["grid"], fileLayout);
 

@@ -16,7 +16,7 @@ std::string label(const Brixel_Cell& tile) { return tile.object().findChild("Tex
 TEST_F(BoardSceneTest, LabelsShowGroupSizesAndTheFirstOfTwoLargestGroupsPulsesWithoutMarkers) {
     // Two groups of nine (colours 1 and 2, the 1s first in board order), the rest lone tiles.
     resumeMode2({"1112223434", "1112224343", "1112223434"});
-    const auto& tiles = CreateStar::instance->StarList;
+    const auto& tiles = CreateStar::instance->tiles.StarList;
     for (const auto& tile : tiles) {
         const int colour = static_cast<int>(tile->starColor);
         EXPECT_EQ(label(*tile), colour == 1 || colour == 2 ? "9" : "1") << tile->Row << "," << tile->Colum;
@@ -63,7 +63,7 @@ TEST_F(BoardSceneTest, AfterTheFirstShuffleOnlyTheNewHintGroupPulsesAllInOneBeat
     for (int frame = 0; frame < 70; ++frame) {
         advance(testsupport::kFrame);
         const float beat = (*hint.begin())->object().localScale().x;
-        for (const auto& tile : CreateStar::instance->StarList) {
+        for (const auto& tile : CreateStar::instance->tiles.StarList) {
             const float scale = tile->object().localScale().x;
             if (hint.contains(tile.get())) EXPECT_FLOAT_EQ(scale, beat);
             else EXPECT_FLOAT_EQ(scale, 1.0f) << tile->Row << "," << tile->Colum << " pulses outside the hint";

@@ -98,7 +98,7 @@ TEST_F(HudTest, GoldBoxPaysDoubleWithAVideoNothingWhenSkippedAndOnceWhenTaken) {
         openGiftPanel(1);
         run("tap " + box(gift));
         advance(0.6);
-        hud().AddMoneyCount = 17;
+        hud().gifts.AddMoneyCount = 17;
         EXPECT_EQ(run(std::string("tap Canvas/ADPanel/GamObj/") + c.button)["hit"], c.button);
         advance(5.5);  // the video ends (no video: after the network's retry), then the diamonds fly in
         EXPECT_FALSE(active("Canvas/ADPanel"));

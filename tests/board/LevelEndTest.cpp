@@ -184,7 +184,7 @@ TEST_F(BoardSceneTest, Mode1BeforeTheTutorialGetsAnEmptyBoardAndSavesZeros) {
     auto& prefs = engine.prefs();
     prefs.setInt("SwitchScenes", 1);
     enterGame();
-    EXPECT_TRUE(CreateStar::instance->StarList.empty());
+    EXPECT_TRUE(CreateStar::instance->tiles.StarList.empty());
     EXPECT_EQ(prefs.getString("DataKey_plusOneScences1Map"), json(std::vector<std::vector<int>>(10, std::vector<int>(10, 0))).dump());
 }
 
@@ -198,7 +198,7 @@ TEST_F(BoardSceneTest, ADamagedSavedBoardIsReplacedByTheLevelsBoard) {
     testsupport::LogCapture logs;
     enterGame();
     EXPECT_TRUE(logs.contains("building the level's board instead"));
-    EXPECT_EQ(CreateStar::instance->StarList.size(), 100u);
+    EXPECT_EQ(CreateStar::instance->tiles.StarList.size(), 100u);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ protected:
 TEST_F(OnBoardReward, ASixGroupCarriesThePPMarkerAndPaysMergePPAfterItsBanner) {
     resume({"1111112323", "2323232323"});
     int marked = 0;
-    for (const auto& tile : CreateStar::instance->StarList) {
+    for (const auto& tile : CreateStar::instance->tiles.StarList) {
         if (tile->Row != 0 || tile->Colum > 5) {
             const engine::SceneObject* coin = board::GroupLabels::rewardChild(*tile);
             EXPECT_TRUE(!coin || coin->tag() != board::GroupLabels::kMarkerTag) << "only the large group is marked";
@@ -65,12 +65,12 @@ TEST_F(OnBoardReward, ACoinInASmallGroupOpensItsRewardAndNewCoinsComeOnlyWhileAt
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const Brixel_Cell* coinTile = nullptr;
-        for (const auto& tile : CreateStar::instance->StarList)
+        for (const auto& tile : CreateStar::instance->tiles.StarList)
             if (board::GroupLabels::rewardChild(*tile)) coinTile = tile.get();
         ASSERT_NE(coinTile, nullptr);
         const std::string tag = board::GroupLabels::rewardChild(*coinTile)->tag();
         int coinsPopped = 0;
-        for (const auto& tile : CreateStar::instance->StarList)
+        for (const auto& tile : CreateStar::instance->tiles.StarList)
             if (tile->Row == coinTile->Row && std::abs(tile->Colum - coinTile->Colum) <= 1 &&
                 tile->starColor == coinTile->starColor && board::GroupLabels::rewardChild(*tile))
                 ++coinsPopped;

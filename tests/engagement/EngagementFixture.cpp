@@ -2,7 +2,7 @@
 #include "tests/engagement/EngagementFixture.h"
 
 #include "ads/CAd.h"
-#include "board/model/GameMode.h"
+#include "board/GameMode.h"
 #include "cashout/TimestampNetwork.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "services/storage/LocalDataModel.h"
