@@ -2,10 +2,10 @@
 #pragma once
 
 #include <any>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "services/messaging/CallSite.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/messaging/MessageEntity.h"
 #include "services/messaging/MessageName.h"
@@ -24,10 +24,10 @@ T messageArg(const MessageEntity* entity, size_t index, T fallback) {
 
 // A message name with the place that sends it, taken where `sendMessage` is called.
 struct SentMessage {
-    SentMessage(MessageName sent, const std::source_location& from = std::source_location::current())
+    SentMessage(MessageName sent, const Voltrel::CallSite& from = Voltrel::CallSite::current())
         : name(sent), where(from) {}
     MessageName name;
-    std::source_location where;
+    Voltrel::CallSite where;
 };
 
 // Sends `message`, with a payload of boxed values when any are given.

@@ -19,7 +19,7 @@ std::map<std::string, std::vector<DelMessageDelivery>, std::less<>>& MessageCent
 }
 
 void MessageCenter::AddMsgListener(MessageName messageType, DelMessageDelivery handler,
-                                   const std::source_location& where) {
+                                   const Voltrel::CallSite& where) {
     if (MessageRecord::on()) MessageRecord::heard(messageType, shortTypeName(handler.ownerType()), where);
     auto& dic = dictionary();
     auto entry = dic.find(messageType.text());
@@ -38,7 +38,7 @@ void MessageCenter::RemoveMsgListener(MessageName messageType, const DelMessageD
 }
 
 void MessageCenter::DispatchMessage(MessageName messageType, const MessageEntity* msgEntity,
-                                    const std::source_location& where) {
+                                    const Voltrel::CallSite& where) {
     if (messageType.text().empty()) return;
     if (MessageRecord::on()) MessageRecord::sent(messageType, where);
     auto& dic = dictionary();

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <map>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "services/messaging/CallSite.h"
 #include "services/messaging/DelMessageDelivery.h"
 #include "services/messaging/MessageEntity.h"
 #include "services/messaging/MessageName.h"
@@ -16,13 +16,13 @@ class MessageCenter {
 public:
     // `where` names the registering code in the message record (MessageRecord).
     static void AddMsgListener(MessageName messageType, DelMessageDelivery handler,
-                               const std::source_location& where = std::source_location::current());
+                               const Voltrel::CallSite& where = Voltrel::CallSite::current());
     // Removes the last registration equal to `handler`; unknown names and handlers are ignored.
     static void RemoveMsgListener(MessageName messageType, const DelMessageDelivery& handler);
     // Calls every handler registered when the dispatch began, in order; a handler that throws stops it.
     // `where` names the sender in the message record.
     static void DispatchMessage(MessageName messageType, const MessageEntity* msgEntity = nullptr,
-                                const std::source_location& where = std::source_location::current());
+                                const Voltrel::CallSite& where = Voltrel::CallSite::current());
     static void ClearMsgListener();
 
 private:

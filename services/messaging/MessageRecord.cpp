@@ -87,11 +87,11 @@ std::string sourcePath(std::string_view file) {
     return inTree.generic_string();
 }
 
-void sent(MessageName name, const std::source_location& where) {
+void sent(MessageName name, const Voltrel::CallSite& where) {
     record().add("send\t" + std::string(name.text()) + '\t' + sourcePath(where.file_name()));
 }
 
-void heard(MessageName name, std::string_view listener, const std::source_location& where) {
+void heard(MessageName name, std::string_view listener, const Voltrel::CallSite& where) {
     record().add("listen\t" + std::string(name.text()) + '\t' + std::string(listener) + '\t' +
                  sourcePath(where.file_name()));
 }

@@ -3,18 +3,18 @@
 // files into the table in docs/ARCHITECTURE.md.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
+#include "services/messaging/CallSite.h"
 #include "services/messaging/MessageName.h"
 
 namespace Voltrel::MessageRecord {
 
 // Read once: recording costs one test per dispatch when it is off.
 bool on();
-void sent(MessageName name, const std::source_location& where);
-void heard(MessageName name, std::string_view listener, const std::source_location& where);
+void sent(MessageName name, const Voltrel::CallSite& where);
+void heard(MessageName name, std::string_view listener, const Voltrel::CallSite& where);
 
 // `file` as a path from the source tree's root ("cashout/ReceiveView.cpp"), whether the compiler was given it
 // absolute or relative to the build folder.

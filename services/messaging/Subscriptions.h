@@ -2,12 +2,12 @@
 #pragma once
 
 #include <initializer_list>
-#include <source_location>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "services/messaging/CallSite.h"
 #include "services/messaging/DelMessageDelivery.h"
 #include "services/messaging/MessageCenter.h"
 #include "services/messaging/MessageName.h"
@@ -27,7 +27,7 @@ public:
     // Registers each (name, method of `owner`) pair, in the order given.
     template <class Owner>
     void listen(Owner& owner, std::initializer_list<Entry<std::type_identity_t<Owner>>> entries,
-                std::source_location where = std::source_location::current()) {
+                Voltrel::CallSite where = Voltrel::CallSite::current()) {
         for (const auto& [name, method] : entries) {
             DelMessageDelivery handler(owner, method);
             MessageCenter::AddMsgListener(name, handler, where);

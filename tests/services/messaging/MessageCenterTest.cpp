@@ -153,7 +153,7 @@ TEST_F(MessageCenterTest, TheRecordNamesFilesFromTheSourceTreeHoweverTheCompiler
     EXPECT_EQ(sourcePath(BRIXEL_SOURCE_DIR "/cashout/ReceiveView.cpp"), "cashout/ReceiveView.cpp");
     EXPECT_EQ(sourcePath(BRIXEL_SOURCE_DIR "/tests/../ads/CAd.cpp"), "ads/CAd.cpp");
     EXPECT_EQ(sourcePath("/elsewhere/Generated.cpp"), "Generated.cpp");
-    EXPECT_EQ(sourcePath(std::source_location::current().file_name()), "tests/services/messaging/MessageCenterTest.cpp");
+    EXPECT_EQ(sourcePath(Voltrel::CallSite::current().file_name()), "tests/services/messaging/MessageCenterTest.cpp");
 }
 
 }  // namespace
