@@ -1,9 +1,12 @@
-// HTTP(S) requests advanced once a frame on the main thread; answers arrive as callbacks from poll().
+// HTTP(S) requests run on worker threads; their answers arrive as callbacks from poll() on the main thread.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/web/WebRequest.h"
@@ -17,22 +20,28 @@ public:
     static constexpr size_t maxAnswerBytes = 1024 * 1024;
 
     WebClient();
-    ~WebClient();  // drops transfers in flight without calling their callbacks
+    ~WebClient();  // drops transfers in flight without calling their callbacks, never waiting for them
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
     // Main thread; never blocks. A request that cannot be started is answered by the next poll().
     void send(WebRequest request, std::function<void(const WebResponse&)> onDone);
-    // Main thread, once a frame: advances transfers without waiting, runs callbacks of finished ones.
+    // Main thread, once a frame: runs the callbacks of finished transfers, and fails those past their time-out.
     void poll();
     bool idle() const;
 
-    struct Transfer;  // defined in the source; named here for its transfer callbacks
+    struct Exchange;  // what a worker shares with the main thread, defined in the source
 
 private:
-    struct Multi;
+    struct Transfer {
+        std::string method, url;  // for the failure's log line
+        double timeoutSeconds;
+        std::chrono::steady_clock::time_point deadline;
+        std::function<void(const WebResponse&)> onDone;
+        std::shared_ptr<Exchange> exchange;
+    };
 
-    std::unique_ptr<Multi> _multi;
+    std::vector<Transfer> _transfers;
     Logger _log{"WebClient"};
 };
 

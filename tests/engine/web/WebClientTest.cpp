@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/web/WebClient.h"
+#include "tests/engine/web/SelfSignedCertificate.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,9 @@ class WebClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _server.Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("hi", "text/plain"); });
+        _server.Get("/", [](const httplib::Request& q, httplib::Response& r) {
+            r.set_content("root " + q.get_param_value("x"), "text/plain");
+        });
         _server.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
             r.set_content(q.get_header_value("Content-Type") + "|" + q.body, "text/plain");
         });
@@ -82,6 +86,27 @@ TEST_F(WebClientTest, GetAndPostAnswerOnThePollingThread) {
     EXPECT_EQ(answers[1].body, "text/plain|abc=");
 }
 
+TEST_F(WebClientTest, TheRequestLineCarriesThePathAndQueryOfAnyUrlSpelling) {
+    const std::string origin = "http://127.0.0.1:" + std::to_string(_port);
+    const struct {
+        std::string url, body;
+    } cases[] = {
+        {origin, "root "},
+        {origin + "?x=1", "root 1"},
+        {origin + "/?x=2#part", "root 2"},
+        {"HTTP://127.0.0.1:" + std::to_string(_port) + "/hello", "hi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        WebClient client;
+        WebResponse answer;
+        client.send({"GET", c.url, "", {}, 5}, [&](const WebResponse& r) { answer = r; });
+        runUntilIdle(client);
+        EXPECT_TRUE(answer.ok) << answer.error;
+        EXPECT_EQ(answer.body, c.body);
+    }
+}
+
 TEST_F(WebClientTest, FailuresCarryStatusAndError) {
     WebClient client;
     WebResponse missing, refused, late, badScheme;
@@ -131,12 +156,54 @@ TEST_F(WebClientTest, CallbacksMaySendAgainAndDestructionDropsTransfers) {
     runUntilIdle(client);
     EXPECT_EQ(answered, 2);
 
+    const auto before = std::chrono::steady_clock::now();
     {
         WebClient leaving;
         leaving.send({"GET", url("/slow"), "", {}, 5}, [&](const WebResponse&) { ++answered; });
         leaving.poll();
     }
     EXPECT_EQ(answered, 2);
+    // Leaving does not wait for the slow answer.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+}
+
+// A TLS server whose certificate no store trusts: the request fails before any HTTP is spoken.
+TEST(WebClientTlsTest, AServerWithAnUntrustedCertificateIsRefused) {
+    testing_web::SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.made());
+    httplib::SSLServer server(certificate.certificateFile().c_str(), certificate.keyFile().c_str());
+    ASSERT_TRUE(server.is_valid());
+    std::atomic<int> served{0};
+    server.Get("/hello", [&](const httplib::Request&, httplib::Response& r) {
+        ++served;
+        r.set_content("hi", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&] { server.listen_after_bind(); });
+
+    WebClient client;
+    WebResponse answer;
+    bool called = false;
+    client.send({"GET", "https://127.0.0.1:" + std::to_string(port) + "/hello", "", {}, 5},
+                [&](const WebResponse& r) {
+                    answer = r;
+                    called = true;
+                });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!client.idle() && std::chrono::steady_clock::now() < deadline) {
+        client.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    server.stop();
+    thread.join();
+
+    ASSERT_TRUE(called);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_TRUE(answer.body.empty());
+    EXPECT_EQ(answer.error, "the server's certificate is not trusted for this host");
+    EXPECT_EQ(served.load(), 0);
 }
 
 }  // namespace
