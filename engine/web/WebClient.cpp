@@ -1,141 +1,51 @@
-// cpp-httplib over OpenSSL, one detached worker per request: TLS peers are verified against the system's
-// certificate store, host name included; only http and https are allowed.
+// Each request on its own connection ("Connection: close"), without compression; TLS peers are verified against
+// the system's certificate store, host name included; only http and https are allowed.
 #include "engine/web/WebClient.h"
 
-#include <httplib.h>
-#include <pthread.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
-#include <atomic>
-#include <charconv>
-#include <cmath>
-#include <csignal>
-#include <optional>
-#include <thread>
+#include <cctype>
 
 #include "engine/core/Contained.h"
+#include "engine/web/WebExchange.h"
+#include "engine/web/WebUrl.h"
 
 namespace engine {
 
-// The worker writes `response` and then sets `finished`; after that only the main thread touches it. The main
-// thread sets `abandoned` when it no longer wants the answer, which makes the worker stop reading.
-struct WebClient::Exchange {
-    WebResponse response;
-    std::atomic<bool> finished{false};
-    std::atomic<bool> abandoned{false};
-};
-
 namespace {
 
-const std::string tooLargeError = "answer larger than " + std::to_string(WebClient::maxAnswerBytes) + " bytes refused";
-
-// "https://host:port" for the client, and the path with its query for the request line.
-struct Target {
-    std::string origin;
-    std::string path;
-};
-
-std::optional<Target> splitUrl(const std::string& url) {
-    const size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string::npos) return std::nullopt;
-    std::string scheme = url.substr(0, schemeEnd);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (scheme != "http" && scheme != "https") return std::nullopt;
-    const size_t authorityStart = schemeEnd + 3;
-    const size_t authorityEnd = std::min(url.find_first_of("/?#", authorityStart), url.size());
-    const std::string authority = url.substr(authorityStart, authorityEnd - authorityStart);
-    if (authority.empty() || authority.find('@') != std::string::npos) return std::nullopt;
-    std::string path = url.substr(authorityEnd, url.find('#', authorityEnd) - authorityEnd);
-    if (path.empty() || path[0] == '?') path.insert(0, "/");
-    return Target{scheme + "://" + authority, path};
+bool isToken(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+    });
 }
 
-std::string describe(httplib::Error error) {
-    switch (error) {
-        case httplib::Error::Connection: return "could not connect";
-        case httplib::Error::ConnectionTimeout: return "connecting timed out";
-        case httplib::Error::Read: return "reading the answer failed or timed out";
-        case httplib::Error::Write: return "sending the request failed or timed out";
-        case httplib::Error::SSLConnection: return "TLS handshake failed";
-        case httplib::Error::SSLLoadingCerts: return "the system's certificates could not be loaded";
-        case httplib::Error::SSLServerVerification: return "the server's certificate is not trusted for this host";
-        case httplib::Error::Compression: return "the answer could not be decompressed";
-        default: return "request failed (" + httplib::to_string(error) + ")";
+bool isFieldValue(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+bool isFramingHeader(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name == "host" || name == "content-length" || name == "transfer-encoding" || name == "connection";
+}
+
+// The request's bytes, or nothing when a method or header would break the request's framing. The framing
+// headers are ours: a caller's own are left out.
+std::optional<std::string> requestText(const WebRequest& request, const WebUrl& url) {
+    if (!isToken(request.method)) return std::nullopt;
+    std::string text = request.method + " " + url.target + " HTTP/1.1\r\nHost: " + url.authority +
+                       "\r\nConnection: close\r\nUser-Agent: brixel/" BRIXEL_VERSION "\r\n";
+    for (const auto& [name, value] : request.headers) {
+        if (!isToken(name) || !isFieldValue(value)) return std::nullopt;
+        if (!isFramingHeader(name)) text += name + ": " + value + "\r\n";
     }
-}
-
-std::optional<size_t> announcedLength(const httplib::Response& response) {
-    if (!response.has_header("Content-Length")) return std::nullopt;
-    const std::string text = response.get_header_value("Content-Length");
-    size_t length = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), length);
-    if (failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return length;
-}
-
-void setTimeouts(httplib::Client& client, double seconds) {
-    const auto total = static_cast<long long>(std::ceil(std::max(0.001, seconds) * 1e6));
-    const time_t sec = static_cast<time_t>(total / 1000000);
-    const time_t usec = static_cast<time_t>(total % 1000000);
-    client.set_connection_timeout(sec, usec);
-    client.set_read_timeout(sec, usec);
-    client.set_write_timeout(sec, usec);
-}
-
-// Runs on the worker: blocking, touching only the exchange.
-void exchange(WebClient::Exchange& shared, const Target& target, const WebRequest& request) {
-    // A peer closing a TLS stream while it is written raises SIGPIPE on the writing thread; here it only fails.
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-
-    WebResponse& response = shared.response;
-    httplib::Client client(target.origin);
-    if (!client.is_valid()) {
-        response.error = "could not start the request";
-        return;
-    }
-    setTimeouts(client, request.timeoutSeconds);
-    client.enable_server_certificate_verification(true);
-    client.set_follow_location(false);
-
-    httplib::Request out;
-    out.method = request.method;
-    out.path = target.path;
-    out.body = request.body;
-    for (const auto& [name, value] : request.headers) out.headers.emplace(name, value);
-    bool tooLarge = false;
-    // Refuses before the first byte of the body when the peer announces the size.
-    out.response_handler = [&](const httplib::Response& answer) {
-        const auto length = announcedLength(answer);
-        tooLarge = length && *length > WebClient::maxAnswerBytes;
-        return !tooLarge && !shared.abandoned.load();
-    };
-    out.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
-        if (shared.abandoned.load()) return false;
-        if (response.body.size() + size > WebClient::maxAnswerBytes) {
-            tooLarge = true;
-            return false;
-        }
-        response.body.append(data, size);
-        return true;
-    };
-
-    httplib::Response in;
-    httplib::Error error = httplib::Error::Success;
-    const bool answered = client.send(out, in, error);
-    response.status = in.status > 0 ? in.status : 0;
-    if (tooLarge) {
-        response.error = tooLargeError;
-        response.body.clear();
-    } else if (!answered) {
-        response.error = describe(error);
-    } else if (in.status < 200 || in.status > 299) {
-        response.error = "HTTP status " + std::to_string(in.status);
-    } else {
-        response.ok = true;
-    }
+    const bool sendsBody = !request.body.empty() || request.method == "POST" || request.method == "PUT" ||
+                           request.method == "PATCH";
+    if (sendsBody) text += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
+    text += "\r\n";
+    text += request.body;
+    return text;
 }
 
 std::string secondsText(double seconds) {
@@ -145,37 +55,57 @@ std::string secondsText(double seconds) {
     return text;
 }
 
+WebResponse failure(std::string error) {
+    WebResponse response;
+    response.error = std::move(error);
+    return response;
+}
+
 }  // namespace
 
 WebClient::WebClient() = default;
 
 WebClient::~WebClient() {
-    for (auto& transfer : _transfers) transfer.exchange->abandoned = true;
+    _transfers.clear();  // connections close before the context they were made with
+    if (_tls) SSL_CTX_free(_tls);
+}
+
+SSL_CTX* WebClient::tlsContext() {
+    if (_tls) return _tls;
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    if (!context) return nullptr;
+    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    // Many servers end a TLS stream without its closing alert; an answer framed by its length is still checked.
+    SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    if (SSL_CTX_set_default_verify_paths(context) != 1) {
+        SSL_CTX_free(context);
+        return nullptr;
+    }
+    return _tls = context;
 }
 
 void WebClient::send(WebRequest request, std::function<void(const WebResponse&)> onDone) {
-    auto shared = std::make_shared<Exchange>();
     const double timeout = std::max(0.001, request.timeoutSeconds);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(timeout));
-    Transfer transfer{request.method, request.url, timeout, deadline, std::move(onDone), shared};
-    const std::optional<Target> target = splitUrl(request.url);
-    bool started = false;
-    if (target) {
-        try {
-            std::thread([shared, target = *target, request = std::move(request)] {
-                exchange(*shared, target, request);
-                shared->finished.store(true, std::memory_order_release);
-            }).detach();
-            started = true;
-        } catch (const std::system_error&) {
-        }
-    }
-    if (!started) {
-        shared->response.error = target ? "could not start the request" : "not an http or https URL";
-        shared->finished = true;
-    }
+    Transfer transfer{request.method,
+                      request.url,
+                      timeout,
+                      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                             std::chrono::duration<double>(timeout)),
+                      std::move(onDone),
+                      nullptr,
+                      std::nullopt};
+    std::optional<WebUrl> url = parseWebUrl(request.url);
+    std::optional<std::string> text = url ? requestText(request, *url) : std::nullopt;
+    SSL_CTX* tls = url && url->tls ? tlsContext() : nullptr;
+    if (!url)
+        transfer.refused = failure("not an http or https URL");
+    else if (!text)
+        transfer.refused = failure("could not start the request");
+    else if (url->tls && !tls)
+        transfer.refused = failure("TLS is not available: the system's certificates could not be loaded");
+    else
+        transfer.exchange = std::make_unique<WebExchange>(std::move(*url), std::move(*text), maxAnswerBytes, tls);
     _transfers.push_back(std::move(transfer));
 }
 
@@ -185,18 +115,17 @@ void WebClient::poll() {
     std::vector<Transfer> finished;
     std::vector<WebResponse> answers;
     for (auto it = _transfers.begin(); it != _transfers.end();) {
-        Exchange& shared = *it->exchange;
-        if (shared.finished.load(std::memory_order_acquire)) {
-            answers.push_back(std::move(shared.response));
+        if (it->refused) {
+            answers.push_back(std::move(*it->refused));
+        } else if (it->exchange->advance()) {
+            answers.push_back(it->exchange->takeResponse());
         } else if (now >= it->deadline) {
-            shared.abandoned = true;
-            WebResponse late;
-            late.error = "no answer within " + secondsText(it->timeoutSeconds) + " s";
-            answers.push_back(std::move(late));
+            answers.push_back(failure("no answer within " + secondsText(it->timeoutSeconds) + " s"));
         } else {
             ++it;
             continue;
         }
+        it->exchange.reset();
         finished.push_back(std::move(*it));
         it = _transfers.erase(it);
     }

@@ -1,10 +1,12 @@
-// HTTP(S) requests run on worker threads; their answers arrive as callbacks from poll() on the main thread.
+// HTTP(S) requests advanced once a frame on the main thread without waiting; answers arrive as callbacks from
+// poll().
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,11 @@
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebResponse.h"
 
+typedef struct ssl_ctx_st SSL_CTX;
+
 namespace engine {
+
+class WebExchange;
 
 class WebClient {
 public:
@@ -20,17 +26,16 @@ public:
     static constexpr size_t maxAnswerBytes = 1024 * 1024;
 
     WebClient();
-    ~WebClient();  // drops transfers in flight without calling their callbacks, never waiting for them
+    ~WebClient();  // drops transfers in flight without calling their callbacks
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
     // Main thread; never blocks. A request that cannot be started is answered by the next poll().
     void send(WebRequest request, std::function<void(const WebResponse&)> onDone);
-    // Main thread, once a frame: runs the callbacks of finished transfers, and fails those past their time-out.
+    // Main thread, once a frame: advances transfers without waiting, runs callbacks of finished ones and fails
+    // those past their time-out.
     void poll();
     bool idle() const;
-
-    struct Exchange;  // what a worker shares with the main thread, defined in the source
 
 private:
     struct Transfer {
@@ -38,9 +43,13 @@ private:
         double timeoutSeconds;
         std::chrono::steady_clock::time_point deadline;
         std::function<void(const WebResponse&)> onDone;
-        std::shared_ptr<Exchange> exchange;
+        std::unique_ptr<WebExchange> exchange;  // none when the request could not start
+        std::optional<WebResponse> refused;     // why it could not
     };
 
+    SSL_CTX* tlsContext();  // made with the first https request, with the system's certificates
+
+    SSL_CTX* _tls = nullptr;
     std::vector<Transfer> _transfers;
     Logger _log{"WebClient"};
 };

@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <chrono>
 #include <thread>
 
@@ -167,43 +169,69 @@ TEST_F(WebClientTest, CallbacksMaySendAgainAndDestructionDropsTransfers) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
 }
 
-// A TLS server whose certificate no store trusts: the request fails before any HTTP is spoken.
-TEST(WebClientTlsTest, AServerWithAnUntrustedCertificateIsRefused) {
-    testing_web::SelfSignedCertificate certificate;
-    ASSERT_TRUE(certificate.made());
-    httplib::SSLServer server(certificate.certificateFile().c_str(), certificate.keyFile().c_str());
-    ASSERT_TRUE(server.is_valid());
-    std::atomic<int> served{0};
-    server.Get("/hello", [&](const httplib::Request&, httplib::Response& r) {
-        ++served;
-        r.set_content("hi", "text/plain");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread thread([&] { server.listen_after_bind(); });
-
-    WebClient client;
-    WebResponse answer;
-    bool called = false;
-    client.send({"GET", "https://127.0.0.1:" + std::to_string(port) + "/hello", "", {}, 5},
-                [&](const WebResponse& r) {
-                    answer = r;
-                    called = true;
-                });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!client.idle() && std::chrono::steady_clock::now() < deadline) {
-        client.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// A TLS server with a self-signed certificate for 127.0.0.1. The system's store does not trust it; a store named
+// by SSL_CERT_FILE, which OpenSSL reads in place of the system's, does.
+class WebClientTlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_certificate.made());
+        _server = std::make_unique<httplib::SSLServer>(_certificate.certificateFile().c_str(),
+                                                       _certificate.keyFile().c_str());
+        ASSERT_TRUE(_server->is_valid());
+        _server->Get("/hello", [this](const httplib::Request&, httplib::Response& r) {
+            ++_served;
+            r.set_content("hi over TLS", "text/plain");
+        });
+        _port = _server->bind_to_any_port("127.0.0.1");
+        ASSERT_GT(_port, 0);
+        _thread = std::thread([this] { _server->listen_after_bind(); });
     }
-    server.stop();
-    thread.join();
+    void TearDown() override {
+        unsetenv("SSL_CERT_FILE");
+        _server->stop();
+        _thread.join();
+    }
 
-    ASSERT_TRUE(called);
+    WebResponse get(const std::string& host) {
+        WebClient client;
+        WebResponse answer;
+        client.send({"GET", "https://" + host + ":" + std::to_string(_port) + "/hello", "", {}, 5},
+                    [&](const WebResponse& r) { answer = r; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!client.idle() && std::chrono::steady_clock::now() < deadline) {
+            client.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(client.idle());
+        return answer;
+    }
+
+    testing_web::SelfSignedCertificate _certificate;
+    std::unique_ptr<httplib::SSLServer> _server;
+    std::atomic<int> _served{0};
+    std::thread _thread;
+    int _port = 0;
+};
+
+TEST_F(WebClientTlsTest, AServerWithAnUntrustedCertificateIsRefusedBeforeAnyRequest) {
+    const WebResponse answer = get("127.0.0.1");
     EXPECT_FALSE(answer.ok);
     EXPECT_EQ(answer.status, 0);
     EXPECT_TRUE(answer.body.empty());
-    EXPECT_EQ(answer.error, "the server's certificate is not trusted for this host");
-    EXPECT_EQ(served.load(), 0);
+    EXPECT_EQ(answer.error, "the server's certificate is not trusted for this host (self-signed certificate)");
+    EXPECT_EQ(_served.load(), 0);
+}
+
+TEST_F(WebClientTlsTest, ATrustedCertificateAnswersOnlyForTheNameItCarries) {
+    setenv("SSL_CERT_FILE", _certificate.certificateFile().c_str(), 1);
+    const WebResponse trusted = get("127.0.0.1");
+    EXPECT_TRUE(trusted.ok) << trusted.error;
+    EXPECT_EQ(trusted.body, "hi over TLS");
+    // The same server by a name the certificate does not carry (found by a name lookup, not as an address).
+    const WebResponse otherName = get("localhost");
+    EXPECT_FALSE(otherName.ok);
+    EXPECT_EQ(otherName.error, "the server's certificate is not trusted for this host (hostname mismatch)");
+    EXPECT_EQ(_served.load(), 1);
 }
 
 }  // namespace
