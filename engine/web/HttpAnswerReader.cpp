@@ -54,7 +54,7 @@ HttpAnswerReader::State HttpAnswerReader::feed(std::string_view bytes) {
             case Part::Length:
             case Part::UntilClose: {
                 const size_t take = _part == Part::Length ? std::min(_remaining, _pending.size()) : _pending.size();
-                if (!takeBody(take)) return _state;
+                if (!appendBody(take)) return _state;
                 if (_part == Part::Length) {
                     _remaining -= take;
                     if (_remaining == 0) return _state = State::Done;
@@ -66,7 +66,7 @@ HttpAnswerReader::State HttpAnswerReader::feed(std::string_view bytes) {
                 break;
             case Part::ChunkData: {
                 const size_t take = std::min(_remaining, _pending.size());
-                if (!takeBody(take)) return _state;
+                if (!appendBody(take)) return _state;
                 _remaining -= take;
                 if (_remaining > 0) return _state;
                 _part = Part::ChunkEnd;
@@ -92,7 +92,7 @@ HttpAnswerReader::State HttpAnswerReader::peerClosed() {
                                                                          : "the answer ended early");
 }
 
-bool HttpAnswerReader::takeBody(size_t bytes) {
+bool HttpAnswerReader::appendBody(size_t bytes) {
     if (_body.size() + bytes > _maxBody) {
         _tooLarge = true;
         fail("answer larger than " + std::to_string(_maxBody) + " bytes refused");
@@ -152,7 +152,7 @@ bool HttpAnswerReader::readHead() {
         _part = Part::ChunkSize;
     } else if (length) {
         if (*length > _maxBody) {
-            takeBody(*length);  // refuses at once
+            appendBody(*length);  // refuses at once
             return false;
         }
         _remaining = *length;

@@ -29,7 +29,7 @@ private:
     bool readHead();  // false while the head is incomplete
     bool readChunkSize();
     bool readTrailer();
-    bool takeBody(size_t bytes);
+    bool appendBody(size_t bytes);  // moves `bytes` pending bytes into the body, within the cap
     State fail(std::string error);
 
     size_t _maxBody;
