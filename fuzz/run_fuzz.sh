@@ -14,10 +14,11 @@ qiv_transport fuzz/corpus/transport
 headless_line fuzz/corpus/headless_line
 settings fuzz/corpus/settings
 level_file resources/BrixelJson/puzzle.json
-translation_table resources/DataAssets/LanguageConfig.json
+translation_table resources/DataAssets/LanguageConfig.json resources/DataAssets/LanguageTable.bytes
 saved_board fuzz/corpus/saved_board
 pref_pages fuzz/corpus/pref_pages
 btc_price fuzz/corpus/btc_price
+http_answer fuzz/corpus/http_answer
 qiv_redeem_answer fuzz/corpus/redeem_answer
 qiv_time_answer fuzz/corpus/time_answer
 qiv_settle_answer fuzz/corpus/settle_answer

@@ -74,7 +74,8 @@ std::optional<std::string> Resources::text(std::string_view path) const {
     const auto file = locate(path, {".json", ".txt", ".bytes"});
     if (!file) return std::nullopt;
     std::error_code error;
-    if (const auto bytes = std::filesystem::file_size(*file, error); !error && bytes > kMaxTextBytes) {
+    const auto bytes = std::filesystem::file_size(*file, error);
+    if (!error && bytes > kMaxTextBytes) {
         _log.line("refused resource ", file->string(), ": ", bytes, " bytes, more than the ", kMaxTextBytes,
                   " a text resource may have");
         return std::nullopt;
@@ -84,7 +85,12 @@ std::optional<std::string> Resources::text(std::string_view path) const {
         _log.line("cannot read resource: ", file->string());
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the size the file has; a file that changes meanwhile is read to its end as it then is.
+    std::string content(error ? 0 : static_cast<size_t>(bytes), '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<size_t>(in.gcount()));
+    content.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return content;
 }
 
 std::optional<std::string> Resources::findOversized(std::span<const SizeLimit> limits) const {

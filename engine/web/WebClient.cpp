@@ -1,174 +1,145 @@
-// libcurl multi transfers. TLS peers are verified with curl's defaults; only http and https are allowed.
+// Each request on its own connection ("Connection: close"), without compression; TLS peers are verified against
+// the system's certificate store, host name included; only http and https are allowed.
 #include "engine/web/WebClient.h"
 
-#include <curl/curl.h>
-
-#include "engine/core/Contained.h"
+#include <openssl/ssl.h>
 
 #include <algorithm>
-#include <cmath>
-#include <mutex>
-#include <vector>
+#include <cctype>
+
+#include "engine/core/Contained.h"
+#include "engine/web/WebExchange.h"
+#include "engine/web/WebUrl.h"
 
 namespace engine {
 
-struct WebClient::Transfer {
-    WebRequest request;
-    std::function<void(const WebResponse&)> onDone;
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    WebResponse response;
-    bool started = false;
-    bool tooLarge = false;
-    char errorText[CURL_ERROR_SIZE] = {};
-
-    ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
-    }
-};
-
-struct WebClient::Multi {
-    CURLM* handle = nullptr;
-    std::vector<std::unique_ptr<Transfer>> transfers;
-};
-
 namespace {
 
-const std::string tooLargeError = "answer larger than " + std::to_string(WebClient::maxAnswerBytes) + " bytes refused";
-
-// Returning less than was handed in makes curl abort the transfer at once.
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto& transfer = *static_cast<WebClient::Transfer*>(user);
-    const size_t bytes = size * count;
-    if (transfer.response.body.size() + bytes > WebClient::maxAnswerBytes) {
-        transfer.tooLarge = true;
-        return 0;
-    }
-    transfer.response.body.append(data, bytes);
-    return bytes;
+bool isToken(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+    });
 }
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+bool isFieldValue(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+bool isFramingHeader(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name == "host" || name == "content-length" || name == "transfer-encoding" || name == "connection";
+}
+
+// The request's bytes, or nothing when a method or header would break the request's framing. The framing
+// headers are ours: a caller's own are left out.
+std::optional<std::string> requestText(const WebRequest& request, const WebUrl& url) {
+    if (!isToken(request.method)) return std::nullopt;
+    std::string text = request.method + " " + url.target + " HTTP/1.1\r\nHost: " + url.authority +
+                       "\r\nConnection: close\r\nUser-Agent: brixel/" BRIXEL_VERSION "\r\n";
+    for (const auto& [name, value] : request.headers) {
+        if (!isToken(name) || !isFieldValue(value)) return std::nullopt;
+        if (!isFramingHeader(name)) text += name + ": " + value + "\r\n";
+    }
+    const bool sendsBody = !request.body.empty() || request.method == "POST" || request.method == "PUT" ||
+                           request.method == "PATCH";
+    if (sendsBody) text += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
+    text += "\r\n";
+    text += request.body;
+    return text;
+}
+
+std::string secondsText(double seconds) {
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+WebResponse failure(std::string error) {
+    WebResponse response;
+    response.error = std::move(error);
+    return response;
 }
 
 }  // namespace
 
-// curl (and the TLS library under it) starts with the first request: a run that sends none never loads it.
-WebClient::WebClient() : _multi(std::make_unique<Multi>()) {}
+WebClient::WebClient() = default;
 
 WebClient::~WebClient() {
-    for (auto& transfer : _multi->transfers)
-        if (transfer->started) curl_multi_remove_handle(_multi->handle, transfer->easy);
-    _multi->transfers.clear();
-    if (_multi->handle) curl_multi_cleanup(_multi->handle);
+    _transfers.clear();  // connections close before the context they were made with
+    if (_tls) SSL_CTX_free(_tls);
+}
+
+SSL_CTX* WebClient::tlsContext() {
+    if (_tls) return _tls;
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    if (!context) return nullptr;
+    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    // Many servers end a TLS stream without its closing alert; an answer framed by its length is still checked.
+    SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    if (SSL_CTX_set_default_verify_paths(context) != 1) {
+        SSL_CTX_free(context);
+        return nullptr;
+    }
+    return _tls = context;
 }
 
 void WebClient::send(WebRequest request, std::function<void(const WebResponse&)> onDone) {
-    if (!_multi->handle) {
-        initialiseCurlOnce();
-        _multi->handle = curl_multi_init();
-    }
-    auto transfer = std::make_unique<Transfer>();
-    transfer->request = std::move(request);
-    transfer->onDone = std::move(onDone);
-    const WebRequest& r = transfer->request;
-
-    CURL* easy = curl_easy_init();
-    transfer->easy = easy;
-    bool ready = easy != nullptr;
-    if (ready) {
-        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        // Refuses before the first byte when the peer announces the size.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes));
-        const double timeout = std::max(0.001, r.timeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeout * 1000)));
-        if (r.method == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.c_str());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        } else if (r.method != "GET") {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-            if (!r.body.empty()) {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.c_str());
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-            }
-        }
-        for (const auto& [name, value] : r.headers)
-            transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
-        // Without this curl would add "Expect: 100-continue" to larger POSTs and wait for the peer.
-        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-        ready = curl_multi_add_handle(_multi->handle, easy) == CURLM_OK;
-    }
-    transfer->started = ready;
-    if (!ready) transfer->response.error = "could not start the request";
-    _multi->transfers.push_back(std::move(transfer));
+    const double timeout = std::max(0.001, request.timeoutSeconds);
+    Transfer transfer{request.method,
+                      request.url,
+                      timeout,
+                      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                             std::chrono::duration<double>(timeout)),
+                      std::move(onDone),
+                      nullptr,
+                      std::nullopt};
+    std::optional<WebUrl> url = parseWebUrl(request.url);
+    std::optional<std::string> text = url ? requestText(request, *url) : std::nullopt;
+    SSL_CTX* tls = url && url->tls ? tlsContext() : nullptr;
+    if (!url)
+        transfer.refused = failure("not an http or https URL");
+    else if (!text)
+        transfer.refused = failure("could not start the request");
+    else if (url->tls && !tls)
+        transfer.refused = failure("TLS is not available: the system's certificates could not be loaded");
+    else
+        transfer.exchange = std::make_unique<WebExchange>(std::move(*url), std::move(*text), maxAnswerBytes, tls);
+    _transfers.push_back(std::move(transfer));
 }
 
 void WebClient::poll() {
-    if (_multi->transfers.empty()) return;
-    int running = 0;
-    curl_multi_perform(_multi->handle, &running);
-
-    std::vector<std::unique_ptr<Transfer>> finished;
-    const auto take = [&](Transfer* done) {
-        auto it = std::find_if(_multi->transfers.begin(), _multi->transfers.end(),
-                               [done](const auto& t) { return t.get() == done; });
-        if (it == _multi->transfers.end()) return;
-        finished.push_back(std::move(*it));
-        _multi->transfers.erase(it);
-    };
-    std::vector<Transfer*> failedToStart;
-    for (auto& transfer : _multi->transfers)
-        if (!transfer->started) failedToStart.push_back(transfer.get());
-    for (Transfer* transfer : failedToStart) take(transfer);
-
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(_multi->handle, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        CURL* easy = message->easy_handle;
-        const CURLcode result = message->data.result;
-        auto it = std::find_if(_multi->transfers.begin(), _multi->transfers.end(),
-                               [easy](const auto& t) { return t->easy == easy; });
-        if (it == _multi->transfers.end()) continue;
-        Transfer& transfer = **it;
-        curl_multi_remove_handle(_multi->handle, easy);
-        transfer.started = false;
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        transfer.response.status = status;
-        if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-            transfer.response.error = tooLargeError;
-            transfer.response.body.clear();
-        } else if (result != CURLE_OK) {
-            transfer.response.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
-        } else if (status < 200 || status > 299) {
-            transfer.response.error = "HTTP status " + std::to_string(status);
+    if (_transfers.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Transfer> finished;
+    std::vector<WebResponse> answers;
+    for (auto it = _transfers.begin(); it != _transfers.end();) {
+        if (it->refused) {
+            answers.push_back(std::move(*it->refused));
+        } else if (it->exchange->advance()) {
+            answers.push_back(it->exchange->takeResponse());
+        } else if (now >= it->deadline) {
+            answers.push_back(failure("no answer within " + secondsText(it->timeoutSeconds) + " s"));
         } else {
-            transfer.response.ok = true;
+            ++it;
+            continue;
         }
-        take(&transfer);
+        it->exchange.reset();
+        finished.push_back(std::move(*it));
+        it = _transfers.erase(it);
     }
 
-    for (auto& transfer : finished)
-        if (!transfer->response.ok)
-            _log.line(transfer->request.method, " ", transfer->request.url, " failed: ", transfer->response.error);
+    for (size_t i = 0; i < finished.size(); ++i)
+        if (!answers[i].ok) _log.line(finished[i].method, " ", finished[i].url, " failed: ", answers[i].error);
     // Callbacks run last, touching no member: they may send new requests or destroy what they own.
     const Logger log = _log;
-    for (auto& transfer : finished)
-        if (transfer->onDone)
-            runContained(log, "the completion of " + transfer->request.method + " " + transfer->request.url,
-                         [&] { transfer->onDone(transfer->response); });
+    for (size_t i = 0; i < finished.size(); ++i)
+        if (finished[i].onDone)
+            runContained(log, "the completion of " + finished[i].method + " " + finished[i].url,
+                         [&] { finished[i].onDone(answers[i]); });
 }
 
-bool WebClient::idle() const { return _multi->transfers.empty(); }
+bool WebClient::idle() const { return _transfers.empty(); }
 
 }  // namespace engine

@@ -1,15 +1,24 @@
-// HTTP(S) requests advanced once a frame on the main thread; answers arrive as callbacks from poll().
+// HTTP(S) requests advanced once a frame on the main thread without waiting; answers arrive as callbacks from
+// poll().
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebResponse.h"
 
+typedef struct ssl_ctx_st SSL_CTX;
+
 namespace engine {
+
+class WebExchange;
 
 class WebClient {
 public:
@@ -23,16 +32,25 @@ public:
 
     // Main thread; never blocks. A request that cannot be started is answered by the next poll().
     void send(WebRequest request, std::function<void(const WebResponse&)> onDone);
-    // Main thread, once a frame: advances transfers without waiting, runs callbacks of finished ones.
+    // Main thread, once a frame: advances transfers without waiting, runs callbacks of finished ones and fails
+    // those past their time-out.
     void poll();
     bool idle() const;
 
-    struct Transfer;  // defined in the source; named here for its transfer callbacks
-
 private:
-    struct Multi;
+    struct Transfer {
+        std::string method, url;  // for the failure's log line
+        double timeoutSeconds;
+        std::chrono::steady_clock::time_point deadline;
+        std::function<void(const WebResponse&)> onDone;
+        std::unique_ptr<WebExchange> exchange;  // none when the request could not start
+        std::optional<WebResponse> refused;     // why it could not
+    };
 
-    std::unique_ptr<Multi> _multi;
+    SSL_CTX* tlsContext();  // made with the first https request, with the system's certificates
+
+    SSL_CTX* _tls = nullptr;
+    std::vector<Transfer> _transfers;
     Logger _log{"WebClient"};
 };
 

@@ -1,15 +1,20 @@
-// SHA-256 through OpenSSL's one-shot digest.
+// SHA-256 through OpenSSL's deprecated block functions: the one-shot SHA256() and EVP digests fetch from a
+// provider, which loads OpenSSL's default provider (see QivCipher).
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "reward/config/DocumentDigest.h"
 
-#include <openssl/evp.h>
+#include <openssl/sha.h>
 
 namespace QivNS {
 
 std::string DescribeDocument(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    const unsigned int length = SHA256_DIGEST_LENGTH;
     std::string description = std::to_string(text.size()) + " bytes";
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return description;
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    SHA256_Update(&context, text.data(), text.size());
+    SHA256_Final(digest, &context);
     static constexpr char hex[] = "0123456789abcdef";
     description += ", sha256 ";
     for (unsigned int i = 0; i < length; ++i) {

@@ -1,16 +1,17 @@
-// AES and Base64 through OpenSSL's EVP interface.
+// AES through OpenSSL's block functions and Base64 through its EVP encoder. The block functions are deprecated in
+// favour of EVP ciphers, but an EVP cipher is fetched from a provider: the first use loads OpenSSL's default
+// provider with every algorithm it has and reads its configuration file, about 2 MB resident in the game.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "reward/transport/QivCipher.h"
 
+#include <openssl/aes.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <climits>
-#include <memory>
-#include <vector>
 
 namespace QivNS {
 namespace {
-
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 bool isBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
@@ -23,21 +24,31 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
+constexpr size_t blockSize = 16;
+
+// PKCS#7 padding is added before encrypting and checked (every pad byte equal to its count) after decrypting.
 std::optional<std::string> runCipher(const unsigned char* key, std::string_view input, bool encrypt) {
-    if (input.size() > static_cast<size_t>(INT_MAX) - 32) return std::nullopt;
-    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1)
+    AES_KEY schedule;
+    if ((encrypt ? AES_set_encrypt_key(key, 128, &schedule) : AES_set_decrypt_key(key, 128, &schedule)) != 0)
         return std::nullopt;
-    std::string output(input.size() + 16, '\0');
-    int written = 0;
-    int finalWritten = 0;
-    auto* out = reinterpret_cast<unsigned char*>(output.data());
-    if (EVP_CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(input.data()),
-                         static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1)
+    std::string data(input);
+    if (encrypt) {
+        const size_t pad = blockSize - data.size() % blockSize;
+        data.append(pad, static_cast<char>(pad));
+    } else if (data.empty() || data.size() % blockSize != 0) {
         return std::nullopt;
-    output.resize(static_cast<size_t>(written + finalWritten));
-    return output;
+    }
+    auto* bytes = reinterpret_cast<unsigned char*>(data.data());
+    for (size_t at = 0; at < data.size(); at += blockSize)
+        AES_ecb_encrypt(bytes + at, bytes + at, &schedule, encrypt ? AES_ENCRYPT : AES_DECRYPT);
+    OPENSSL_cleanse(&schedule, sizeof schedule);
+    if (encrypt) return data;
+    const size_t pad = bytes[data.size() - 1];
+    if (pad == 0 || pad > blockSize) return std::nullopt;
+    for (size_t i = data.size() - pad; i < data.size(); ++i)
+        if (bytes[i] != pad) return std::nullopt;
+    data.resize(data.size() - pad);
+    return data;
 }
 
 }  // namespace

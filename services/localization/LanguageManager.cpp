@@ -19,6 +19,7 @@ LanguageManager::LanguageManager(engine::Engine& engine) : _engine(engine) {}
 void LanguageManager::loadTable() {
     if (_tableRead) return;
     _tableRead = true;
+    if (loadCompactTable()) return;
     const auto text = engine::Resources::of(_engine).text(kTablePath);
     if (!text) {
         _log.line("translation table \"", kTablePath, "\" is missing: every text shows its English key");
@@ -31,8 +32,25 @@ void LanguageManager::loadTable() {
                   "): every text shows its English key");
         return;
     }
-    for (const auto& row : table->_dataArray)
-        if (!row.Items.empty()) _rows.emplace(row.Items[0], row);
+    _table = LanguageTable::fromRows(table->_dataArray, kLanguageCount);
+}
+
+bool LanguageManager::loadCompactTable() {
+    const auto& resources = engine::Resources::of(_engine);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(resources.root() / (std::string(kCompactTablePath) + ".bytes"), ignored))
+        return false;
+    auto bytes = resources.text(kCompactTablePath);
+    std::string error = "not readable";
+    if (bytes) {
+        if (auto table = LanguageTable::read(std::move(*bytes), error)) {
+            _table = std::move(*table);
+            return true;
+        }
+    }
+    _log.line("translation table \"", kCompactTablePath, "\" is unreadable (", error, "): reading \"", kTablePath,
+              "\" instead");
+    return false;
 }
 
 LanguageType LanguageManager::languageType() {
@@ -57,11 +75,8 @@ std::string LanguageManager::GetTextByKey(std::string_view key) {
     std::string candidate(key);
     // An English row's first cell is its key, so English reads the same with or without the table.
     if (_languageKey != LanguageType::En) loadTable();
-    if (const auto row = _rows.find(key); row != _rows.end()) {
-        const auto column = static_cast<size_t>(_languageKey);
-        // A short row reads as an empty cell rather than running off its end.
-        candidate = column < row->second.Items.size() ? row->second.Items[column] : std::string();
-    }
+    // A short row reads as an empty cell rather than running off its end.
+    if (const auto cell = _table.find(key, static_cast<size_t>(_languageKey))) candidate = std::string(*cell);
     if (candidate.empty()) {
         _log.line("-----------LanguageManager--------------------------");
         _log.line(key, " = null !!!!!!!!!!!!!!!!!!!!!!");

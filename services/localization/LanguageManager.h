@@ -2,12 +2,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "services/localization/ExcelItem.h"
+#include "services/localization/LanguageTable.h"
 #include "services/localization/LanguageType.h"
 #include "services/messaging/CashOutInfo.h"
 
@@ -21,6 +20,8 @@ class LanguageManager {
 public:
     static constexpr std::string_view kLanguageKey = "AmendInitLanguageType";
     static constexpr std::string_view kTablePath = "DataAssets/LanguageConfig";
+    // The same table in the form read without parsing ("LanguageTable.bytes"); the JSON is read when it is absent.
+    static constexpr std::string_view kCompactTablePath = "DataAssets/LanguageTable";
 
     // The running engine's manager, created on first use. The table is read when a language other than English
     // is first asked for: English texts are their own keys, so English needs no table.
@@ -46,7 +47,7 @@ public:
 
     size_t rowCount() {
         loadTable();
-        return _rows.size();
+        return _table.rowCount();
     }
 
     // Two-letter country of the device, asked when the first language is chosen; "US" until the ad layer sets it.
@@ -55,9 +56,10 @@ public:
 
 private:
     void loadTable();  // once
+    bool loadCompactTable();
 
     engine::Engine& _engine;
-    std::map<std::string, ExcelItem, std::less<>> _rows;  // DicLanguageManager: first row of each key
+    LanguageTable _table;  // DicLanguageManager: the first row of each key
     bool _tableRead = false;
     LanguageType _languageKey = LanguageType::En;
     std::function<std::string()> _countrySource;

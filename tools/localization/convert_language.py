@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Turns the translation workbook into the game's data asset, or with --check fails when the two disagree."""
+"""Turns the translation workbook into the game's data assets (the JSON table and the same rows in the compact form
+the game reads without parsing), or with --check fails when they disagree with the workbook."""
 import argparse
 import json
+import struct
 import sys
 from pathlib import Path
 
@@ -13,6 +15,8 @@ LANGUAGES = ["En", "ID", "PT", "JP", "Thai", "Ru", "My", "Vi", "Ar", "Tr", "Phi"
 ROOT = Path(__file__).resolve().parents[2]
 DEFAULT_WORKBOOK = ROOT / "resources" / "Authoring" / "LanguageConfig.xlsx"
 DEFAULT_ASSET = ROOT / "resources" / "DataAssets" / "LanguageConfig.json"
+DEFAULT_TABLE = ROOT / "resources" / "DataAssets" / "LanguageTable.bytes"
+TABLE_MAGIC = b"BRXLT001"
 
 
 def cell_text(value):
@@ -60,27 +64,44 @@ def asset_text(items):
     return json.dumps(data, ensure_ascii=False, indent=1) + "\n"
 
 
+def table_bytes(items):
+    """services/localization/LanguageTable.h: rows sorted by the UTF-8 bytes of their key, the first of a key kept;
+    then rows, columns and the cell offsets as little-endian u32, then the cells' text."""
+    first = {}
+    for cells in items:
+        first.setdefault(cells[0].encode("utf-8"), cells)
+    text, offsets = bytearray(), [0]
+    for key in sorted(first):
+        for cell in first[key]:
+            text += cell.encode("utf-8")
+            offsets.append(len(text))
+    head = TABLE_MAGIC + struct.pack("<II", len(first), len(LANGUAGES))
+    return head + struct.pack(f"<{len(offsets)}I", *offsets) + bytes(text)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--workbook", type=Path, default=DEFAULT_WORKBOOK)
     parser.add_argument("--asset", type=Path, default=DEFAULT_ASSET)
-    parser.add_argument("--check", action="store_true", help="compare only; exit 1 when the asset is stale")
+    parser.add_argument("--table", type=Path, default=DEFAULT_TABLE)
+    parser.add_argument("--check", action="store_true", help="compare only; exit 1 when an asset is stale")
     args = parser.parse_args()
     try:
-        expected = asset_text(read_rows(args.workbook))
+        items = read_rows(args.workbook)
     except (OSError, ValueError) as error:
         print(f"{args.workbook}: {error}", file=sys.stderr)
         return 2
+    expected = {args.asset: asset_text(items).encode("utf-8"), args.table: table_bytes(items)}
     if args.check:
-        current = args.asset.read_text(encoding="utf-8") if args.asset.exists() else None
-        if current != expected:
-            print(f"{args.asset} does not match {args.workbook}; run tools/localization/convert_language.py",
+        stale = [path for path, content in expected.items() if not path.exists() or path.read_bytes() != content]
+        for path in stale:
+            print(f"{path} does not match {args.workbook}; run tools/localization/convert_language.py",
                   file=sys.stderr)
-            return 1
-        return 0
-    args.asset.parent.mkdir(parents=True, exist_ok=True)
-    args.asset.write_text(expected, encoding="utf-8")
-    print(f"wrote {len(json.loads(expected)['_dataArray'])} rows to {args.asset}")
+        return 1 if stale else 0
+    for path, content in expected.items():
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(content)
+    print(f"wrote {len(items)} rows to {args.asset} and {args.table}")
     return 0
 
 

@@ -3,10 +3,13 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <chrono>
 #include <thread>
 
 #include "engine/web/WebClient.h"
+#include "tests/engine/web/SelfSignedCertificate.h"
 
 namespace engine {
 namespace {
@@ -15,6 +18,9 @@ class WebClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _server.Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("hi", "text/plain"); });
+        _server.Get("/", [](const httplib::Request& q, httplib::Response& r) {
+            r.set_content("root " + q.get_param_value("x"), "text/plain");
+        });
         _server.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
             r.set_content(q.get_header_value("Content-Type") + "|" + q.body, "text/plain");
         });
@@ -82,6 +88,27 @@ TEST_F(WebClientTest, GetAndPostAnswerOnThePollingThread) {
     EXPECT_EQ(answers[1].body, "text/plain|abc=");
 }
 
+TEST_F(WebClientTest, TheRequestLineCarriesThePathAndQueryOfAnyUrlSpelling) {
+    const std::string origin = "http://127.0.0.1:" + std::to_string(_port);
+    const struct {
+        std::string url, body;
+    } cases[] = {
+        {origin, "root "},
+        {origin + "?x=1", "root 1"},
+        {origin + "/?x=2#part", "root 2"},
+        {"HTTP://127.0.0.1:" + std::to_string(_port) + "/hello", "hi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        WebClient client;
+        WebResponse answer;
+        client.send({"GET", c.url, "", {}, 5}, [&](const WebResponse& r) { answer = r; });
+        runUntilIdle(client);
+        EXPECT_TRUE(answer.ok) << answer.error;
+        EXPECT_EQ(answer.body, c.body);
+    }
+}
+
 TEST_F(WebClientTest, FailuresCarryStatusAndError) {
     WebClient client;
     WebResponse missing, refused, late, badScheme;
@@ -131,12 +158,80 @@ TEST_F(WebClientTest, CallbacksMaySendAgainAndDestructionDropsTransfers) {
     runUntilIdle(client);
     EXPECT_EQ(answered, 2);
 
+    const auto before = std::chrono::steady_clock::now();
     {
         WebClient leaving;
         leaving.send({"GET", url("/slow"), "", {}, 5}, [&](const WebResponse&) { ++answered; });
         leaving.poll();
     }
     EXPECT_EQ(answered, 2);
+    // Leaving does not wait for the slow answer.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+}
+
+// A TLS server with a self-signed certificate for 127.0.0.1. The system's store does not trust it; a store named
+// by SSL_CERT_FILE, which OpenSSL reads in place of the system's, does.
+class WebClientTlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_certificate.made());
+        _server = std::make_unique<httplib::SSLServer>(_certificate.certificateFile().c_str(),
+                                                       _certificate.keyFile().c_str());
+        ASSERT_TRUE(_server->is_valid());
+        _server->Get("/hello", [this](const httplib::Request&, httplib::Response& r) {
+            ++_served;
+            r.set_content("hi over TLS", "text/plain");
+        });
+        _port = _server->bind_to_any_port("127.0.0.1");
+        ASSERT_GT(_port, 0);
+        _thread = std::thread([this] { _server->listen_after_bind(); });
+    }
+    void TearDown() override {
+        unsetenv("SSL_CERT_FILE");
+        _server->stop();
+        _thread.join();
+    }
+
+    WebResponse get(const std::string& host) {
+        WebClient client;
+        WebResponse answer;
+        client.send({"GET", "https://" + host + ":" + std::to_string(_port) + "/hello", "", {}, 5},
+                    [&](const WebResponse& r) { answer = r; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!client.idle() && std::chrono::steady_clock::now() < deadline) {
+            client.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(client.idle());
+        return answer;
+    }
+
+    testing_web::SelfSignedCertificate _certificate;
+    std::unique_ptr<httplib::SSLServer> _server;
+    std::atomic<int> _served{0};
+    std::thread _thread;
+    int _port = 0;
+};
+
+TEST_F(WebClientTlsTest, AServerWithAnUntrustedCertificateIsRefusedBeforeAnyRequest) {
+    const WebResponse answer = get("127.0.0.1");
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_TRUE(answer.body.empty());
+    EXPECT_EQ(answer.error, "the server's certificate is not trusted for this host (self-signed certificate)");
+    EXPECT_EQ(_served.load(), 0);
+}
+
+TEST_F(WebClientTlsTest, ATrustedCertificateAnswersOnlyForTheNameItCarries) {
+    setenv("SSL_CERT_FILE", _certificate.certificateFile().c_str(), 1);
+    const WebResponse trusted = get("127.0.0.1");
+    EXPECT_TRUE(trusted.ok) << trusted.error;
+    EXPECT_EQ(trusted.body, "hi over TLS");
+    // The same server by a name the certificate does not carry (found by a name lookup, not as an address).
+    const WebResponse otherName = get("localhost");
+    EXPECT_FALSE(otherName.ok);
+    EXPECT_EQ(otherName.error, "the server's certificate is not trusted for this host (hostname mismatch)");
+    EXPECT_EQ(_served.load(), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "services/localization/LanguageMgr.h"
+#include "services/localization/LanguageTable.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/EngineFixture.h"
@@ -91,6 +92,43 @@ TEST_F(LanguageLookupTest, EnglishNeedsNoTableSoItIsReadOnlyWhenAnotherLanguageI
     EXPECT_EQ(LanguageMgr::GetValueToKey("GET"), "HOLEN");
 }
 
+// The compact table is read in place of the JSON; a damaged one is named in the log and the JSON read instead.
+TEST_F(LanguageLookupTest, TheCompactTableIsReadFirstAndADamagedOneFallsBackToTheJson) {
+    const auto compact = [](const std::string& german) {
+        return ToolUtil::LanguageTable::fromRows({{{"GET"}}, {{"Level", "", "", "", "", "", "", "", "", "", "", "",
+                                                             german}}},
+                                                 ToolUtil::kLanguageCount)
+            .bytes();
+    };
+    const std::string good = compact("Stufe");
+    // Two one-column rows keyed "B" then "A".
+    const std::string unsorted = std::string("BRXLT001\x02\0\0\0\x01\0\0\0\0\0\0\0\x01\0\0\0\x02\0\0\0BA", 30);
+    std::string shuffledOffsets = good;
+    shuffledOffsets[16 + 4] = '\x7f';  // the second cell's end past the text
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* level;  // what "Level" reads in German
+        bool logged;
+    } cases[] = {
+        {"good", good, "Stufe", false},
+        {"truncated", good.substr(0, good.size() - 3), "Level", true},
+        {"not a table", "BRXLT999" + good.substr(8), "Level", true},
+        {"offsets outside the text", shuffledOffsets, "Level", true},
+        {"keys out of order", unsorted, "Level", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("DataAssets/LanguageTable.bytes", c.bytes);
+        testsupport::LogCapture log;
+        startWithTable();  // the JSON has "GET" → "HOLEN" and an empty German "Level"
+        EXPECT_EQ(LanguageMgr::GetValueToKey("Level"), c.level);
+        EXPECT_EQ(LanguageMgr::GetValueToKey("GET"), c.logged ? "HOLEN" : "GET");
+        EXPECT_EQ(log.contains("translation table \"DataAssets/LanguageTable\" is unreadable"), c.logged);
+        engine.reset();
+    }
+}
+
 TEST_F(LanguageLookupTest, ImagesComeFromTheLanguageFolderThenEnglish) {
     folder.copyReal("Imgs/En/P1/Coin.png", "Imgs/En/P1/Coin.png");
     folder.copyReal("Imgs/En/P2/Coin.png", "Imgs/En/P2/Coin.png");
@@ -111,6 +149,23 @@ TEST_F(LanguageLookupTest, StoredLanguageIsReadBackAndAnUnknownOneIsIgnored) {
 }
 
 }  // namespace
+
+// The converter's compact table and the JSON it came from hold the same rows: the game's own writer, run over
+// the JSON rows, makes the same bytes.
+TEST(ShippedTranslations, TheCompactTableIsTheJsonTableInTheFormReadWithoutParsing) {
+    engine::Engine engine(testsupport::headlessOptions());
+    const auto& resources = engine::Resources::of(engine);
+    const auto json = resources.text(LanguageManager::kTablePath);
+    auto compact = resources.text(LanguageManager::kCompactTablePath);
+    ASSERT_TRUE(json && compact);
+    std::string error;
+    const auto rows = ToolUtil::parseExcelManager(*json, error);
+    ASSERT_TRUE(rows) << error;
+    const auto table = ToolUtil::LanguageTable::read(*compact, error);
+    ASSERT_TRUE(table) << error;
+    EXPECT_EQ(table->bytes(), ToolUtil::LanguageTable::fromRows(rows->_dataArray, ToolUtil::kLanguageCount).bytes());
+    EXPECT_EQ(table->find("Over purchase limit", 0), std::optional<std::string_view>("Over purchase limit"));
+}
 
 // The shipped table: a player in any language never meets an English fallback.
 TEST(ShippedTranslations, EveryTextHasEveryLanguage) {
