@@ -5,18 +5,23 @@
 
 namespace QivNS {
 
-std::string DescribeDocument(std::string_view text) {
+std::string DocumentSha256(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    std::string description = std::to_string(text.size()) + " bytes";
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return description;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
     static constexpr char hex[] = "0123456789abcdef";
-    description += ", sha256 ";
+    std::string digits;
     for (unsigned int i = 0; i < length; ++i) {
-        description += hex[digest[i] >> 4];
-        description += hex[digest[i] & 0xF];
+        digits += hex[digest[i] >> 4];
+        digits += hex[digest[i] & 0xF];
     }
-    return description;
+    return digits;
+}
+
+std::string DescribeDocument(std::string_view text) {
+    std::string description = std::to_string(text.size()) + " bytes";
+    const std::string digest = DocumentSha256(text);
+    return digest.empty() ? description : description + ", sha256 " + digest;
 }
 
 }  // namespace QivNS

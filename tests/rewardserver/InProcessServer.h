@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "rewardserver/AdminConsole.h"
+#include "rewardserver/EconomyProjection.h"
 #include "rewardserver/JsonLog.h"
 #include "rewardserver/RewardServer.h"
 #include "reward/transport/QivCipher.h"
@@ -23,8 +24,14 @@ inline rewardserver::ServerOptions serverOptions(const std::string& db = ":memor
     options.key = testKey;
     options.configFile = std::string(BRIXEL_SOURCE_DIR) + "/rewardserver/default_config.json";
     options.dbFile = db;
+    // No simulator unless a test names one (its projections then fail at once); few players, and no address-space
+    // limit: the sanitizers reserve far more than any limit would allow.
+    options.economyBinary = "/nonexistent/brixel-economy";
+    options.projectionPlayers = 20;
+    options.projectionMemoryMb = 0;
     return options;
 }
+
 
 struct InProcessServer {
     rewardserver::RewardServer server;
@@ -47,7 +54,7 @@ struct InProcessServer {
                 operators.push_back(std::move(named));
             }
             console.emplace(server.reviews(), server.configs(), server.summary(), server.audit(),
-                            std::move(operators), options.awardsPerDay);
+                            std::move(operators), options.awardsPerDay, rewardserver::ProjectionSettingsOf(options));
             consolePort = console->Bind(0);
             consoleServing = std::thread([this] { console->Listen(); });
         }
