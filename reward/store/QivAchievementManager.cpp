@@ -9,8 +9,8 @@ namespace QivNS {
 
 QivAchievementManager::QivAchievementManager(QivStore& store) : _store(store) { IncOpenTimes(); }
 
-std::string QivAchievementManager::currencyName(std::string_view base, std::string_view currency) {
-    return std::string(base) + "_" + std::string(currency);
+QivKeyText QivAchievementManager::currencyName(std::string_view base, std::string_view currency) {
+    return {base, "_", currency};
 }
 
 double QivAchievementManager::GetCash(std::string_view currency) const {

@@ -7,14 +7,14 @@
 
 namespace QivNS {
 
-std::string QivStore::fullKey(std::string_view name) { return std::string(keyPrefix) + std::string(name); }
+QivKeyText QivStore::fullKey(std::string_view name) { return {keyPrefix, name}; }
 
 int QivStore::GetInt(std::string_view name, int defaultValue) const {
     return _prefs.getInt(fullKey(name), defaultValue);
 }
 
 void QivStore::SetInt(std::string_view name, int value) {
-    const std::string key = fullKey(name);
+    const QivKeyText key = fullKey(name);
     _prefs.setInt(key, value);
     registerKey(key, Integer);
 }
@@ -26,7 +26,7 @@ std::string QivStore::GetString(std::string_view name, std::string_view defaultV
 }
 
 void QivStore::SetString(std::string_view name, std::string_view value) {
-    const std::string key = fullKey(name);
+    const QivKeyText key = fullKey(name);
     _prefs.setString(key, value);
     registerKey(key, String);
 }
@@ -47,15 +47,15 @@ std::optional<double> readDecimalText(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> QivStore::readDouble(const std::string& key, const std::string& text) const {
+std::optional<double> QivStore::readDouble(std::string_view key, const std::string& text) const {
     auto known = _numbers.find(key);
     if (known != _numbers.end() && known->second.text == text) return known->second.value;
     const auto value = readDecimalText(text);
     if (!value) {
-        keepUnreadable(key, std::string(text));  // the report may write to the store, which can move `text`
+        keepUnreadable(std::string(key), std::string(text));  // the report may write to the store, which can move `text`
         return std::nullopt;
     }
-    if (known == _numbers.end()) _numbers.emplace(key, Number{text, *value});
+    if (known == _numbers.end()) _numbers.emplace(std::string(key), Number{text, *value});
     else known->second = Number{text, *value};
     return value;
 }
@@ -72,21 +72,27 @@ void QivStore::keepUnreadable(const std::string& key, const std::string& text) c
 }
 
 double QivStore::GetDouble(std::string_view name, double defaultValue) const {
-    const std::string key = fullKey(name);
+    const QivKeyText key = fullKey(name);
     const std::string* text = _prefs.findString(key);
     if (!text) return defaultValue;
     return readDouble(key, *text).value_or(defaultValue);
 }
 
 void QivStore::SetDouble(std::string_view name, double value) {
-    const std::string key = fullKey(name);
+    const QivKeyText keyText = fullKey(name);
+    const std::string_view key = keyText;
     // Secures an unreadable old text before it is replaced.
     if (const std::string* old = _prefs.findString(key)) readDouble(key, *old);
     std::string text = FormatDouble(value);
     _prefs.setString(key, text);
     // The shortest text of a finite value reads back as exactly that value.
-    if (std::isfinite(value)) _numbers.insert_or_assign(key, Number{std::move(text), value});
-    else _numbers.erase(key);
+    if (!std::isfinite(value)) {
+        if (const auto kept = _numbers.find(key); kept != _numbers.end()) _numbers.erase(kept);
+    } else if (const auto kept = _numbers.find(key); kept != _numbers.end()) {
+        kept->second = Number{std::move(text), value};
+    } else {
+        _numbers.emplace(std::string(key), Number{std::move(text), value});
+    }
     registerKey(key, Double);
 }
 
@@ -110,7 +116,7 @@ bool QivStore::IsWhole(const engine::PrefMap& values) {
     return true;
 }
 
-void QivStore::registerKey(const std::string& key, TypeCode code) {
+void QivStore::registerKey(std::string_view key, TypeCode code) {
     _log.line("add key ", key);
     static const std::string none;
     const std::string* stored = _prefs.findString(ALL_KEYS);
@@ -120,12 +126,12 @@ void QivStore::registerKey(const std::string& key, TypeCode code) {
         _listed.clear();
     }
     if (const auto listed = _listed.find(key); listed != _listed.end() && listed->second == code) return;
-    const std::string entry = key + "#" + std::to_string(code) + ",";
+    const std::string entry = std::string(key) + "#" + std::to_string(code) + ",";
     // Match whole entries only: a plain substring test would treat "QIV_a#1," as present
     // inside "QIV_x_QIV_a#1," and never list the shorter key.
     const bool present = registry.starts_with(entry) || registry.find("," + entry) != std::string::npos;
     if (present) {
-        _listed.insert_or_assign(key, code);
+        _listed.insert_or_assign(std::string(key), code);
         return;
     }
     _prefs.setString(ALL_KEYS, registry + entry);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "reward/store/QivKeyText.h"
 
 namespace QivNS {
 
@@ -57,10 +58,10 @@ private:
         double value = 0;
     };
 
-    static std::string fullKey(std::string_view name);
-    void registerKey(const std::string& key, TypeCode code);
+    static QivKeyText fullKey(std::string_view name);
+    void registerKey(std::string_view key, TypeCode code);
     // nullopt for text that is not a number; the value of a readable one.
-    std::optional<double> readDouble(const std::string& key, const std::string& text) const;
+    std::optional<double> readDouble(std::string_view key, const std::string& text) const;
     void keepUnreadable(const std::string& key, const std::string& text) const;
 
     engine::PreferenceStore& _prefs;
