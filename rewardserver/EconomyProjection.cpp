@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,10 +73,13 @@ Child start(const ProjectionSettings& settings, const std::vector<std::string>& 
     const rlimit cpuLimit{cpu, cpu + 5};
     const rlimit memoryLimit{static_cast<rlim_t>(settings.memoryMb) << 20, static_cast<rlim_t>(settings.memoryMb) << 20};
     const rlimit noCore{0, 0};
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec: the server has other threads.
         ::setpgid(0, 0);
+        // A server that dies without stopping it takes the child along.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(125);
         ::dup2(devNull, 0);
         ::dup2(devNull, 1);
         ::dup2(errorFd, 2);
@@ -147,7 +151,7 @@ ProjectionRun RunProjection(const ProjectionSettings& settings, const std::strin
         return {false, nullptr, "ended by " + signalText(signal) + because};
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code == 126) return {false, nullptr, "could not set the child's limits"};
+    if (code == 125 || code == 126) return {false, nullptr, "could not set the child's limits"};
     if (code == 127) return {false, nullptr, "cannot run the simulator " + settings.binary};
     if (code != 0) return {false, nullptr, "exited with status " + std::to_string(code) + because};
     std::error_code sizeError;

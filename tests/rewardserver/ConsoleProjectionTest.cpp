@@ -176,6 +176,31 @@ TEST(ConsoleProjection, ADocumentIsProjectedOnceWhateverAsksForItAndEachDigestHa
     EXPECT_EQ(stand.runs(), 3);
 }
 
+TEST(ConsoleProjection, TheConfirmationOfAChangeToTiersShowsTheProjectionBesideTheServedOne) {
+    Stand stand;
+    InProcessServer server{optionsWith(stand.counting(), 20)};
+    httplib::Client console = server.consoleClient();
+    json document = json::parse(server.server.configs().Current().document);
+    document["data"]["mulit_currency"][0]["item_configs"].erase(1);  // players hold PayPal tiers by position
+    const std::string fewer = document.dump();
+    ASSERT_EQ(settled(console, json::parse(console.Post("/config/candidate", bearer, fewer, "application/json")->body)["digest"])["stage"],
+              "done");
+    const auto login = console.Post("/login", "token=" + std::string(testing_support::testAdminToken),
+                                    "application/x-www-form-urlencoded");
+    const std::string cookie = login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
+    std::smatch csrf;
+    const std::string configPage = console.Get("/config", {{"Cookie", cookie}})->body;
+    ASSERT_TRUE(std::regex_search(configPage, csrf, std::regex(R"re(name="csrf" value="([0-9a-f]+)")re")));
+    httplib::MultipartFormDataItems form = {{"document", fewer, "", ""}, {"csrf", csrf[1].str(), "", ""}};
+    const auto confirm = console.Post("/config", {{"Cookie", cookie}}, form);
+    ASSERT_TRUE(confirm && confirm->status == 200);
+    EXPECT_NE(confirm->body.find("id=\"differences\""), std::string::npos);
+    EXPECT_NE(confirm->body.find("<td class=\"candidate\" data-value=\"4\">4.0 days</td>"), std::string::npos);
+    EXPECT_NE(confirm->body.find("<td class=\"served\" data-value=\"4\">4.0 days</td>"), std::string::npos);
+    EXPECT_EQ(server.server.configs().Current().version, 1);
+    EXPECT_EQ(stand.runs(), 2);
+}
+
 TEST(ConsoleProjection, CandidatesNeedTheOperatorAndABrowsersCsrfToken) {
     Stand stand;
     InProcessServer server{optionsWith(stand.counting(), 20)};
