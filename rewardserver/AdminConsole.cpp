@@ -89,6 +89,12 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
+// Scripts may send the document itself as the body.
+std::string documentOf(const httplib::Request& request) {
+    return request.get_header_value("Content-Type").starts_with("application/json") ? request.body
+                                                                                     : field(request, "document");
+}
+
 json projectionJson(const ConfigProjections::Projection& projection) {
     json figures = json::array();
     for (const auto& figure : projection.figures)
@@ -505,9 +511,7 @@ std::string AdminConsole::projectionOf(const ConfigHistory::Served& served, cons
 void AdminConsole::projectCandidate(const httplib::Request& request, httplib::Response& response,
                                     const Caller& caller) {
     const std::string note = field(request, "note");
-    const std::string document = request.get_header_value("Content-Type").starts_with("application/json")
-                                     ? request.body
-                                     : field(request, "document");
+    const std::string document = documentOf(request);
     if (!isUtf8(note)) {
         refuse(response, caller, "the note is not valid UTF-8 text");
         return;
@@ -520,8 +524,8 @@ void AdminConsole::projectCandidate(const httplib::Request& request, httplib::Re
             html(response, 400, ConsolePages::ConfigRefused(caller.csrf, why));
         return;
     }
-    const auto served = _configs.Current();
-    _projections.For(served.document);
+    // The served version first: the candidate's page compares with it.
+    _projections.For(_configs.Current().document);
     const auto projection = _projections.For(document);
     const std::string digest = ConfigProjections::DigestOf(document);
     if (caller.script) {
@@ -567,10 +571,7 @@ void AdminConsole::changeConfig(const httplib::Request& request, httplib::Respon
         refuse(response, caller, "the note is not valid UTF-8 text");
         return;
     }
-    // Scripts may send the document itself as the body.
-    const std::string document = request.get_header_value("Content-Type").starts_with("application/json")
-                                     ? request.body
-                                     : field(request, "document");
+    const std::string document = documentOf(request);
     long long rollbackVersion = 0;
     ConfigHistory::Change change;
     if (rollback) {
