@@ -91,8 +91,9 @@ bool isUtf8(std::string_view text) {
 
 // Scripts may send the document itself as the body.
 std::string documentOf(const httplib::Request& request) {
-    return request.get_header_value("Content-Type").starts_with("application/json") ? request.body
-                                                                                     : field(request, "document");
+    return request.get_header_value("Content-Type").starts_with("application/json")
+               ? request.body
+               : field(request, "document");
 }
 
 json projectionJson(const ConfigProjections::Projection& projection) {
@@ -256,9 +257,9 @@ void AdminConsole::routes() {
     _server.Post("/config/candidate", guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
                      projectCandidate(rq, rs, c);
                  }));
-    _server.Get(R"(/config/candidate/([0-9a-f]{64}))", guarded(false, [this](const auto& rq, auto& rs, const Caller& c) {
-                    showCandidate(rq, rs, c);
-                }));
+    _server.Get(
+        R"(/config/candidate/([0-9a-f]{64}))",
+        guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showCandidate(rq, rs, c); }));
     _server.Post("/config/rollback", guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
                      changeConfig(rq, rs, c, true);
                  }));
@@ -496,14 +497,17 @@ void AdminConsole::showConfig(const httplib::Request& request, httplib::Response
     const std::string done = request.get_param_value("done");
     html(response, 200,
          ConsolePages::Config(caller.csrf, served, _configs.History(50),
-                              done.empty() ? "" : "Now serving version " + done + ".", projectionOf(served, nullptr)));
+                              done.empty() ? "" : "Now serving version " + done + ".",
+                              projectionOf(served, nullptr)));
 }
 
-std::string AdminConsole::projectionOf(const ConfigHistory::Served& served, const std::string* candidate, bool* running) {
+std::string AdminConsole::projectionOf(const ConfigHistory::Served& served, const std::string* candidate,
+                                       bool* running) {
     const auto servedProjection = _projections.For(served.document);
     const auto candidateProjection = candidate ? std::optional(_projections.For(*candidate)) : std::nullopt;
     if (running)
-        *running = ConsolePages::Running(servedProjection) || (candidateProjection && ConsolePages::Running(*candidateProjection));
+        *running = ConsolePages::Running(servedProjection) ||
+                   (candidateProjection && ConsolePages::Running(*candidateProjection));
     return ConsolePages::Projection(_projections.settings(), served.version, servedProjection,
                                     candidateProjection ? &*candidateProjection : nullptr);
 }
@@ -532,7 +536,8 @@ void AdminConsole::projectCandidate(const httplib::Request& request, httplib::Re
         jsonAnswer(response, 200, {{"digest", digest}, {"projection", projectionJson(projection)}});
         return;
     }
-    redirect(response, "/config/candidate/" + digest + (note.empty() ? "" : "?note=" + ConsolePages::UrlEncode(note)));
+    redirect(response,
+             "/config/candidate/" + digest + (note.empty() ? "" : "?note=" + ConsolePages::UrlEncode(note)));
 }
 
 void AdminConsole::showCandidate(const httplib::Request& request, httplib::Response& response,
@@ -541,7 +546,8 @@ void AdminConsole::showCandidate(const httplib::Request& request, httplib::Respo
     const auto held = _projections.Find(digest);
     if (!held) {
         const std::string why = "This candidate is no longer kept (the console keeps the last " +
-                                std::to_string(ConfigProjections::kept) + "); send it again from the configuration page.";
+                                std::to_string(ConfigProjections::kept) +
+                                "); send it again from the configuration page.";
         if (caller.script)
             jsonAnswer(response, 404, {{"error", why}});
         else
@@ -553,14 +559,17 @@ void AdminConsole::showCandidate(const httplib::Request& request, httplib::Respo
         jsonAnswer(response, 200,
                    {{"digest", digest},
                     {"projection", projectionJson(held->projection)},
-                    {"served", {{"version", served.version}, {"projection", projectionJson(_projections.For(served.document))}}}});
+                    {"served",
+                     {{"version", served.version},
+                      {"projection", projectionJson(_projections.For(served.document))}}}});
         return;
     }
     const std::string note = request.get_param_value("note");
     bool running = false;
     const std::string projection = projectionOf(served, &held->document, &running);
     html(response, 200,
-         ConsolePages::Candidate(caller.csrf, digest, held->document, isUtf8(note) ? note : "", projection, running));
+         ConsolePages::Candidate(caller.csrf, digest, held->document, isUtf8(note) ? note : "", projection,
+                                 running));
 }
 
 void AdminConsole::changeConfig(const httplib::Request& request, httplib::Response& response,
@@ -603,7 +612,8 @@ void AdminConsole::changeConfig(const httplib::Request& request, httplib::Respon
         const auto proposed = rollback ? _configs.Document(rollbackVersion) : std::optional(document);
         const std::string projection = projectionOf(_configs.Current(), proposed ? &*proposed : nullptr);
         html(response, 200,
-             ConsolePages::ConfirmConfig(caller.csrf, document, note, rollbackVersion, change.differences, projection));
+             ConsolePages::ConfirmConfig(caller.csrf, document, note, rollbackVersion, change.differences,
+                                         projection));
     } else {
         html(response, 400, ConsolePages::ConfigRefused(caller.csrf, change.error));
     }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "rewardserver/ActivitySummary.h"
+#include "rewardserver/AuditLog.h"
 #include "rewardserver/ConfigHistory.h"
 #include "rewardserver/ConfigProjections.h"
-#include "rewardserver/AuditLog.h"
 #include "rewardserver/ConsoleAuth.h"
 #include "rewardserver/ConsolePages.h"
 #include "rewardserver/LimitedHttpServer.h"
@@ -59,11 +59,14 @@ class AdminConsole {
     void showConfig(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void changeConfig(const httplib::Request& request, httplib::Response& response, const Caller& caller,
                       bool rollback);
-    // Checks a candidate document and queues its projection; the candidate's page shows it beside the served one.
+    // Checks a candidate document and queues its projection; the candidate's page shows it beside the served
+    // one.
     void projectCandidate(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void showCandidate(const httplib::Request& request, httplib::Response& response, const Caller& caller);
-    // The projection fragment of a page: the served version's, and beside it the candidate's when there is one.
-    std::string projectionOf(const ConfigHistory::Served& served, const std::string* candidate, bool* running = nullptr);
+    // The projection fragment of a page: the served version's, and beside it the candidate's when there is
+    // one.
+    std::string projectionOf(const ConfigHistory::Served& served, const std::string* candidate,
+                             bool* running = nullptr);
     void showSummary(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void exportRequests(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void showDevice(const httplib::Request& request, httplib::Response& response, const Caller& caller);

@@ -1,24 +1,31 @@
-// The worker takes queued digests in order; a failure or time-out is kept like a result, with its reason logged.
+// The worker takes queued digests in order; a failure or time-out is kept like a result, with its reason
+// logged.
 #include "rewardserver/ConfigProjections.h"
 
 #include <chrono>
 
-#include "rewardserver/JsonLog.h"
 #include "reward/config/DocumentDigest.h"
+#include "rewardserver/JsonLog.h"
 
 namespace rewardserver {
 
 ConfigProjections::ConfigProjections(ProjectionSettings settings)
     : _settings(std::move(settings)), _worker([this](std::stop_token stop) { work(stop); }) {}
 
-std::string ConfigProjections::DigestOf(const std::string& document) { return QivNS::DocumentSha256(document); }
+std::string ConfigProjections::DigestOf(const std::string& document) {
+    return QivNS::DocumentSha256(document);
+}
 
 const char* ConfigProjections::StageName(Stage stage) {
     switch (stage) {
-        case Stage::queued: return "queued";
-        case Stage::running: return "running";
-        case Stage::done: return "done";
-        case Stage::failed: break;
+        case Stage::queued:
+            return "queued";
+        case Stage::running:
+            return "running";
+        case Stage::done:
+            return "done";
+        case Stage::failed:
+            break;
     }
     return "failed";
 }
@@ -28,7 +35,8 @@ bool ConfigProjections::makeRoom() {
     auto oldest = _entries.end();
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
         const Stage stage = it->second.held.projection.stage;
-        if ((stage == Stage::done || stage == Stage::failed) && (oldest == _entries.end() || it->second.used < oldest->second.used))
+        if ((stage == Stage::done || stage == Stage::failed) &&
+            (oldest == _entries.end() || it->second.used < oldest->second.used))
             oldest = it;
     }
     if (oldest == _entries.end()) return false;
@@ -77,11 +85,13 @@ void ConfigProjections::work(std::stop_token stop) {
         if (run.ok) {
             result.stage = Stage::done;
             result.figures = FiguresOf(run.report);
-            JsonLog::Write("projection", {{"digest", digest}, {"seconds", seconds}, {"players", _settings.players}});
+            JsonLog::Write("projection",
+                           {{"digest", digest}, {"seconds", seconds}, {"players", _settings.players}});
         } else {
             result.stage = Stage::failed;
             result.error = run.error;
-            JsonLog::Write("projection_failed", {{"digest", digest}, {"seconds", seconds}, {"error", run.error}});
+            JsonLog::Write("projection_failed",
+                           {{"digest", digest}, {"seconds", seconds}, {"error", run.error}});
         }
         lock.lock();
         _entries.at(digest).held.projection = std::move(result);

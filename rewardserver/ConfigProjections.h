@@ -1,5 +1,5 @@
-// Projections of configuration documents, kept by each document's SHA-256 and computed one at a time on a thread
-// of their own: a page asks for one and shows what there is, never waits for it.
+// Projections of configuration documents, kept by each document's SHA-256 and computed one at a time on a
+// thread of their own: a page asks for one and shows what there is, never waits for it.
 #pragma once
 
 #include <condition_variable>
@@ -29,12 +29,13 @@ class ConfigProjections {
         std::string document;
         Projection projection;
     };
-    static constexpr std::size_t kept = 32;  // documents; a finished projection used least recently goes first
+    static constexpr std::size_t kept =
+        32;  // documents; a finished projection used least recently goes first
 
     explicit ConfigProjections(ProjectionSettings settings);
 
-    // The projection of `document`, queued when its digest is new. The document is kept with it, so a candidate
-    // can be found again by its digest.
+    // The projection of `document`, queued when its digest is new. The document is kept with it, so a
+    // candidate can be found again by its digest.
     Projection For(const std::string& document);
     // nullopt for a digest never seen, or no longer kept.
     std::optional<Held> Find(const std::string& digest);

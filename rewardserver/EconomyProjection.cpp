@@ -1,5 +1,5 @@
-// fork and exec with an argument vector (no shell); the limits are set in the child before exec, and the whole
-// process group is killed at the deadline so nothing the child started outlives it.
+// fork and exec with an argument vector (no shell); the limits are set in the child before exec, and the
+// whole process group is killed at the deadline so nothing the child started outlives it.
 #include "rewardserver/EconomyProjection.h"
 
 #include <fcntl.h>
@@ -57,7 +57,8 @@ struct Child {
     std::string error;
 };
 
-Child start(const ProjectionSettings& settings, const std::vector<std::string>& args, const fs::path& errors) {
+Child start(const ProjectionSettings& settings, const std::vector<std::string>& args,
+            const fs::path& errors) {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -68,9 +69,11 @@ Child start(const ProjectionSettings& settings, const std::vector<std::string>& 
         if (errorFd >= 0) ::close(errorFd);
         return {-1, std::string("cannot open the child's files: ") + std::strerror(errno)};
     }
-    const rlim_t cpu = static_cast<rlim_t>(settings.seconds) * static_cast<rlim_t>(std::max(1, settings.threads));
+    const rlim_t cpu =
+        static_cast<rlim_t>(settings.seconds) * static_cast<rlim_t>(std::max(1, settings.threads));
     const rlimit cpuLimit{cpu, cpu + 5};
-    const rlimit memoryLimit{static_cast<rlim_t>(settings.memoryMb) << 20, static_cast<rlim_t>(settings.memoryMb) << 20};
+    const rlimit memoryLimit{static_cast<rlim_t>(settings.memoryMb) << 20,
+                             static_cast<rlim_t>(settings.memoryMb) << 20};
     const rlimit noCore{0, 0};
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
@@ -112,12 +115,19 @@ ProjectionRun RunProjection(const ProjectionSettings& settings, const std::strin
         out << document;
         if (!out.flush()) return {false, nullptr, "cannot write the document for the simulator"};
     }
-    const std::vector<std::string> args = {settings.binary, "--config", config.string(),
-                                           "--players", std::to_string(settings.players),
-                                           "--days", std::to_string(settings.days),
-                                           "--threads", std::to_string(settings.threads),
-                                           "--seed", "1",
-                                           "--json", report.string()};
+    const std::vector<std::string> args = {settings.binary,
+                                           "--config",
+                                           config.string(),
+                                           "--players",
+                                           std::to_string(settings.players),
+                                           "--days",
+                                           std::to_string(settings.days),
+                                           "--threads",
+                                           std::to_string(settings.threads),
+                                           "--seed",
+                                           "1",
+                                           "--json",
+                                           report.string()};
     const Child child = start(settings, args, errors);
     if (child.pid < 0) return {false, nullptr, child.error};
 
@@ -140,13 +150,17 @@ ProjectionRun RunProjection(const ProjectionSettings& settings, const std::strin
     ::kill(-child.pid, SIGKILL);  // whatever the child left running in its group
 
     if (stopped) return {false, nullptr, "stopped: the server is shutting down"};
-    if (timedOut) return {false, nullptr, "took longer than " + std::to_string(settings.seconds) + " s and was stopped"};
+    if (timedOut)
+        return {false, nullptr,
+                "took longer than " + std::to_string(settings.seconds) + " s and was stopped"};
     const std::string said = firstErrorLine(errors);
     const std::string because = said.empty() ? "" : ": " + said;
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         if (signal == SIGXCPU)
-            return {false, nullptr, "used up its CPU time limit (" + std::to_string(settings.seconds * std::max(1, settings.threads)) + " s)"};
+            return {false, nullptr,
+                    "used up its CPU time limit (" +
+                        std::to_string(settings.seconds * std::max(1, settings.threads)) + " s)"};
         return {false, nullptr, "ended by " + signalText(signal) + because};
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -163,14 +177,16 @@ ProjectionRun RunProjection(const ProjectionSettings& settings, const std::strin
 }
 
 ProjectionSettings ProjectionSettingsOf(const ServerOptions& options) {
-    ProjectionSettings settings{options.economyBinary, options.projectionPlayers, 30, options.projectionThreads,
-                                options.projectionSeconds, options.projectionMemoryMb};
+    ProjectionSettings settings{
+        options.economyBinary,     options.projectionPlayers, 30,
+        options.projectionThreads, options.projectionSeconds, options.projectionMemoryMb};
     if (!settings.binary.empty()) return settings;
     std::error_code unknown;
     const fs::path folder = fs::read_symlink("/proc/self/exe", unknown).parent_path();
     settings.binary = (folder / "brixel-economy").string();
     const fs::path built = folder.parent_path() / "economy" / "brixel-economy";
-    if (::access(settings.binary.c_str(), X_OK) != 0 && ::access(built.c_str(), X_OK) == 0) settings.binary = built.string();
+    if (::access(settings.binary.c_str(), X_OK) != 0 && ::access(built.c_str(), X_OK) == 0)
+        settings.binary = built.string();
     return settings;
 }
 

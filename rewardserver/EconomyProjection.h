@@ -1,4 +1,5 @@
-// One projection of a configuration: brixel-economy run as a child process under CPU, memory and wall-clock limits.
+// One projection of a configuration: brixel-economy run as a child process under CPU, memory and wall-clock
+// limits.
 #pragma once
 
 #include <filesystem>
@@ -11,8 +12,8 @@
 namespace rewardserver {
 
 struct ProjectionSettings {
-    std::string binary;         // brixel-economy
-    int players = 10000;        // of each shipped profile
+    std::string binary;   // brixel-economy
+    int players = 10000;  // of each shipped profile
     int days = 30;
     int threads = 4;
     int seconds = 120;          // wall clock; the CPU time limit is this times the threads
@@ -25,13 +26,13 @@ struct ProjectionRun {
     std::string error;      // why there is none
 };
 
-// Blocks until the child has finished or was killed. `stopRequested` is asked every few milliseconds, so a server
-// shutting down ends the child at once.
+// Blocks until the child has finished or was killed. `stopRequested` is asked every few milliseconds, so a
+// server shutting down ends the child at once.
 ProjectionRun RunProjection(const ProjectionSettings& settings, const std::string& document,
                             const std::function<bool()>& stopRequested);
 
-// The options' settings; without --economy-binary, brixel-economy beside this process's binary, or where the build
-// tree puts it (../economy/).
+// The options' settings; without --economy-binary, brixel-economy beside this process's binary, or where the
+// build tree puts it (../economy/).
 ProjectionSettings ProjectionSettingsOf(const ServerOptions& options);
 
 }  // namespace rewardserver

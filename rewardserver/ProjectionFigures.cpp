@@ -1,4 +1,5 @@
-// Reads the report defensively: it comes from another process, and a figure it lacks is left out, not invented.
+// Reads the report defensively: it comes from another process, and a figure it lacks is left out, not
+// invented.
 #include "rewardserver/ProjectionFigures.h"
 
 #include <cstddef>
@@ -45,41 +46,44 @@ std::vector<ProjectionFigure> FiguresOf(const json& report) {
     std::vector<ProjectionFigure> figures;
     if (!report.is_object() || !report.contains("profiles") || !report["profiles"].is_array()) return figures;
     for (const json& profile : report["profiles"]) try {
-        if (!profile.is_object() || !profile.contains("profile") || !profile["profile"].is_string()) continue;
-        const std::string name = profile["profile"].get<std::string>();
-        const auto add = [&](const std::string& key, const std::string& label, std::string text,
-                             std::optional<double> value) {
-            figures.push_back({name + "." + key, name + ": " + label, std::move(text), value});
-        };
-        const json* first = nullptr;
-        if (profile.contains("tiers") && profile["tiers"].is_array())
-            for (const json& tier : profile["tiers"])
-                if (tier.is_object() && tier.value("currency", "") == "PayPal" && tier.value("tier", -1) == 0) first = &tier;
-        if (first) {
-            add("first_paypal_tier", "first PayPal tier", first->value("name", ""), std::nullopt);
-            const auto days = valueAt(*first, {"reach", "days", "p50"});
-            add("first_paypal_reach_days", "median time to the first PayPal tier",
-                days ? duration(*days) : "never", days);
-            if (const auto share = valueAt(*first, {"redeemed", "share"}))
-                add("first_paypal_redeemed_share", "players who redeem the first PayPal tier",
-                    formatted("%.1f %%", *share * 100), share);
-        }
-        if (profile.contains("currencies") && profile["currencies"].is_array())
-            for (const json& currency : profile["currencies"]) {
-                const std::string code = currency.is_object() ? currency.value("currency", "") : "";
-                if (code != "PayPal" && code != "Amazon") continue;
-                if (const auto perVideos = valueAt(currency, {"payout_per_1000_videos"}))
-                    add(code + ".payout_per_1000_videos", code + " paid per 1,000 videos",
-                        dollars(*perVideos), perVideos);
-                if (const auto perInstalls = valueAt(currency, {"payout_per_1000_installs"}))
-                    add(code + ".payout_per_1000_installs", code + " paid per 1,000 installs",
-                        dollars(*perInstalls), perInstalls);
+            if (!profile.is_object() || !profile.contains("profile") || !profile["profile"].is_string())
+                continue;
+            const std::string name = profile["profile"].get<std::string>();
+            const auto add = [&](const std::string& key, const std::string& label, std::string text,
+                                 std::optional<double> value) {
+                figures.push_back({name + "." + key, name + ": " + label, std::move(text), value});
+            };
+            const json* first = nullptr;
+            if (profile.contains("tiers") && profile["tiers"].is_array())
+                for (const json& tier : profile["tiers"])
+                    if (tier.is_object() && tier.value("currency", "") == "PayPal" &&
+                        tier.value("tier", -1) == 0)
+                        first = &tier;
+            if (first) {
+                add("first_paypal_tier", "first PayPal tier", first->value("name", ""), std::nullopt);
+                const auto days = valueAt(*first, {"reach", "days", "p50"});
+                add("first_paypal_reach_days", "median time to the first PayPal tier",
+                    days ? duration(*days) : "never", days);
+                if (const auto share = valueAt(*first, {"redeemed", "share"}))
+                    add("first_paypal_redeemed_share", "players who redeem the first PayPal tier",
+                        formatted("%.1f %%", *share * 100), share);
             }
-        if (const auto videos = valueAt(profile, {"videos_per_player"}))
-            add("videos_per_player", "videos per player", formatted("%.1f", *videos), videos);
-    } catch (const json::exception&) {
-        // A member of another type than a report has: the figures of that profile read so far stay.
-    }
+            if (profile.contains("currencies") && profile["currencies"].is_array())
+                for (const json& currency : profile["currencies"]) {
+                    const std::string code = currency.is_object() ? currency.value("currency", "") : "";
+                    if (code != "PayPal" && code != "Amazon") continue;
+                    if (const auto perVideos = valueAt(currency, {"payout_per_1000_videos"}))
+                        add(code + ".payout_per_1000_videos", code + " paid per 1,000 videos",
+                            dollars(*perVideos), perVideos);
+                    if (const auto perInstalls = valueAt(currency, {"payout_per_1000_installs"}))
+                        add(code + ".payout_per_1000_installs", code + " paid per 1,000 installs",
+                            dollars(*perInstalls), perInstalls);
+                }
+            if (const auto videos = valueAt(profile, {"videos_per_player"}))
+                add("videos_per_player", "videos per player", formatted("%.1f", *videos), videos);
+        } catch (const json::exception&) {
+            // A member of another type than a report has: the figures of that profile read so far stay.
+        }
     return figures;
 }
 

@@ -15,8 +15,9 @@ struct ProjectionFigure {
     std::optional<double> value;
 };
 
-// Per profile: the first PayPal tier, the median days to it and the share of players who redeem it; for PayPal and
-// Amazon, what is paid per 1,000 videos and per 1,000 installs; videos per player. Missing members give no figure.
+// Per profile: the first PayPal tier, the median days to it and the share of players who redeem it; for
+// PayPal and Amazon, what is paid per 1,000 videos and per 1,000 installs; videos per player. Missing members
+// give no figure.
 std::vector<ProjectionFigure> FiguresOf(const nlohmann::json& report);
 
 }  // namespace rewardserver

@@ -18,7 +18,8 @@ const char* ServerOptions::Usage() {
            "                            [--btc-price USD] [--fixed-time MS] [--error-page] [--hold-submit MS]\n"
            "                            [--hold-config MS]\n"
            "                            [--hold-ledger MS] [--economy-binary FILE] [--projection-players N]\n"
-           "                            [--projection-threads N] [--projection-seconds S] [--projection-memory-mb MB]\n"
+           "                            [--projection-threads N] [--projection-seconds S]\n"
+           "                            [--projection-memory-mb MB]\n"
            "       brixel-reward-server --db FILE|URI --set-state REVIEW_ID STATE\n"
            "       brixel-reward-server --help\n"
            "  --port        0 picks a free port; the real one is printed when ready\n"
@@ -45,12 +46,12 @@ const char* ServerOptions::Usage() {
            "  --flag-requests-per-hour  flag a device's requests beyond N in an hour (default 6; 0: never)\n"
            "  --refuse-above  refuse a request outright whose balance or earnings exceed FACTOR times what the\n"
            "                configuration can have paid (default 0: never; flagged requests stay for review)\n"
-           "  --economy-binary  the simulator the console runs to project a configuration (default: brixel-economy\n"
-           "                beside this binary, or in ../economy/ of a build tree)\n"
+           "  --economy-binary  the simulator the console runs to project a configuration (default:\n"
+           "                brixel-economy beside this binary, or in ../economy/ of a build tree)\n"
            "  --projection-players  players of each shipped profile in a projection (default 10000)\n"
            "  --projection-threads  threads of a projection (default 4)\n"
-           "  --projection-seconds  a projection still running after S seconds is stopped (default 120); its CPU\n"
-           "                time is limited to S times its threads\n"
+           "  --projection-seconds  a projection still running after S seconds is stopped (default 120);\n"
+           "                its CPU time is limited to S times its threads\n"
            "  --projection-memory-mb  address space of a projection's process (default 2048; 0: no limit)\n"
            "  --btc-price   price answered on /v2/assets/bitcoin/markets (default 30000)\n"
            "  --fixed-time  pin the server time to MS milliseconds since 1970\n"
@@ -151,9 +152,12 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             options.operatorsFile = value;
         } else if (arg == "--economy-binary") {
             options.economyBinary = value;
-        } else if (arg == "--projection-players" || arg == "--projection-threads" || arg == "--projection-seconds") {
+        } else if (arg == "--projection-players" || arg == "--projection-threads" ||
+                   arg == "--projection-seconds") {
             const auto count = QivNS::ParseInteger(value);
-            const int most = arg == "--projection-players" ? 1000000 : arg == "--projection-threads" ? 64 : 86400;
+            const int most = arg == "--projection-players"   ? 1000000
+                             : arg == "--projection-threads" ? 64
+                                                             : 86400;
             if (!count || *count < 1 || *count > most)
                 return fail(arg + " needs a number from 1 to " + std::to_string(most));
             (arg == "--projection-players"   ? options.projectionPlayers

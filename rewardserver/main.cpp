@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "rewardserver/AdminConsole.h"
 #include "rewardserver/EconomyProjection.h"
 #include "rewardserver/JsonLog.h"
 #include "rewardserver/RewardServer.h"
 #include "rewardserver/Schema.h"
-#include "engine/core/Log.h"
 
 namespace {
 

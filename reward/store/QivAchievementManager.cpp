@@ -27,8 +27,8 @@ QivAchievementManager& QivAchievementManager::AddCashWithType(CoinRuleType coinR
     if (coinRuleType == CoinRuleType::Rand) _store.AddDouble(currencyName(RAND_CASH_AMOUNT, currency), value);
     // The balances for the line are read only when it is written: batch runs mute the log.
     if (!engine::Log::muted())
-        _log.line("adding cash type:", static_cast<int>(coinRuleType), " total add:", value, " now:", GetCash(currency),
-                  " rand add:", GetRandCash(currency));
+        _log.line("adding cash type:", static_cast<int>(coinRuleType), " total add:", value,
+                  " now:", GetCash(currency), " rand add:", GetRandCash(currency));
     return *this;
 }
 
@@ -40,7 +40,8 @@ void QivAchievementManager::SubCash(std::string_view currency, double cash) {
     _store.SetDouble(currencyName(CASH_AMOUNT, currency), GetCash(currency) - cash);
     _store.SetDouble(currencyName(RAND_CASH_AMOUNT, currency), std::max(0.0, GetRandCash(currency) - cash));
     if (!engine::Log::muted())
-        _log.line("subing cash  add:", cash, " total  now:", GetCash(currency), " rand now:", GetRandCash(currency));
+        _log.line("subing cash  add:", cash, " total  now:", GetCash(currency),
+                  " rand now:", GetRandCash(currency));
 }
 
 std::int64_t QivAchievementManager::PromiseCash(const CanShowResult& result) {

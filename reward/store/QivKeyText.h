@@ -1,4 +1,5 @@
-// A store name or key joined from parts, kept on the stack when it is short: one is built for every balance read.
+// A store name or key joined from parts, kept on the stack when it is short: one is built for every balance
+// read.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 namespace QivNS {
 
 class QivKeyText {
-public:
+  public:
     QivKeyText(std::initializer_list<std::string_view> parts) {
         std::size_t size = 0;
         for (std::string_view part : parts) size += part.size();
@@ -29,7 +30,7 @@ public:
 
     operator std::string_view() const { return _view; }
 
-private:
+  private:
     std::array<char, 64> _inline;
     std::string _long;
     std::string_view _view;

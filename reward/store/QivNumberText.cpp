@@ -11,13 +11,14 @@ namespace QivNS {
 namespace {
 
 // Lays out shortest scientific digits ("d.ddde±x") as the general format does: fixed notation when
-// -5 < exponent < limit, else mantissa + "E" + sign + at least two exponent digits. Built in one buffer: balances
-// are written on every credit.
+// -5 < exponent < limit, else mantissa + "E" + sign + at least two exponent digits. Built in one buffer:
+// balances are written on every credit.
 template <class T>
 std::string formatShortest(T value, int limit) {
     if (value == 0) return std::signbit(value) ? "-0" : "0";
     char scientific[64];
-    auto [end, ec] = std::to_chars(scientific, scientific + sizeof scientific - 1, value, std::chars_format::scientific);
+    auto [end, ec] =
+        std::to_chars(scientific, scientific + sizeof scientific - 1, value, std::chars_format::scientific);
     if (ec != std::errc()) return "0";
     *end = '\0';
     std::string_view text(scientific, static_cast<std::size_t>(end - scientific));

@@ -52,7 +52,8 @@ std::optional<double> QivStore::readDouble(std::string_view key, const std::stri
     if (known != _numbers.end() && known->second.text == text) return known->second.value;
     const auto value = readDecimalText(text);
     if (!value) {
-        keepUnreadable(std::string(key), std::string(text));  // the report may write to the store, which can move `text`
+        // A copy of the text: the report may write to the store, which can move `text`.
+        keepUnreadable(std::string(key), std::string(text));
         return std::nullopt;
     }
     if (known == _numbers.end()) _numbers.emplace(std::string(key), Number{text, *value});

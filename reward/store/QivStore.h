@@ -67,8 +67,8 @@ private:
     engine::PreferenceStore& _prefs;
     UnreadableReport _unreadableReport;
     mutable std::set<std::string> _kept;  // key + text already backed up this run
-    // Balances are read far more often than they change. An entry serves only while the stored text is still the
-    // one it came from, so a write from outside the module (a restored save, a headless "pref set") is seen.
+    // Balances are read far more often than they change. An entry serves only while the stored text is still
+    // the one it came from, so a write from outside the module (a restored save, "pref set") is seen.
     mutable std::map<std::string, Number, std::less<>> _numbers;
     // Keys (with their type code) found listed in the registry text as it was last seen: a key written again
     // needs no search.

@@ -1,6 +1,5 @@
 // Module store: key registry, number texts and balances that read back across starts.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -92,7 +91,8 @@ TEST(QivStore, AWriteFromOutsideTheModuleIsSeenByTheNextRead) {
     engine::PreferenceStore prefs{""};
     QivStore store{prefs};
     std::vector<std::string> reports;
-    store.SetUnreadableReport([&](const std::string& key, const std::string& text) { reports.push_back(key + "=" + text); });
+    store.SetUnreadableReport(
+        [&](const std::string& key, const std::string& text) { reports.push_back(key + "=" + text); });
     store.SetDouble("cash_amount_PayPal", 2.5);
     ASSERT_EQ(store.GetDouble("cash_amount_PayPal", 0), 2.5);
     prefs.setString("QIV_cash_amount_PayPal", "10");
@@ -125,8 +125,9 @@ TEST(QivStore, AKeyWrittenAgainIsListedAgainWhenTheRegistryWasReplaced) {
 }
 
 TEST(QivStore, AValueKeptFromAWriteIsTheValueItsTextReadsBackAs) {
-    const double values[] = {0.1 + 0.2, -0.0, 5e-324, 2.2250738585072014e-308, 1e-5, 123456789012345.67, 1e300,
-                             0.8734561234567891};
+    const double values[] = {
+        0.1 + 0.2,         -0.0, 5e-324, 2.2250738585072014e-308, 1e-5, 123456789012345.67, 1e300,
+        0.8734561234567891};
     engine::PreferenceStore prefs{""};
     QivStore writer{prefs};
     for (size_t i = 0; i < std::size(values); ++i) writer.SetDouble("v" + std::to_string(i), values[i]);

@@ -1,7 +1,7 @@
-// The console in a real browser: sign in through the form, page through requests, review a flagged request and
-// its device, approve it, read the audit, project a candidate configuration beside the served one and serve it,
-// and keep a screenshot of each page (under docs/ when BRIXEL_CONSOLE_SCREENS=docs, else in a scratch folder, so a
-// test run leaves the checkout as it was).
+// The console in a real browser: sign in through the form, page through requests, review a flagged request
+// and its device, approve it, read the audit, project a candidate configuration beside the served one and
+// serve it, and keep a screenshot of each page (under docs/ when BRIXEL_CONSOLE_SCREENS=docs, else in a
+// scratch folder, so a test run leaves the checkout as it was).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,7 +29,8 @@ bool waitUntil(HeadlessChromium& browser, const std::string& script, const nlohm
 std::filesystem::path screensFolder() {
     const char* screens = std::getenv("BRIXEL_CONSOLE_SCREENS");
     const auto folder = screens ? std::filesystem::path(BRIXEL_SOURCE_DIR) / screens
-                                : std::filesystem::path(testing::TempDir()) / ("console-screens-" + std::to_string(::getpid()));
+                                : std::filesystem::path(testing::TempDir()) /
+                                      ("console-screens-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder;
 }
@@ -37,7 +38,8 @@ std::filesystem::path screensFolder() {
 bool signIn(HeadlessChromium& browser, const std::string& console) {
     return browser.Navigate(console + "/login", "/login") &&
            browser.EvaluateAndWait(std::string("document.getElementById('token').value = '") +
-                                       testing_support::testAdminToken + "'; document.getElementById('signIn').submit();",
+                                       testing_support::testAdminToken +
+                                       "'; document.getElementById('signIn').submit();",
                                    "/");
 }
 
@@ -121,8 +123,9 @@ TEST(ConsoleBrowser, AnOperatorPagesReviewsAFlaggedRequestAndItsDeviceApprovesIt
 
     ASSERT_TRUE(browser.Navigate(console + "/config", "/config")) << browser.error();
     // The history names the file the server started with, never a folder of the machine it runs on.
-    EXPECT_EQ(browser.Evaluate("document.querySelector('#history tr:nth-child(2) td:nth-child(3)').textContent"),
-              "from default_config.json");
+    EXPECT_EQ(
+        browser.Evaluate("document.querySelector('#history tr:nth-child(2) td:nth-child(3)').textContent"),
+        "from default_config.json");
     ASSERT_TRUE(browser.Navigate(console + "/summary", "/summary")) << browser.error();
     EXPECT_EQ(browser.Evaluate("document.querySelector('#paid td').textContent"), "PayPal");
     EXPECT_TRUE(browser.Screenshot(docs / "console-summary.png"));
@@ -134,9 +137,12 @@ namespace {
 
 // The figure's number on the page, or null while its projection runs.
 nlohmann::json figureValue(HeadlessChromium& browser, const std::string& side) {
-    return browser.Evaluate("(function(){ const cell = document.querySelector("
-                            "'tr[data-figure=\"casual.first_paypal_reach_days\"] td." + side + "');"
-                            " return cell && cell.dataset.value ? Number(cell.dataset.value) : null; })()");
+    return browser.Evaluate(
+        "(function(){ const cell = document.querySelector("
+        "'tr[data-figure=\"casual.first_paypal_reach_days\"] td." +
+        side +
+        "');"
+        " return cell && cell.dataset.value ? Number(cell.dataset.value) : null; })()");
 }
 
 TEST(ConsoleBrowser, ACandidateIsProjectedBesideTheServedVersionBeforeTheOperatorServesIt) {
@@ -164,10 +170,11 @@ TEST(ConsoleBrowser, ACandidateIsProjectedBesideTheServedVersionBeforeTheOperato
     document["data"]["mulit_currency"][0]["cash_rule"]["params"][0] = "0,0.05,0.15";
     const std::string candidate = document.dump();
     const std::string page = "/config/candidate/" + QivNS::DocumentSha256(candidate);
-    ASSERT_TRUE(browser.EvaluateAndWait("document.getElementById('document').value = " + nlohmann::json(candidate).dump() +
-                                            "; document.getElementById('note').value = 'slower first band';"
-                                            " document.getElementById('replace').click();",
-                                        page))
+    ASSERT_TRUE(browser.EvaluateAndWait(
+        "document.getElementById('document').value = " + nlohmann::json(candidate).dump() +
+            "; document.getElementById('note').value = 'slower first band';"
+            " document.getElementById('replace').click();",
+        page))
         << browser.error();
     // The page reloads itself until the candidate's projection is there.
     nlohmann::json projected;
@@ -184,7 +191,8 @@ TEST(ConsoleBrowser, ACandidateIsProjectedBesideTheServedVersionBeforeTheOperato
     EXPECT_EQ(server.server.configs().Current().version, 1);
     EXPECT_TRUE(browser.Screenshot(screensFolder() / "console-projection.png", true));
 
-    ASSERT_TRUE(browser.EvaluateAndWait("document.getElementById('serve').click()", "/config")) << browser.error();
+    ASSERT_TRUE(browser.EvaluateAndWait("document.getElementById('serve').click()", "/config"))
+        << browser.error();
     EXPECT_TRUE(waitUntil(browser, "document.getElementById('servedVersion').textContent", "2"));
     EXPECT_EQ(server.server.configs().Current().document, candidate);
 }

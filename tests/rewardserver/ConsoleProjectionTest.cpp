@@ -1,5 +1,6 @@
-// The console's projections with stand-in simulators: one that is slow, one that fails, one that shows its limits,
-// one that counts its runs; none of them holds up serving a candidate, and a document is projected once.
+// The console's projections with stand-in simulators: one that is slow, one that fails, one that shows its
+// limits, one that counts its runs; none of them holds up serving a candidate, and a document is projected
+// once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,9 +43,13 @@ struct Stand {
     // Writes the fake report where --json asks and counts the run.
     std::string counting() const {
         std::ofstream(folder / "report.json") << fakeReport;
-        return script("counting", "while [ $# -gt 0 ]; do [ \"$1\" = --json ] && out=$2; shift; done\n"
-                                  "echo run >> '" + (folder / "runs").string() + "'\n"
-                                  "cp '" + (folder / "report.json").string() + "' \"$out\"");
+        return script("counting",
+                      "while [ $# -gt 0 ]; do [ \"$1\" = --json ] && out=$2; shift; done\n"
+                      "echo run >> '" +
+                          (folder / "runs").string() +
+                          "'\n"
+                          "cp '" +
+                          (folder / "report.json").string() + "' \"$out\"");
     }
     int runs() const {
         std::ifstream in(folder / "runs");
@@ -98,9 +103,12 @@ TEST(ConsoleProjection, ASlowOrFailingProjectionIsReportedAndNeverHoldsUpServing
         {"failing", stand.script("failing", "echo 'brixel-economy: boom' >&2; exit 1"), 20,
          "exited with status 1: brixel-economy: boom"},
         // Four threads of two seconds each: eight seconds of CPU time; 256 MB of address space in KB.
-        {"limited", stand.script("limited", "echo \"cpu $(ulimit -t) core $(ulimit -c) memory $(ulimit -v)\" >&2; exit 3"),
+        {"limited",
+         stand.script("limited",
+                      "echo \"cpu $(ulimit -t) core $(ulimit -c) memory $(ulimit -v)\" >&2; exit 3"),
          2, "exited with status 3: cpu 8 core 0 memory 262144", 256},
-        {"missing", (stand.folder / "absent").string(), 20, "cannot run the simulator .*absent: not an executable file"},
+        {"missing", (stand.folder / "absent").string(), 20,
+         "cannot run the simulator .*absent: not an executable file"},
         {"no report", stand.script("silent", "exit 0"), 20, "wrote no report of a usable size"},
     };
     for (const Case& c : cases) {
@@ -133,12 +141,14 @@ TEST(ConsoleProjection, ASlowOrFailingProjectionIsReportedAndNeverHoldsUpServing
         // The browser's page says it too, as text.
         const auto login = console.Post("/login", "token=" + std::string(testing_support::testAdminToken),
                                         "application/x-www-form-urlencoded");
-        const std::string cookie = login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
+        const std::string cookie =
+            login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
         const auto page = console.Get("/config/candidate/" + digest, {{"Cookie", cookie}});
         ASSERT_TRUE(page && page->status == 200);
-        EXPECT_NE(page->body.find("id=\"candidateProjectionFailed\">The projection of the candidate failed: " +
-                                  projection["error"].get<std::string>() + "."),
-                  std::string::npos);
+        EXPECT_NE(
+            page->body.find("id=\"candidateProjectionFailed\">The projection of the candidate failed: " +
+                            projection["error"].get<std::string>() + "."),
+            std::string::npos);
     }
 }
 
@@ -151,7 +161,8 @@ TEST(ConsoleProjection, ADocumentIsProjectedOnceWhateverAsksForItAndEachDigestHa
     std::string digests[2];
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 2; ++i) {
-            const auto posted = console.Post("/config/candidate", bearer, i == 0 ? first : second, "application/json");
+            const auto posted =
+                console.Post("/config/candidate", bearer, i == 0 ? first : second, "application/json");
             ASSERT_TRUE(posted && posted->status == 200);
             digests[i] = json::parse(posted->body)["digest"];
         }
@@ -171,7 +182,8 @@ TEST(ConsoleProjection, ADocumentIsProjectedOnceWhateverAsksForItAndEachDigestHa
     EXPECT_EQ(figures[2]["text"], "$1.30");
 
     // A document the game could not read is refused before anything runs.
-    EXPECT_EQ(console.Post("/config/candidate", bearer, "{\"isSuccess\": tru", "application/json")->status, 400);
+    EXPECT_EQ(console.Post("/config/candidate", bearer, "{\"isSuccess\": tru", "application/json")->status,
+              400);
     EXPECT_EQ(console.Get("/config/candidate/" + std::string(64, 'a'), bearer)->status, 404);
     EXPECT_EQ(stand.runs(), 3);
 }
@@ -183,11 +195,14 @@ TEST(ConsoleProjection, TheConfirmationOfAChangeToTiersShowsTheProjectionBesideT
     json document = json::parse(server.server.configs().Current().document);
     document["data"]["mulit_currency"][0]["item_configs"].erase(1);  // players hold PayPal tiers by position
     const std::string fewer = document.dump();
-    ASSERT_EQ(settled(console, json::parse(console.Post("/config/candidate", bearer, fewer, "application/json")->body)["digest"])["stage"],
-              "done");
+    ASSERT_EQ(
+        settled(console, json::parse(console.Post("/config/candidate", bearer, fewer, "application/json")
+                                         ->body)["digest"])["stage"],
+        "done");
     const auto login = console.Post("/login", "token=" + std::string(testing_support::testAdminToken),
                                     "application/x-www-form-urlencoded");
-    const std::string cookie = login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
+    const std::string cookie =
+        login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
     std::smatch csrf;
     const std::string configPage = console.Get("/config", {{"Cookie", cookie}})->body;
     ASSERT_TRUE(std::regex_search(configPage, csrf, std::regex(R"re(name="csrf" value="([0-9a-f]+)")re")));
@@ -195,7 +210,8 @@ TEST(ConsoleProjection, TheConfirmationOfAChangeToTiersShowsTheProjectionBesideT
     const auto confirm = console.Post("/config", {{"Cookie", cookie}}, form);
     ASSERT_TRUE(confirm && confirm->status == 200);
     EXPECT_NE(confirm->body.find("id=\"differences\""), std::string::npos);
-    EXPECT_NE(confirm->body.find("<td class=\"candidate\" data-value=\"4\">4.0 days</td>"), std::string::npos);
+    EXPECT_NE(confirm->body.find("<td class=\"candidate\" data-value=\"4\">4.0 days</td>"),
+              std::string::npos);
     EXPECT_NE(confirm->body.find("<td class=\"served\" data-value=\"4\">4.0 days</td>"), std::string::npos);
     EXPECT_EQ(server.server.configs().Current().version, 1);
     EXPECT_EQ(stand.runs(), 2);
@@ -206,12 +222,14 @@ TEST(ConsoleProjection, CandidatesNeedTheOperatorAndABrowsersCsrfToken) {
     InProcessServer server{optionsWith(stand.counting(), 20)};
     httplib::Client console = server.consoleClient();
     const std::string served = json::parse(console.Get("/config", bearer)->body)["document"];
-    const std::string digest = json::parse(console.Post("/config/candidate", bearer, candidate(served), "application/json")->body)["digest"];
+    const std::string digest = json::parse(
+        console.Post("/config/candidate", bearer, candidate(served), "application/json")->body)["digest"];
     EXPECT_EQ(console.Post("/config/candidate", candidate(served, "0,1,2"), "application/json")->status, 401);
     EXPECT_EQ(console.Get("/config/candidate/" + digest)->status, 401);
     const auto login = console.Post("/login", "token=" + std::string(testing_support::testAdminToken),
                                     "application/x-www-form-urlencoded");
-    const std::string cookie = login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
+    const std::string cookie =
+        login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
     httplib::MultipartFormDataItems form = {{"document", candidate(served, "0,1,2"), "", ""}};
     EXPECT_EQ(console.Post("/config/candidate", {{"Cookie", cookie}}, form)->status, 403);
     EXPECT_EQ(console.Get("/config/candidate/" + digest, {{"Cookie", cookie}})->status, 200);

@@ -18,9 +18,10 @@ TEST(ServerOptions, ReadsEveryOption) {
                                                "--expire-days", "14", "--admin-port", "8081", "--flag-awards-per-day",
                                                "50", "--hold-ledger", "20", "--config-confirm", "--shortest-video",
                                                "20", "--flag-requests-per-hour", "3", "--refuse-above", "2.5",
-                                               "--operators", "ops.txt", "--economy-binary", "/opt/brixel/brixel-economy",
-                                               "--projection-players", "2000", "--projection-threads", "2",
-                                               "--projection-seconds", "30", "--projection-memory-mb", "0"},
+                                               "--operators", "ops.txt", "--economy-binary",
+                                               "/opt/brixel/brixel-economy", "--projection-players", "2000",
+                                               "--projection-threads", "2", "--projection-seconds", "30",
+                                               "--projection-memory-mb", "0"},
                                               error);
     ::unsetenv("BRIXEL_ADMIN_TOKEN");
     ASSERT_TRUE(options) << error;
