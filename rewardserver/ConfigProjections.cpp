@@ -9,8 +9,8 @@
 
 namespace rewardserver {
 
-ConfigProjections::ConfigProjections(ProjectionSettings settings)
-    : _settings(std::move(settings)), _worker([this](std::stop_token stop) { work(stop); }) {}
+ConfigProjections::ConfigProjections(ProjectionSettings settings, std::chrono::seconds retryAfter)
+    : _settings(std::move(settings)), _retryAfter(retryAfter), _worker([this](std::stop_token stop) { work(stop); }) {}
 
 std::string ConfigProjections::DigestOf(const std::string& document) {
     return QivNS::DocumentSha256(document);
@@ -49,11 +49,18 @@ ConfigProjections::Projection ConfigProjections::For(const std::string& document
     std::lock_guard lock(_mutex);
     if (const auto it = _entries.find(digest); it != _entries.end()) {
         it->second.used = ++_uses;
-        return it->second.held.projection;
+        Projection& projection = it->second.held.projection;
+        if (projection.stage == Stage::failed &&
+            std::chrono::steady_clock::now() - it->second.finished >= _retryAfter) {
+            projection = {};
+            _queue.push_back(digest);
+            _wake.notify_one();
+        }
+        return projection;
     }
     if (!makeRoom())
         return {Stage::failed, {}, "too many projections are waiting; try again when they have finished"};
-    _entries[digest] = Entry{{document, {}}, ++_uses};
+    _entries[digest] = Entry{{document, {}}, ++_uses, {}};
     _queue.push_back(digest);
     _wake.notify_one();
     return {};
@@ -94,7 +101,9 @@ void ConfigProjections::work(std::stop_token stop) {
                            {{"digest", digest}, {"seconds", seconds}, {"error", run.error}});
         }
         lock.lock();
-        _entries.at(digest).held.projection = std::move(result);
+        Entry& finished = _entries.at(digest);
+        finished.held.projection = std::move(result);
+        finished.finished = std::chrono::steady_clock::now();
     }
 }
 

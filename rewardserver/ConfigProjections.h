@@ -2,6 +2,7 @@
 // thread of their own: a page asks for one and shows what there is, never waits for it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -29,13 +30,16 @@ class ConfigProjections {
         std::string document;
         Projection projection;
     };
-    static constexpr std::size_t kept =
-        32;  // documents; a finished projection used least recently goes first
+    // Documents kept; a finished projection used least recently goes first.
+    static constexpr std::size_t kept = 32;
+    // A failure (a time-out on a busy machine, say) is shown this long before asking again runs it again.
+    static constexpr std::chrono::seconds retryFailedAfter{300};
 
-    explicit ConfigProjections(ProjectionSettings settings);
+    explicit ConfigProjections(ProjectionSettings settings,
+                               std::chrono::seconds retryAfter = retryFailedAfter);
 
-    // The projection of `document`, queued when its digest is new. The document is kept with it, so a
-    // candidate can be found again by its digest.
+    // The projection of `document`, queued when its digest is new or it failed long enough ago. The document
+    // is kept with it, so a candidate can be found again by its digest.
     Projection For(const std::string& document);
     // nullopt for a digest never seen, or no longer kept.
     std::optional<Held> Find(const std::string& digest);
@@ -48,11 +52,13 @@ class ConfigProjections {
     struct Entry {
         Held held;
         std::uint64_t used = 0;
+        std::chrono::steady_clock::time_point finished;
     };
     void work(std::stop_token stop);
     bool makeRoom();  // with the lock held
 
     ProjectionSettings _settings;
+    std::chrono::seconds _retryAfter;
     std::mutex _mutex;
     std::condition_variable_any _wake;
     std::map<std::string, Entry> _entries;

@@ -217,6 +217,34 @@ TEST(ConsoleProjection, TheConfirmationOfAChangeToTiersShowsTheProjectionBesideT
     EXPECT_EQ(stand.runs(), 2);
 }
 
+TEST(ConsoleProjection, AFailedProjectionRunsAgainOnlyOnceItsRetryTimeHasPassed) {
+    for (const int retrySeconds : {1, 3600}) {
+        SCOPED_TRACE(retrySeconds);
+        Stand stand;
+        // Fails the first time, as a projection on a busy machine might, then writes its report.
+        const std::string flaky = stand.script(
+            "flaky", "echo run >> '" + (stand.folder / "runs").string() + "'\n" + "[ -e '" +
+                         (stand.folder / "failed").string() + "' ] || { touch '" + (stand.folder / "failed").string() +
+                         "'; exit 1; }\n" + "while [ $# -gt 0 ]; do [ \"$1\" = --json ] && out=$2; shift; done\n" +
+                         "echo '" + fakeReport + "' > \"$out\"");
+        rewardserver::ConfigProjections projections({flaky, 20, 30, 1, 20, 0}, std::chrono::seconds(retrySeconds));
+        const auto settle = [&] {
+            for (int i = 0; i < 200; ++i) {
+                const auto projection = projections.For("{}");
+                if (!rewardserver::ConsolePages::Running(projection)) return projection;
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            return projections.For("{}");
+        };
+        EXPECT_EQ(settle().stage, rewardserver::ConfigProjections::Stage::failed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        const bool retried = retrySeconds == 1;
+        EXPECT_EQ(settle().stage, retried ? rewardserver::ConfigProjections::Stage::done
+                                          : rewardserver::ConfigProjections::Stage::failed);
+        EXPECT_EQ(stand.runs(), retried ? 2 : 1);
+    }
+}
+
 TEST(ConsoleProjection, CandidatesNeedTheOperatorAndABrowsersCsrfToken) {
     Stand stand;
     InProcessServer server{optionsWith(stand.counting(), 20)};
