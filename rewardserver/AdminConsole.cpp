@@ -89,16 +89,37 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
+// Scripts may send the document itself as the body.
+std::string documentOf(const httplib::Request& request) {
+    return request.get_header_value("Content-Type").starts_with("application/json")
+               ? request.body
+               : field(request, "document");
+}
+
+json projectionJson(const ConfigProjections::Projection& projection) {
+    json figures = json::array();
+    for (const auto& figure : projection.figures)
+        figures.push_back({{"key", figure.key},
+                           {"label", figure.label},
+                           {"text", figure.text},
+                           {"value", figure.value ? json(*figure.value) : json(nullptr)}});
+    return {{"stage", ConfigProjections::StageName(projection.stage)},
+            {"error", projection.error},
+            {"figures", std::move(figures)}};
+}
+
 }  // namespace
 
 AdminConsole::AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary,
-                           AuditLog& audit, ConsoleAuth::Operators operators, long long awardsPerDay)
+                           AuditLog& audit, ConsoleAuth::Operators operators, long long awardsPerDay,
+                           ProjectionSettings projections)
     : _reviews(reviews),
       _configs(configs),
       _summary(summary),
       _audit(audit),
       _auth(std::move(operators)),
-      _awardsPerDay(awardsPerDay) {
+      _awardsPerDay(awardsPerDay),
+      _projections(std::move(projections)) {
     routes();
 }
 
@@ -233,6 +254,12 @@ void AdminConsole::routes() {
     _server.Post("/config", guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
                      changeConfig(rq, rs, c, false);
                  }));
+    _server.Post("/config/candidate", guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
+                     projectCandidate(rq, rs, c);
+                 }));
+    _server.Get(
+        R"(/config/candidate/([0-9a-f]{64}))",
+        guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showCandidate(rq, rs, c); }));
     _server.Post("/config/rollback", guarded(true, [this](const auto& rq, auto& rs, const Caller& c) {
                      changeConfig(rq, rs, c, true);
                  }));
@@ -460,13 +487,89 @@ void AdminConsole::showConfig(const httplib::Request& request, httplib::Response
                               const Caller& caller) {
     const auto served = _configs.Current();
     if (caller.script) {
-        jsonAnswer(response, 200, {{"version", served.version}, {"document", served.document}});
+        jsonAnswer(response, 200,
+                   {{"version", served.version},
+                    {"document", served.document},
+                    {"digest", ConfigProjections::DigestOf(served.document)},
+                    {"projection", projectionJson(_projections.For(served.document))}});
         return;
     }
     const std::string done = request.get_param_value("done");
     html(response, 200,
          ConsolePages::Config(caller.csrf, served, _configs.History(50),
-                              done.empty() ? "" : "Now serving version " + done + "."));
+                              done.empty() ? "" : "Now serving version " + done + ".",
+                              projectionOf(served, nullptr)));
+}
+
+std::string AdminConsole::projectionOf(const ConfigHistory::Served& served, const std::string* candidate,
+                                       bool* running) {
+    const auto servedProjection = _projections.For(served.document);
+    const auto candidateProjection = candidate ? std::optional(_projections.For(*candidate)) : std::nullopt;
+    if (running)
+        *running = ConsolePages::Running(servedProjection) ||
+                   (candidateProjection && ConsolePages::Running(*candidateProjection));
+    return ConsolePages::Projection(_projections.settings(), served.version, servedProjection,
+                                    candidateProjection ? &*candidateProjection : nullptr);
+}
+
+void AdminConsole::projectCandidate(const httplib::Request& request, httplib::Response& response,
+                                    const Caller& caller) {
+    const std::string note = field(request, "note");
+    const std::string document = documentOf(request);
+    if (!isUtf8(note)) {
+        refuse(response, caller, "the note is not valid UTF-8 text");
+        return;
+    }
+    if (!QivNS::QivConfig::Parse(document)) {
+        const std::string why = "the game could not read this document; nothing changed";
+        if (caller.script)
+            jsonAnswer(response, 400, {{"error", why}});
+        else
+            html(response, 400, ConsolePages::ConfigRefused(caller.csrf, why));
+        return;
+    }
+    // The served version first: the candidate's page compares with it.
+    _projections.For(_configs.Current().document);
+    const auto projection = _projections.For(document);
+    const std::string digest = ConfigProjections::DigestOf(document);
+    if (caller.script) {
+        jsonAnswer(response, 200, {{"digest", digest}, {"projection", projectionJson(projection)}});
+        return;
+    }
+    redirect(response,
+             "/config/candidate/" + digest + (note.empty() ? "" : "?note=" + ConsolePages::UrlEncode(note)));
+}
+
+void AdminConsole::showCandidate(const httplib::Request& request, httplib::Response& response,
+                                 const Caller& caller) {
+    const std::string digest = request.matches[1];
+    const auto held = _projections.Find(digest);
+    if (!held) {
+        const std::string why = "This candidate is no longer kept (the console keeps the last " +
+                                std::to_string(ConfigProjections::kept) +
+                                "); send it again from the configuration page.";
+        if (caller.script)
+            jsonAnswer(response, 404, {{"error", why}});
+        else
+            html(response, 404, ConsolePages::Message(caller.csrf, "Not found", why));
+        return;
+    }
+    const auto served = _configs.Current();
+    if (caller.script) {
+        jsonAnswer(response, 200,
+                   {{"digest", digest},
+                    {"projection", projectionJson(held->projection)},
+                    {"served",
+                     {{"version", served.version},
+                      {"projection", projectionJson(_projections.For(served.document))}}}});
+        return;
+    }
+    const std::string note = request.get_param_value("note");
+    bool running = false;
+    const std::string projection = projectionOf(served, &held->document, &running);
+    html(response, 200,
+         ConsolePages::Candidate(caller.csrf, digest, held->document, isUtf8(note) ? note : "", projection,
+                                 running));
 }
 
 void AdminConsole::changeConfig(const httplib::Request& request, httplib::Response& response,
@@ -477,10 +580,7 @@ void AdminConsole::changeConfig(const httplib::Request& request, httplib::Respon
         refuse(response, caller, "the note is not valid UTF-8 text");
         return;
     }
-    // Scripts may send the document itself as the body.
-    const std::string document = request.get_header_value("Content-Type").starts_with("application/json")
-                                     ? request.body
-                                     : field(request, "document");
+    const std::string document = documentOf(request);
     long long rollbackVersion = 0;
     ConfigHistory::Change change;
     if (rollback) {
@@ -505,13 +605,18 @@ void AdminConsole::changeConfig(const httplib::Request& request, httplib::Respon
                     {"error", change.error}});
         return;
     }
-    if (change.accepted)
+    if (change.accepted) {
         redirect(response, "/config?done=" + std::to_string(change.version));
-    else if (change.needsConfirmation)
+    } else if (change.needsConfirmation) {
+        // The projection is shown as far as it has come; confirming never waits for it.
+        const auto proposed = rollback ? _configs.Document(rollbackVersion) : std::optional(document);
+        const std::string projection = projectionOf(_configs.Current(), proposed ? &*proposed : nullptr);
         html(response, 200,
-             ConsolePages::ConfirmConfig(caller.csrf, document, note, rollbackVersion, change.differences));
-    else
+             ConsolePages::ConfirmConfig(caller.csrf, document, note, rollbackVersion, change.differences,
+                                         projection));
+    } else {
         html(response, 400, ConsolePages::ConfigRefused(caller.csrf, change.error));
+    }
 }
 
 void AdminConsole::showSummary(const httplib::Request&, httplib::Response& response, const Caller& caller) {

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "rewardserver/ActivitySummary.h"
-#include "rewardserver/ConfigHistory.h"
 #include "rewardserver/AuditLog.h"
+#include "rewardserver/ConfigHistory.h"
+#include "rewardserver/ConfigProjections.h"
 #include "rewardserver/ConsoleAuth.h"
 #include "rewardserver/ConsolePages.h"
 #include "rewardserver/LimitedHttpServer.h"
@@ -27,8 +28,9 @@ class AdminConsole {
     static constexpr long long maxPageSize = 1000;
     static constexpr long long auditEntries = 500;
 
+    // Projections run brixel-economy as `projections` say, on a thread of the console's own.
     AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary, AuditLog& audit,
-                 ConsoleAuth::Operators operators, long long awardsPerDay);
+                 ConsoleAuth::Operators operators, long long awardsPerDay, ProjectionSettings projections);
 
     // Binds 127.0.0.1 only; returns the port, or -1.
     int Bind(int port);
@@ -57,6 +59,14 @@ class AdminConsole {
     void showConfig(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void changeConfig(const httplib::Request& request, httplib::Response& response, const Caller& caller,
                       bool rollback);
+    // Checks a candidate document and queues its projection; the candidate's page shows it beside the served
+    // one.
+    void projectCandidate(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void showCandidate(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    // The projection fragment of a page: the served version's, and beside it the candidate's when there is
+    // one.
+    std::string projectionOf(const ConfigHistory::Served& served, const std::string* candidate,
+                             bool* running = nullptr);
     void showSummary(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void exportRequests(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void showDevice(const httplib::Request& request, httplib::Response& response, const Caller& caller);
@@ -76,6 +86,7 @@ class AdminConsole {
     AuditLog& _audit;
     ConsoleAuth _auth;
     long long _awardsPerDay;
+    ConfigProjections _projections;
     LimitedHttpServer _server{
         LimitedHttpServer::Limits{8, 16, std::chrono::milliseconds(10000), std::chrono::milliseconds(5000)}};
 };

@@ -1,13 +1,14 @@
 // Plain HTML with no inline script or style, so the Content-Security-Policy can forbid both.
 #include "rewardserver/ConsolePages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "rewardserver/DeviceChecks.h"
 #include "reward/store/QivNumberText.h"
+#include "rewardserver/DeviceChecks.h"
 
 namespace rewardserver {
 namespace {
@@ -18,9 +19,12 @@ Text number(double value) {
     return ConsolePages::Escape(QivNS::FormatDouble(value));
 }
 
-Text layout(const Text& title, const Text& csrf, const Text& body) {
-    Text page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
-                ConsolePages::Escape(title) +
+Text layout(const Text& title, const Text& csrf, const Text& body, int refreshSeconds = 0) {
+    Text page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">" +
+                (refreshSeconds > 0
+                     ? "<meta http-equiv=\"refresh\" content=\"" + std::to_string(refreshSeconds) + "\">"
+                     : Text()) +
+                "<title>" + ConsolePages::Escape(title) +
                 " · Brixel rewards</title><link rel=\"stylesheet\" href=\"/console.css\">"
                 "<script src=\"/console.js\" defer></script></head><body>";
     if (!csrf.empty())
@@ -305,22 +309,100 @@ std::string ConsolePages::Audit(const std::string& csrf, const std::vector<Audit
     return layout("Audit", csrf, body);
 }
 
+bool ConsolePages::Running(const ConfigProjections::Projection& projection) {
+    return projection.stage == ConfigProjections::Stage::queued ||
+           projection.stage == ConfigProjections::Stage::running;
+}
+
+std::string ConsolePages::Projection(const ProjectionSettings& settings, long long servedVersion,
+                                     const ConfigProjections::Projection& served,
+                                     const ConfigProjections::Projection* candidate) {
+    using Figures = std::vector<ProjectionFigure>;
+    const auto figureOf = [](const ConfigProjections::Projection& side,
+                             const std::string& key) -> const ProjectionFigure* {
+        for (const auto& figure : side.figures)
+            if (figure.key == key) return &figure;
+        return nullptr;
+    };
+    const auto cell = [&](const ConfigProjections::Projection& side, const std::string& key) -> Text {
+        if (Running(side)) return "running…";
+        if (side.stage == ConfigProjections::Stage::failed) return "failed";
+        const ProjectionFigure* figure = figureOf(side, key);
+        return figure ? Escape(figure->text) : "–";
+    };
+    // The number as well, for scripts that read the page.
+    const auto td = [&](const char* side, const ConfigProjections::Projection& projection,
+                        const std::string& key) {
+        const ProjectionFigure* figure = figureOf(projection, key);
+        return Text("<td class=\"") + side + "\"" +
+               (figure && figure->value ? " data-value=\"" + number(*figure->value) + "\"" : Text()) + ">" +
+               cell(projection, key) + "</td>";
+    };
+    const auto failure = [](const char* id, const char* whose,
+                            const ConfigProjections::Projection& side) -> Text {
+        if (side.stage != ConfigProjections::Stage::failed) return "";
+        return Text("<p class=\"warning\" id=\"") + id + "\">The projection of " + whose +
+               " failed: " + Escape(side.error) +
+               ". Serving a configuration never waits for a projection.</p>";
+    };
+    Text body = "<h2>Projection</h2><p>What brixel-economy expects of " + std::to_string(settings.players) +
+                " players of each shipped profile over " + std::to_string(settings.days) +
+                " days, on the game's own reward rules.</p>";
+    if (Running(served) || (candidate && Running(*candidate)))
+        body +=
+            "<p class=\"notice\" id=\"projectionRunning\">projection running… reload the page to see it.</p>";
+    body += failure("servedProjectionFailed", "the served version", served);
+    if (candidate) body += failure("candidateProjectionFailed", "the candidate", *candidate);
+
+    // Every figure either side has, in the served side's order.
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const Figures* side : {&served.figures, candidate ? &candidate->figures : nullptr})
+        if (side)
+            for (const auto& figure : *side)
+                if (std::none_of(rows.begin(), rows.end(),
+                                 [&](const auto& r) { return r.first == figure.key; }))
+                    rows.emplace_back(figure.key, figure.label);
+    if (candidate && served.stage == ConfigProjections::Stage::done &&
+        candidate->stage == ConfigProjections::Stage::done) {
+        Text changes;
+        for (const auto& [key, label] : rows) {
+            const Text before = cell(served, key), after = cell(*candidate, key);
+            if (before != after) changes += "<li>" + Escape(label) + ": " + before + " → " + after + "</li>";
+        }
+        body += changes.empty() ? "<p id=\"projectionChanges\">No figure changes.</p>"
+                                : "<ul id=\"projectionChanges\">" + changes + "</ul>";
+    }
+    if (rows.empty()) return body;
+    const Text servedHead = "Served (version " + std::to_string(servedVersion) + ")";
+    body += "<table id=\"projection\">" + row(candidate ? std::vector<Text>{"Figure", servedHead, "Candidate"}
+                                                        : std::vector<Text>{"Figure", servedHead},
+                                              "th");
+    for (const auto& [key, label] : rows) {
+        body += "<tr data-figure=\"" + Escape(key) + "\"><td>" + Escape(label) + "</td>" +
+                td("served", served, key);
+        if (candidate) body += td("candidate", *candidate, key);
+        body += "</tr>";
+    }
+    return body + "</table>";
+}
+
 std::string ConsolePages::Config(const std::string& csrf, const ConfigHistory::Served& served,
                                  const std::vector<ConfigHistory::Version>& history,
-                                 const std::string& message) {
-    Text body = notice(message) + "<p>Serving version <strong id=\"servedVersion\">" +
-                std::to_string(served.version) +
-                "</strong>.</p><details><summary>Served document</summary><pre id=\"servedDocument\">" +
-                Escape(served.document) +
-                "</pre></details>"
-                "<h2>Replace</h2><form method=\"post\" action=\"/config\" id=\"replaceForm\" "
-                "enctype=\"multipart/form-data\">" +
-                csrfField(csrf) +
-                "<textarea name=\"document\" id=\"document\" rows=\"12\" required></textarea>"
-                "<label>Note <input name=\"note\" id=\"note\" maxlength=\"200\"></label> "
-                "<button id=\"replace\">Check and replace</button></form>"
-                "<h2>History</h2><table id=\"history\">" +
-                row({"Version", "Saved (UTC)", "Note", "Bytes", ""}, "th");
+                                 const std::string& message, const std::string& projection) {
+    Text body =
+        notice(message) + "<p>Serving version <strong id=\"servedVersion\">" +
+        std::to_string(served.version) +
+        "</strong>.</p><details><summary>Served document</summary><pre id=\"servedDocument\">" +
+        Escape(served.document) + "</pre></details>" + projection +
+        "<h2>Replace</h2><p>A candidate is checked and projected beside the served version before it is "
+        "served.</p><form method=\"post\" action=\"/config/candidate\" id=\"replaceForm\" "
+        "enctype=\"multipart/form-data\">" +
+        csrfField(csrf) +
+        "<textarea name=\"document\" id=\"document\" rows=\"12\" required></textarea>"
+        "<label>Note <input name=\"note\" id=\"note\" maxlength=\"200\"></label> "
+        "<button id=\"replace\">Check and project</button></form>"
+        "<h2>History</h2><table id=\"history\">" +
+        row({"Version", "Saved (UTC)", "Note", "Bytes", ""}, "th");
     for (const auto& version : history) {
         const Text rollback =
             version.version == served.version
@@ -335,9 +417,27 @@ std::string ConsolePages::Config(const std::string& csrf, const ConfigHistory::S
     return layout("Configuration", csrf, body + "</table>");
 }
 
+// The served form posts the document itself: serving depends on nothing the server keeps for the candidate.
+std::string ConsolePages::Candidate(const std::string& csrf, const std::string& digest,
+                                    const std::string& document, const std::string& note,
+                                    const std::string& projection, bool running) {
+    Text body = "<p>Candidate <code id=\"candidateDigest\">" + Escape(digest) + "</code>, " +
+                std::to_string(document.size()) + " bytes" +
+                (note.empty() ? "" : ", note “" + Escape(note) + "”") + ".</p>" + projection +
+                "<form method=\"post\" action=\"/config\" id=\"serveForm\" enctype=\"multipart/form-data\">" +
+                csrfField(csrf) + "<textarea name=\"document\" hidden>" + Escape(document) +
+                "</textarea><input type=\"hidden\" name=\"note\" value=\"" + Escape(note) +
+                "\"><button id=\"serve\">Serve this version</button></form>"
+                "<p><a href=\"/config\">Keep the served configuration</a></p>"
+                "<details><summary>Candidate document</summary><pre id=\"candidateDocument\">" +
+                Escape(document) + "</pre></details>";
+    return layout("Candidate configuration", csrf, body, running ? 3 : 0);
+}
+
 std::string ConsolePages::ConfirmConfig(const std::string& csrf, const std::string& document,
                                         const std::string& note, long long rollbackVersion,
-                                        const std::vector<std::string>& differences) {
+                                        const std::vector<std::string>& differences,
+                                        const std::string& projection) {
     Text body =
         "<p class=\"warning\">This document closes or changes cash-out for players who hold these:</p>"
         "<ul id=\"differences\">";
@@ -355,7 +455,8 @@ std::string ConsolePages::ConfirmConfig(const std::string& csrf, const std::stri
     body +=
         "<input type=\"hidden\" name=\"confirm\" value=\"1\"><button id=\"confirm\">Serve it "
         "anyway</button></form>"
-        "<p><a href=\"/config\">Keep the served configuration</a></p>";
+        "<p><a href=\"/config\">Keep the served configuration</a></p>" +
+        projection;
     return layout("Confirm the change", csrf, body);
 }
 

@@ -9,6 +9,7 @@
 #include "rewardserver/AuditLog.h"
 #include "rewardserver/ClaimCheck.h"
 #include "rewardserver/ConfigHistory.h"
+#include "rewardserver/ConfigProjections.h"
 #include "rewardserver/ReviewStore.h"
 
 namespace rewardserver {
@@ -56,12 +57,25 @@ struct ConsolePages {
     static std::string Device(const std::string& csrf, const std::string& deviceId,
                               const std::vector<Listed>& rows, const Totals& totals, const Clock& clock);
     static std::string Audit(const std::string& csrf, const std::vector<AuditLog::Entry>& entries);
+    // What a projection is and the figures of the served document beside a candidate's (none: the served
+    // alone), with a note while one runs and when one failed; part of the pages below.
+    static std::string Projection(const ProjectionSettings& settings, long long servedVersion,
+                                  const ConfigProjections::Projection& served,
+                                  const ConfigProjections::Projection* candidate);
+    static bool Running(const ConfigProjections::Projection& projection);
     static std::string Config(const std::string& csrf, const ConfigHistory::Served& served,
-                              const std::vector<ConfigHistory::Version>& history, const std::string& notice);
+                              const std::vector<ConfigHistory::Version>& history, const std::string& notice,
+                              const std::string& projection);
+    // A candidate document with its projection beside the served one and the form that serves it; the page
+    // reloads itself while a projection runs.
+    static std::string Candidate(const std::string& csrf, const std::string& digest,
+                                 const std::string& document, const std::string& note,
+                                 const std::string& projection, bool running);
     // The document the operator sent, its differences, and the form that confirms it (or a rollback).
     static std::string ConfirmConfig(const std::string& csrf, const std::string& document,
                                      const std::string& note, long long rollbackVersion,
-                                     const std::vector<std::string>& differences);
+                                     const std::vector<std::string>& differences,
+                                     const std::string& projection);
     static std::string ConfigRefused(const std::string& csrf, const std::string& error);
     static std::string Summary(const std::string& csrf, const std::vector<ActivitySummary::Hour>& hours,
                                const std::vector<ActivitySummary::Paid>& paid);

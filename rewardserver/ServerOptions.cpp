@@ -17,7 +17,9 @@ const char* ServerOptions::Usage() {
            "                            [--flag-requests-per-hour N] [--refuse-above FACTOR]\n"
            "                            [--btc-price USD] [--fixed-time MS] [--error-page] [--hold-submit MS]\n"
            "                            [--hold-config MS]\n"
-           "                            [--hold-ledger MS]\n"
+           "                            [--hold-ledger MS] [--economy-binary FILE] [--projection-players N]\n"
+           "                            [--projection-threads N] [--projection-seconds S]\n"
+           "                            [--projection-memory-mb MB]\n"
            "       brixel-reward-server --db FILE|URI --set-state REVIEW_ID STATE\n"
            "       brixel-reward-server --help\n"
            "  --port        0 picks a free port; the real one is printed when ready\n"
@@ -44,6 +46,13 @@ const char* ServerOptions::Usage() {
            "  --flag-requests-per-hour  flag a device's requests beyond N in an hour (default 6; 0: never)\n"
            "  --refuse-above  refuse a request outright whose balance or earnings exceed FACTOR times what the\n"
            "                configuration can have paid (default 0: never; flagged requests stay for review)\n"
+           "  --economy-binary  the simulator the console runs to project a configuration (default:\n"
+           "                brixel-economy beside this binary, or in ../economy/ of a build tree)\n"
+           "  --projection-players  players of each shipped profile in a projection (default 10000)\n"
+           "  --projection-threads  threads of a projection (default 4)\n"
+           "  --projection-seconds  a projection still running after S seconds is stopped (default 120);\n"
+           "                its CPU time is limited to S times its threads\n"
+           "  --projection-memory-mb  address space of a projection's process (default 2048; 0: no limit)\n"
            "  --btc-price   price answered on /v2/assets/bitcoin/markets (default 30000)\n"
            "  --fixed-time  pin the server time to MS milliseconds since 1970\n"
            "  --error-page  answer configuration requests with an HTML error page (for tests)\n"
@@ -86,7 +95,9 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
         static const char* const valued[] = {"--port", "--key", "--config", "--db", "--btc-price", "--host",
                                              "--fixed-time", "--hold-submit", "--hold-config", "--hold-ledger",
                                              "--expire-days", "--admin-port", "--flag-awards-per-day", "--shortest-video",
-                                             "--flag-requests-per-hour", "--refuse-above", "--operators"};
+                                             "--flag-requests-per-hour", "--refuse-above", "--operators",
+                                             "--economy-binary", "--projection-players", "--projection-threads",
+                                             "--projection-seconds", "--projection-memory-mb"};
         if (std::find(std::begin(valued), std::end(valued), arg) == std::end(valued))
             return fail("unknown option " + arg);
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
@@ -139,6 +150,23 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             (video ? options.shortestVideoSeconds : options.refuseFactor) = *number;
         } else if (arg == "--operators") {
             options.operatorsFile = value;
+        } else if (arg == "--economy-binary") {
+            options.economyBinary = value;
+        } else if (arg == "--projection-players" || arg == "--projection-threads" ||
+                   arg == "--projection-seconds") {
+            const auto count = QivNS::ParseInteger(value);
+            const int most = arg == "--projection-players"   ? 1000000
+                             : arg == "--projection-threads" ? 64
+                                                             : 86400;
+            if (!count || *count < 1 || *count > most)
+                return fail(arg + " needs a number from 1 to " + std::to_string(most));
+            (arg == "--projection-players"   ? options.projectionPlayers
+             : arg == "--projection-threads" ? options.projectionThreads
+                                             : options.projectionSeconds) = *count;
+        } else if (arg == "--projection-memory-mb") {
+            const auto mb = QivNS::ParseInteger(value);
+            if (!mb || *mb < 0) return fail("--projection-memory-mb needs a number of 0 or more");
+            options.projectionMemoryMb = *mb;
         } else {
             const auto price = QivNS::ParseDecimal(value);
             if (!price || *price <= 0) return fail("--btc-price needs a positive number");

@@ -32,6 +32,13 @@ struct ServerOptions {
     long long requestsPerHour = 6;     // more redeem requests of one device in an hour are flagged; 0: never
     double refuseFactor = 0;           // refuse claims beyond this many times the flag's ceiling; 0: never
     std::string operatorsFile;         // names and token digests of the console's operators
+    // The console's projections of a configuration: brixel-economy (empty: beside the server's binary) and
+    // its limits.
+    std::string economyBinary;
+    int projectionPlayers = 10000;
+    int projectionThreads = 4;
+    int projectionSeconds = 120;
+    long long projectionMemoryMb = 2048;
     bool help = false;
     // Set a stored request's state in --db and exit instead of serving (tests and repairs).
     std::optional<std::pair<std::string, std::string>> setState;  // review id, state

@@ -6,11 +6,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "rewardserver/AdminConsole.h"
+#include "rewardserver/EconomyProjection.h"
 #include "rewardserver/JsonLog.h"
 #include "rewardserver/RewardServer.h"
 #include "rewardserver/Schema.h"
-#include "engine/core/Log.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
                                          {{"reason", "neither BRIXEL_ADMIN_TOKEN nor --operators names an operator"}});
         } else if (options->adminPort) {
             console.emplace(server.reviews(), server.configs(), server.summary(), server.audit(),
-                            std::move(operators), options->awardsPerDay);
+                            std::move(operators), options->awardsPerDay,
+                            rewardserver::ProjectionSettingsOf(*options));
             adminPort = console->Bind(*options->adminPort);
             if (adminPort < 0) {
                 std::cerr << "brixel-reward-server: cannot bind 127.0.0.1:" << *options->adminPort << "\n";

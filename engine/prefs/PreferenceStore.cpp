@@ -46,6 +46,8 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view fa
     return value ? *value : std::string(fallback);
 }
 
+const std::string* PreferenceStore::findString(std::string_view key) const { return find<std::string>(key); }
+
 void PreferenceStore::setInt(std::string_view key, int value) { set(key, value); }
 void PreferenceStore::setFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {

@@ -34,6 +34,9 @@ public:
     int getInt(std::string_view key, int fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.0f) const;
     std::string getString(std::string_view key, std::string_view fallback = "") const;
+    // The text a key holds, without a copy; null when the key is absent or holds another type. Valid until
+    // the next write to the store.
+    const std::string* findString(std::string_view key) const;
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);  // a non-finite value is refused with a log line
     void setString(std::string_view key, std::string_view value);

@@ -7,21 +7,23 @@
 
 namespace QivNS {
 
-std::string DescribeDocument(std::string_view text) {
+std::string DocumentSha256(std::string_view text) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
-    const unsigned int length = SHA256_DIGEST_LENGTH;
-    std::string description = std::to_string(text.size()) + " bytes";
     SHA256_CTX context;
     SHA256_Init(&context);
     SHA256_Update(&context, text.data(), text.size());
     SHA256_Final(digest, &context);
     static constexpr char hex[] = "0123456789abcdef";
-    description += ", sha256 ";
-    for (unsigned int i = 0; i < length; ++i) {
-        description += hex[digest[i] >> 4];
-        description += hex[digest[i] & 0xF];
+    std::string digits;
+    for (unsigned int i = 0; i < SHA256_DIGEST_LENGTH; ++i) {
+        digits += hex[digest[i] >> 4];
+        digits += hex[digest[i] & 0xF];
     }
-    return description;
+    return digits;
+}
+
+std::string DescribeDocument(std::string_view text) {
+    return std::to_string(text.size()) + " bytes, sha256 " + DocumentSha256(text);
 }
 
 }  // namespace QivNS

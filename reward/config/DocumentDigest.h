@@ -8,5 +8,7 @@ namespace QivNS {
 
 // "<n> bytes, sha256 <64 hex digits>"; the same digest `sha256sum` prints for the stored copy.
 std::string DescribeDocument(std::string_view text);
+// The 64 hex digits alone.
+std::string DocumentSha256(std::string_view text);
 
 }  // namespace QivNS

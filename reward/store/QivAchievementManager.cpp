@@ -9,8 +9,8 @@ namespace QivNS {
 
 QivAchievementManager::QivAchievementManager(QivStore& store) : _store(store) { IncOpenTimes(); }
 
-std::string QivAchievementManager::currencyName(std::string_view base, std::string_view currency) {
-    return std::string(base) + "_" + std::string(currency);
+QivKeyText QivAchievementManager::currencyName(std::string_view base, std::string_view currency) {
+    return {base, "_", currency};
 }
 
 double QivAchievementManager::GetCash(std::string_view currency) const {
@@ -25,8 +25,10 @@ QivAchievementManager& QivAchievementManager::AddCashWithType(CoinRuleType coinR
                                                               double value) {
     _store.AddDouble(currencyName(CASH_AMOUNT, currency), value);
     if (coinRuleType == CoinRuleType::Rand) _store.AddDouble(currencyName(RAND_CASH_AMOUNT, currency), value);
-    _log.line("adding cash type:", static_cast<int>(coinRuleType), " total add:", value, " now:", GetCash(currency),
-              " rand add:", GetRandCash(currency));
+    // The balances for the line are read only when it is written: batch runs mute the log.
+    if (!engine::Log::muted())
+        _log.line("adding cash type:", static_cast<int>(coinRuleType), " total add:", value,
+                  " now:", GetCash(currency), " rand add:", GetRandCash(currency));
     return *this;
 }
 
@@ -37,7 +39,9 @@ QivAchievementManager& QivAchievementManager::AddCash(const CanShowResult& resul
 void QivAchievementManager::SubCash(std::string_view currency, double cash) {
     _store.SetDouble(currencyName(CASH_AMOUNT, currency), GetCash(currency) - cash);
     _store.SetDouble(currencyName(RAND_CASH_AMOUNT, currency), std::max(0.0, GetRandCash(currency) - cash));
-    _log.line("subing cash  add:", cash, " total  now:", GetCash(currency), " rand now:", GetRandCash(currency));
+    if (!engine::Log::muted())
+        _log.line("subing cash  add:", cash, " total  now:", GetCash(currency),
+                  " rand now:", GetRandCash(currency));
 }
 
 std::int64_t QivAchievementManager::PromiseCash(const CanShowResult& result) {

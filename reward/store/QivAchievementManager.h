@@ -80,7 +80,7 @@ public:
     void Save();
 
 private:
-    static std::string currencyName(std::string_view base, std::string_view currency);
+    static QivKeyText currencyName(std::string_view base, std::string_view currency);
 
     QivStore& _store;
     QivPendingCredits _pending{_store};

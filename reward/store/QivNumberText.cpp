@@ -1,6 +1,7 @@
 // Number text of the module store and configuration.
 #include "reward/store/QivNumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -10,35 +11,68 @@ namespace QivNS {
 namespace {
 
 // Lays out shortest scientific digits ("d.ddde±x") as the general format does: fixed notation when
-// -5 < exponent < limit, else mantissa + "E" + sign + at least two exponent digits.
+// -5 < exponent < limit, else mantissa + "E" + sign + at least two exponent digits. Built in one buffer:
+// balances are written on every credit.
 template <class T>
 std::string formatShortest(T value, int limit) {
     if (value == 0) return std::signbit(value) ? "-0" : "0";
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    char scientific[64];
+    auto [end, ec] =
+        std::to_chars(scientific, scientific + sizeof scientific - 1, value, std::chars_format::scientific);
     if (ec != std::errc()) return "0";
-    std::string text(buffer, end);
-    std::string sign;
+    *end = '\0';
+    std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
+    char out[96];
+    std::size_t size = 0;
+    const auto put = [&](std::string_view part) {
+        part.copy(out + size, part.size());
+        size += part.size();
+    };
+    const auto zeros = [&](std::size_t count) {
+        std::fill_n(out + size, count, '0');
+        size += count;
+    };
     if (text.front() == '-') {
-        sign = "-";
-        text.erase(0, 1);
+        put("-");
+        text.remove_prefix(1);
     }
     const auto ePos = text.find('e');
-    const int exponent = std::atoi(text.c_str() + ePos + 1);
-    std::string digits = text.substr(0, ePos);
-    if (digits.size() > 1) digits.erase(1, 1);  // drop the decimal point
+    const int exponent = ePos == std::string_view::npos ? 0 : std::atoi(text.data() + ePos + 1);
+    // The digits without the decimal point.
+    char digitBuffer[64];
+    std::size_t digitCount = 0;
+    for (std::size_t i = 0; i < std::min(ePos, text.size()); ++i)
+        if (i != 1) digitBuffer[digitCount++] = text[i];
+    const std::string_view digits(digitBuffer, digitCount);
 
     if (exponent <= -5 || exponent >= limit) {
-        std::string mantissa = digits.substr(0, 1);
-        if (digits.size() > 1) mantissa += "." + digits.substr(1);
-        std::string exp = std::to_string(std::abs(exponent));
-        if (exp.size() < 2) exp.insert(0, "0");
-        return sign + mantissa + "E" + (exponent < 0 ? "-" : "+") + exp;
+        put(digits.substr(0, 1));
+        if (digits.size() > 1) {
+            put(".");
+            put(digits.substr(1));
+        }
+        put(exponent < 0 ? "E-" : "E+");
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10) put("0");
+        char exp[8];
+        const auto expEnd = std::to_chars(exp, exp + sizeof exp, magnitude).ptr;
+        put(std::string_view(exp, static_cast<std::size_t>(expEnd - exp)));
+    } else if (exponent < 0) {
+        put("0.");
+        zeros(static_cast<std::size_t>(-exponent - 1));
+        put(digits);
+    } else {
+        const auto intDigits = static_cast<std::size_t>(exponent + 1);
+        if (digits.size() <= intDigits) {
+            put(digits);
+            zeros(intDigits - digits.size());
+        } else {
+            put(digits.substr(0, intDigits));
+            put(".");
+            put(digits.substr(intDigits));
+        }
     }
-    if (exponent < 0) return sign + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-    const auto intDigits = static_cast<size_t>(exponent + 1);
-    if (digits.size() <= intDigits) return sign + digits + std::string(intDigits - digits.size(), '0');
-    return sign + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+    return std::string(out, size);
 }
 
 std::string_view trim(std::string_view text) {

@@ -3,16 +3,18 @@
 
 #include "reward/store/QivNumberText.h"
 
+#include <cmath>
+
 namespace QivNS {
 
-std::string QivStore::fullKey(std::string_view name) { return std::string(keyPrefix) + std::string(name); }
+QivKeyText QivStore::fullKey(std::string_view name) { return {keyPrefix, name}; }
 
 int QivStore::GetInt(std::string_view name, int defaultValue) const {
     return _prefs.getInt(fullKey(name), defaultValue);
 }
 
 void QivStore::SetInt(std::string_view name, int value) {
-    const std::string key = fullKey(name);
+    const QivKeyText key = fullKey(name);
     _prefs.setInt(key, value);
     registerKey(key, Integer);
 }
@@ -24,7 +26,7 @@ std::string QivStore::GetString(std::string_view name, std::string_view defaultV
 }
 
 void QivStore::SetString(std::string_view name, std::string_view value) {
-    const std::string key = fullKey(name);
+    const QivKeyText key = fullKey(name);
     _prefs.setString(key, value);
     registerKey(key, String);
 }
@@ -32,23 +34,30 @@ void QivStore::SetString(std::string_view name, std::string_view value) {
 namespace {
 
 // The writer never groups digits, so a lone comma can only be a decimal point written under another culture.
-std::optional<double> readDecimalText(std::string text) {
+std::optional<double> readDecimalText(std::string_view text) {
     if (auto value = ParseDecimal(text)) return value;
     const auto comma = text.find(',');
-    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
-        text.find('.') != std::string::npos)
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
+        text.find('.') != std::string_view::npos)
         return std::nullopt;
-    text[comma] = '.';
-    return ParseDecimal(text);
+    std::string pointed(text);
+    pointed[comma] = '.';
+    return ParseDecimal(pointed);
 }
 
 }  // namespace
 
-std::optional<double> QivStore::storedDouble(const std::string& key) const {
-    if (_prefs.typeOf(key) != engine::PrefType::String) return std::nullopt;
-    const std::string text = _prefs.getString(key);
-    auto value = readDecimalText(text);
-    if (!value) keepUnreadable(key, text);
+std::optional<double> QivStore::readDouble(std::string_view key, const std::string& text) const {
+    auto known = _numbers.find(key);
+    if (known != _numbers.end() && known->second.text == text) return known->second.value;
+    const auto value = readDecimalText(text);
+    if (!value) {
+        // A copy of the text: the report may write to the store, which can move `text`.
+        keepUnreadable(std::string(key), std::string(text));
+        return std::nullopt;
+    }
+    if (known == _numbers.end()) _numbers.emplace(std::string(key), Number{text, *value});
+    else known->second = Number{text, *value};
     return value;
 }
 
@@ -64,15 +73,27 @@ void QivStore::keepUnreadable(const std::string& key, const std::string& text) c
 }
 
 double QivStore::GetDouble(std::string_view name, double defaultValue) const {
-    const std::string key = fullKey(name);
-    if (!_prefs.hasKey(key)) return defaultValue;
-    return storedDouble(key).value_or(defaultValue);
+    const QivKeyText key = fullKey(name);
+    const std::string* text = _prefs.findString(key);
+    if (!text) return defaultValue;
+    return readDouble(key, *text).value_or(defaultValue);
 }
 
 void QivStore::SetDouble(std::string_view name, double value) {
-    const std::string key = fullKey(name);
-    if (_prefs.hasKey(key)) storedDouble(key);  // secures an unreadable old text before it is replaced
-    _prefs.setString(key, FormatDouble(value));
+    const QivKeyText keyText = fullKey(name);
+    const std::string_view key = keyText;
+    // Secures an unreadable old text before it is replaced.
+    if (const std::string* old = _prefs.findString(key)) readDouble(key, *old);
+    std::string text = FormatDouble(value);
+    _prefs.setString(key, text);
+    // The shortest text of a finite value reads back as exactly that value.
+    if (!std::isfinite(value)) {
+        if (const auto kept = _numbers.find(key); kept != _numbers.end()) _numbers.erase(kept);
+    } else if (const auto kept = _numbers.find(key); kept != _numbers.end()) {
+        kept->second = Number{std::move(text), value};
+    } else {
+        _numbers.emplace(std::string(key), Number{std::move(text), value});
+    }
     registerKey(key, Double);
 }
 
@@ -96,17 +117,26 @@ bool QivStore::IsWhole(const engine::PrefMap& values) {
     return true;
 }
 
-void QivStore::registerKey(const std::string& key, TypeCode code) {
+void QivStore::registerKey(std::string_view key, TypeCode code) {
     _log.line("add key ", key);
-    const std::string entry = key + "#" + std::to_string(code) + ",";
-    std::string registry = _prefs.getString(ALL_KEYS);
+    static const std::string none;
+    const std::string* stored = _prefs.findString(ALL_KEYS);
+    const std::string& registry = stored ? *stored : none;
+    if (registry != _registrySeen) {
+        _registrySeen = registry;
+        _listed.clear();
+    }
+    if (const auto listed = _listed.find(key); listed != _listed.end() && listed->second == code) return;
+    const std::string entry = std::string(key) + "#" + std::to_string(code) + ",";
     // Match whole entries only: a plain substring test would treat "QIV_a#1," as present
     // inside "QIV_x_QIV_a#1," and never list the shorter key.
     const bool present = registry.starts_with(entry) || registry.find("," + entry) != std::string::npos;
-    if (present) return;
-    registry += entry;
-    _prefs.setString(ALL_KEYS, registry);
-    _log.line("save ", ALL_KEYS, " ", registry);
+    if (present) {
+        _listed.insert_or_assign(std::string(key), code);
+        return;
+    }
+    _prefs.setString(ALL_KEYS, registry + entry);
+    _log.line("save ", ALL_KEYS, " ", *_prefs.findString(ALL_KEYS));
 }
 
 std::map<std::string, std::string> QivStore::GetAll() const {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "reward/store/QivKeyText.h"
 
 namespace QivNS {
 
@@ -51,15 +52,28 @@ public:
 private:
     enum TypeCode { Integer = 1, String = 2, Float = 3, Double = 4 };
 
-    static std::string fullKey(std::string_view name);
-    void registerKey(const std::string& key, TypeCode code);
+    // A double as last read or written under a key, with the text it came from.
+    struct Number {
+        std::string text;
+        double value = 0;
+    };
+
+    static QivKeyText fullKey(std::string_view name);
+    void registerKey(std::string_view key, TypeCode code);
     // nullopt for text that is not a number; the value of a readable one.
-    std::optional<double> storedDouble(const std::string& key) const;
+    std::optional<double> readDouble(std::string_view key, const std::string& text) const;
     void keepUnreadable(const std::string& key, const std::string& text) const;
 
     engine::PreferenceStore& _prefs;
     UnreadableReport _unreadableReport;
     mutable std::set<std::string> _kept;  // key + text already backed up this run
+    // Balances are read far more often than they change. An entry serves only while the stored text is still
+    // the one it came from, so a write from outside the module (a restored save, "pref set") is seen.
+    mutable std::map<std::string, Number, std::less<>> _numbers;
+    // Keys (with their type code) found listed in the registry text as it was last seen: a key written again
+    // needs no search.
+    std::string _registrySeen;
+    std::map<std::string, TypeCode, std::less<>> _listed;
     engine::Logger _log{"QivStore"};
 };
 

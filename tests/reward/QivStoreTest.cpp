@@ -1,8 +1,8 @@
 // Module store: key registry, number texts and balances that read back across starts.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -83,6 +83,62 @@ TEST(QivStore, AnOverwriteWithoutAReadStillKeepsTheUnreadableTextAndEarlierBacku
     store.SetDouble("cash_amount_BTC", 2);
     EXPECT_EQ(prefs.getString("QIV_cash_amount_BTC_unreadable"), "1.5.0\nx");
     EXPECT_EQ(store.GetDouble("cash_amount_BTC", 0), 2);
+}
+
+// Values are kept parsed between reads; a text changed under the module (a restored save, a headless
+// "pref set") must still win over what was kept.
+TEST(QivStore, AWriteFromOutsideTheModuleIsSeenByTheNextRead) {
+    engine::PreferenceStore prefs{""};
+    QivStore store{prefs};
+    std::vector<std::string> reports;
+    store.SetUnreadableReport(
+        [&](const std::string& key, const std::string& text) { reports.push_back(key + "=" + text); });
+    store.SetDouble("cash_amount_PayPal", 2.5);
+    ASSERT_EQ(store.GetDouble("cash_amount_PayPal", 0), 2.5);
+    prefs.setString("QIV_cash_amount_PayPal", "10");
+    EXPECT_EQ(store.GetDouble("cash_amount_PayPal", 0), 10);
+    store.AddDouble("cash_amount_PayPal", 1);
+    EXPECT_EQ(prefs.getString("QIV_cash_amount_PayPal"), "11");
+    prefs.setString("QIV_cash_amount_PayPal", "1.2.3");
+    EXPECT_EQ(store.GetDouble("cash_amount_PayPal", 7), 7);
+    EXPECT_EQ(reports, std::vector<std::string>{"QIV_cash_amount_PayPal=1.2.3"});
+    prefs.setInt("QIV_cash_amount_PayPal", 4);  // not a text at all: the default, as before
+    EXPECT_EQ(store.GetDouble("cash_amount_PayPal", 7), 7);
+    prefs.deleteKey("QIV_cash_amount_PayPal");
+    EXPECT_EQ(store.GetDouble("cash_amount_PayPal", 3), 3);
+}
+
+TEST(QivStore, AKeyWrittenAgainIsListedAgainWhenTheRegistryWasReplaced) {
+    engine::PreferenceStore prefs{""};
+    QivStore store{prefs};
+    store.SetInt("open_times", 1);
+    store.SetDouble("cash_amount_PayPal", 1);
+    prefs.setString(QivStore::ALL_KEYS, "QIV_open_times#1,");
+    store.SetDouble("cash_amount_PayPal", 2);
+    store.SetInt("open_times", 2);
+    EXPECT_EQ(prefs.getString(QivStore::ALL_KEYS), "QIV_open_times#1,QIV_cash_amount_PayPal#4,");
+    prefs.deleteKey(QivStore::ALL_KEYS);
+    store.SetInt("open_times", 3);
+    EXPECT_EQ(prefs.getString(QivStore::ALL_KEYS), "QIV_open_times#1,");
+    store.SetString("open_times", "x");  // the same key under another type gets its own entry
+    EXPECT_EQ(prefs.getString(QivStore::ALL_KEYS), "QIV_open_times#1,QIV_open_times#2,");
+}
+
+TEST(QivStore, AValueKeptFromAWriteIsTheValueItsTextReadsBackAs) {
+    const double values[] = {
+        0.1 + 0.2,         -0.0, 5e-324, 2.2250738585072014e-308, 1e-5, 123456789012345.67, 1e300,
+        0.8734561234567891};
+    engine::PreferenceStore prefs{""};
+    QivStore writer{prefs};
+    for (size_t i = 0; i < std::size(values); ++i) writer.SetDouble("v" + std::to_string(i), values[i]);
+    QivStore reader{prefs};  // nothing kept: every value comes from its text
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const std::string name = "v" + std::to_string(i);
+        const double kept = writer.GetDouble(name, -1);
+        const double read = reader.GetDouble(name, -1);
+        EXPECT_EQ(std::memcmp(&kept, &read, sizeof kept), 0) << prefs.getString("QIV_" + name);
+        EXPECT_EQ(read, values[i]) << prefs.getString("QIV_" + name);
+    }
 }
 
 TEST(QivStore, BalancesReadBackExactlyAfterARestart) {

@@ -8,10 +8,11 @@
 #include <string>
 #include <thread>
 
+#include "reward/transport/QivCipher.h"
 #include "rewardserver/AdminConsole.h"
+#include "rewardserver/EconomyProjection.h"
 #include "rewardserver/JsonLog.h"
 #include "rewardserver/RewardServer.h"
-#include "reward/transport/QivCipher.h"
 
 namespace testing_support {
 
@@ -23,6 +24,11 @@ inline rewardserver::ServerOptions serverOptions(const std::string& db = ":memor
     options.key = testKey;
     options.configFile = std::string(BRIXEL_SOURCE_DIR) + "/rewardserver/default_config.json";
     options.dbFile = db;
+    // No simulator unless a test names one (its projections then fail at once); few players, and no
+    // address-space limit: the sanitizers reserve far more than any limit would allow.
+    options.economyBinary = "/nonexistent/brixel-economy";
+    options.projectionPlayers = 20;
+    options.projectionMemoryMb = 0;
     return options;
 }
 
@@ -47,7 +53,8 @@ struct InProcessServer {
                 operators.push_back(std::move(named));
             }
             console.emplace(server.reviews(), server.configs(), server.summary(), server.audit(),
-                            std::move(operators), options.awardsPerDay);
+                            std::move(operators), options.awardsPerDay,
+                            rewardserver::ProjectionSettingsOf(options));
             consolePort = console->Bind(0);
             consoleServing = std::thread([this] { console->Listen(); });
         }

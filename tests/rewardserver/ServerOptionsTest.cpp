@@ -18,7 +18,10 @@ TEST(ServerOptions, ReadsEveryOption) {
                                                "--expire-days", "14", "--admin-port", "8081", "--flag-awards-per-day",
                                                "50", "--hold-ledger", "20", "--config-confirm", "--shortest-video",
                                                "20", "--flag-requests-per-hour", "3", "--refuse-above", "2.5",
-                                               "--operators", "ops.txt"},
+                                               "--operators", "ops.txt", "--economy-binary",
+                                               "/opt/brixel/brixel-economy", "--projection-players", "2000",
+                                               "--projection-threads", "2", "--projection-seconds", "30",
+                                               "--projection-memory-mb", "0"},
                                               error);
     ::unsetenv("BRIXEL_ADMIN_TOKEN");
     ASSERT_TRUE(options) << error;
@@ -40,6 +43,11 @@ TEST(ServerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->requestsPerHour, 3);
     EXPECT_EQ(options->refuseFactor, 2.5);
     EXPECT_EQ(options->operatorsFile, "ops.txt");
+    EXPECT_EQ(options->economyBinary, "/opt/brixel/brixel-economy");
+    EXPECT_EQ(options->projectionPlayers, 2000);
+    EXPECT_EQ(options->projectionThreads, 2);
+    EXPECT_EQ(options->projectionSeconds, 30);
+    EXPECT_EQ(options->projectionMemoryMb, 0);
     EXPECT_FALSE(options->setState);
 }
 
@@ -98,6 +106,12 @@ TEST(ServerOptions, RefusesBadCommandLines) {
         {{"--port", "0", "--key", "0123456789abcdef", "--refuse-above", "-1"}, "--refuse-above needs a factor of 0 or more"},
         {{"--port", "0", "--key", "0123456789abcdef", "--flag-requests-per-hour", "x"},
          "--flag-requests-per-hour needs a number of 0 or more"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--projection-seconds", "0"},
+         "--projection-seconds needs a number from 1 to 86400"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--projection-threads", "100"},
+         "--projection-threads needs a number from 1 to 64"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--projection-memory-mb", "-1"},
+         "--projection-memory-mb needs a number of 0 or more"},
     };
     for (const Case& c : cases) {
         std::string error;

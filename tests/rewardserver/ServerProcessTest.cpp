@@ -33,7 +33,9 @@ TEST(ServerProcess, HelpListsEveryOption) {
          {"--port", "--key", "--config", "--config-confirm", "--db", "--host", "--expire-days", "--admin-port",
           "--operators", "--flag-awards-per-day", "--shortest-video", "--flag-requests-per-hour",
           "--refuse-above", "--btc-price", "--fixed-time", "--error-page", "--hold-submit",
-          "--hold-ledger", "--set-state", "--help", "BRIXEL_REWARD_KEY", "BRIXEL_ADMIN_TOKEN", "PGPASSWORD"})
+          "--hold-ledger", "--economy-binary", "--projection-players", "--projection-threads",
+          "--projection-seconds", "--projection-memory-mb", "--set-state", "--help", "BRIXEL_REWARD_KEY",
+          "BRIXEL_ADMIN_TOKEN", "PGPASSWORD"})
         EXPECT_NE(output.find(option), std::string::npos) << option;
 }
 
