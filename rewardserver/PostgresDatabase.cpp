@@ -57,6 +57,7 @@ class PostgresSession : public SqlSession {
     void lockTable(const std::string& table) override {
         run("LOCK TABLE " + table + " IN EXCLUSIVE MODE", {});
     }
+    void lockName(const std::string& name) override { run("SELECT pg_advisory_xact_lock(hashtext(?1))", {name}); }
     const char* forUpdate() const override { return " FOR UPDATE"; }
 
     Result run(const std::string& sql, const SqlParams& params) {

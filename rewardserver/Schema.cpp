@@ -57,8 +57,10 @@ long long Schema::Migrate(SqlDatabase& database) {
     for (;;) {
         bool done = false;
         database.transact([&](SqlSession& session) {
+            // A second server waits here, then finds the work done. The lock comes before the table exists:
+            // two servers creating it at once would otherwise collide in PostgreSQL's catalogue.
+            session.lockName("schema_version");
             session.execute("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
-            session.lockTable("schema_version");  // a second server waits here, then finds the work done
             const long long version = VersionOf(session);
             if (found < 0) found = version;
             if (version > currentVersion)

@@ -37,6 +37,9 @@ class SqlSession {
     // Holds `table` against other writers until the transaction ends (a no-op where every write transaction
     // already excludes the others).
     virtual void lockTable(const std::string& table) = 0;
+    // Holds the lock called `name` against other transactions taking it until this one ends; unlike a table it
+    // needs nothing to exist yet (a no-op where every write transaction already excludes the others).
+    virtual void lockName(const std::string& name) = 0;
     // What takes the rows a SELECT reads for this transaction: " FOR UPDATE", or nothing.
     virtual const char* forUpdate() const = 0;
 };

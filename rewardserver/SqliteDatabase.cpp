@@ -36,6 +36,7 @@ class SqliteSession : public SqlSession {
     }
 
     void lockTable(const std::string&) override {}
+    void lockName(const std::string&) override {}
     const char* forUpdate() const override { return ""; }
 
     void run(const char* sql) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 
 #include "RewardServerProcess.h"
@@ -49,7 +50,12 @@ std::string PostgresCluster::uriOf(const std::string& database) const {
 std::string PostgresCluster::NewDatabase() {
     if (!running()) return "";
     static std::atomic<int> counter{0};
-    const std::string name = "brixel_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    // The start time keeps apart two processes that had the same id in one cluster's life (its databases stay).
+    static const long long started =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const std::string name = "brixel_test_" + std::to_string(::getpid()) + "_" + std::to_string(started) + "_" +
+                             std::to_string(counter++);
     PGconn* connection = PQconnectdb(uriOf("postgres").c_str());
     bool created = false;
     if (PQstatus(connection) == CONNECTION_OK) {
