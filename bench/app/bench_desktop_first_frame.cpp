@@ -1,6 +1,7 @@
 // Time from starting the process to its first present under Xvfb (xvfb-run): the game as the player starts it
 // (`brixel`, fresh saves, a local reward server answering) beside a bare SDL window with a GL renderer, run in
-// turns, ten of each, medians in milliseconds.
+// turns, ten of each, medians in milliseconds. BRIXEL_BENCH_GAME names another build's `brixel` to time instead,
+// to compare two builds on the same machine.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -67,17 +68,19 @@ void DesktopFirstFrame(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
+    const char* other = std::getenv("BRIXEL_BENCH_GAME");
+    const std::string game = other ? other : BRIXEL_EXECUTABLE;
     for (auto _ : state) {
         testing_support::RewardServerProcess server;
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("brixel-bench-first-frame-" + std::to_string(getpid()));
-        std::vector<double> bare, game;
+        std::vector<double> bare, games;
         for (int run = 0; run < kRuns; ++run) {
             bare.push_back(millisecondsUntil({BRIXEL_BARE_WINDOW}, "first present", {}));
             // Fresh saves each run: the player's first start, the slowest one.
             std::filesystem::remove_all(folder);
             std::filesystem::create_directories(folder);
-            game.push_back(millisecondsUntil({BRIXEL_EXECUTABLE, "--trace-startup"}, "ms  total",
+            games.push_back(millisecondsUntil({game, "--trace-startup"}, "ms  total",
                                              {"XDG_CONFIG_HOME=" + (folder / "config").string(),
                                               "XDG_DATA_HOME=" + (folder / "data").string(),
                                               "BRIXEL_RESOURCES_DIR=" BRIXEL_SOURCE_DIR "/resources",
@@ -85,15 +88,15 @@ void DesktopFirstFrame(benchmark::State& state) {
                                               std::string("BRIXEL_REWARD_KEY=") + testing_support::RewardServerProcess::key}));
         }
         std::filesystem::remove_all(folder);
-        if (std::min(*std::min_element(bare.begin(), bare.end()), *std::min_element(game.begin(), game.end())) < 0) {
+        if (std::min(*std::min_element(bare.begin(), bare.end()), *std::min_element(games.begin(), games.end())) < 0) {
             state.SkipWithError("a run ended before its first present");
             break;
         }
         state.counters["bare_ms"] = median(bare);
-        state.counters["game_ms"] = median(game);
-        state.counters["above_bare_ms"] = median(game) - median(bare);
+        state.counters["game_ms"] = median(games);
+        state.counters["above_bare_ms"] = median(games) - median(bare);
         state.counters["bare_fastest_ms"] = *std::min_element(bare.begin(), bare.end());
-        state.counters["game_fastest_ms"] = *std::min_element(game.begin(), game.end());
+        state.counters["game_fastest_ms"] = *std::min_element(games.begin(), games.end());
     }
 }
 BENCHMARK(DesktopFirstFrame)->Iterations(1)->Unit(benchmark::kSecond);
