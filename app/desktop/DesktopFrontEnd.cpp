@@ -14,6 +14,7 @@
 #include "app/desktop/AlsaQuiet.h"
 #include "app/desktop/FontSet.h"
 #include "app/desktop/FramePacer.h"
+#include "app/desktop/FramePainter.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlDeviceHooks.h"
 #include "app/desktop/SdlRenderer.h"
@@ -244,10 +245,9 @@ double displayRefresh(SDL_Window* window) {
     return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
-void clear(SDL_Renderer* renderer, engine::Color color) {
+SDL_Color opaqueColour(engine::Color color) {
     auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255); };
-    SDL_SetRenderDrawColor(renderer, channel(color.r), channel(color.g), channel(color.b), 255);
-    SDL_RenderClear(renderer);
+    return {channel(color.r), channel(color.g), channel(color.b), 255};
 }
 
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
@@ -279,6 +279,8 @@ int runFrames(engine::Engine& engine, const DesktopOptions& options, SDL_Window*
               SdlRenderer& drawer) {
     EventPump events(engine, window, renderer, options.screenshotFile.empty());
     const FramePacer pacer(displayRefresh(window));
+    FramePainter painter(renderer, PartialPresent::of(renderer));
+    DrawList drawn;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto secondsSince = [ticksPerSecond](Uint64 then) {
         return static_cast<double>(SDL_GetPerformanceCounter() - then) / ticksPerSecond;
@@ -295,18 +297,22 @@ int runFrames(engine::Engine& engine, const DesktopOptions& options, SDL_Window*
             if (engine.quitRequested()) return 0;
         }
 
-        clear(renderer, options.letterbox);
+        const std::optional<double> deadline = engine::nextDeadline(engine);
+        drawn.clear();
+        drawer.record(&drawn);
         engine::drawScene(engine, drawer);
+        drawer.record(nullptr);
+        // An uncovered window counts as input, so it gets whole frames again.
+        painter.paint(drawn, opaqueColour(options.letterbox), pacer.fullRate(deadline, events.secondsSinceInput()));
         if (frame == 1) engine::StartupTrace::mark("first drawing (decoded images uploaded)");
         if (!options.screenshotFile.empty() && frame >= options.screenshotFrames)
             return saveScreenshot(renderer, options.screenshotFile) ? 0 : 1;
-        SDL_RenderPresent(renderer);
+        painter.present();
         if (frame == 1) {
             engine::StartupTrace::mark("first present");
             engine::StartupTrace::report();
         }
-        waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), engine::decorating(engine),
-                                      events.secondsSinceInput());
+        waited = pacer.waitAfterFrame(secondsSince(now), deadline, engine::decorating(engine), events.secondsSinceInput());
         // Any event ends the wait early; it stays queued for the next pump.
         // Rounded up: a wait cut short by a millisecond would add frames to every second.
         if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waited * 1000)));

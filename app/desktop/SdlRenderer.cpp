@@ -19,18 +19,6 @@ engine::Vec2 lerp(engine::Vec2 a, engine::Vec2 b, float t) { return a + (b - a) 
 
 float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-// Corners in window pixels: top-left, top-right, bottom-right, bottom-left, with texture coordinates to match.
-void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const engine::Vec2 (&corners)[4], SDL_Color color, float maxU) {
-    const SDL_Vertex vertices[4] = {
-        {toPoint(corners[0]), color, {0, 0}},
-        {toPoint(corners[1]), color, {maxU, 0}},
-        {toPoint(corners[2]), color, {maxU, 1}},
-        {toPoint(corners[3]), color, {0, 1}},
-    };
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
-}
-
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Screen& screen, std::filesystem::path resourcesDir,
@@ -42,6 +30,18 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Screen& screen, s
 SdlRenderer::~SdlRenderer() {
     for (auto& [name, sprite] : _sprites)
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+}
+
+// Corners in window pixels: top-left, top-right, bottom-right, bottom-left, with texture coordinates to match.
+void SdlRenderer::drawQuad(SDL_Texture* texture, std::uint64_t serial, const engine::Vec2 (&corners)[4], SDL_Color color,
+                           float maxU, SDL_BlendMode mode) {
+    const DrawnQuad quad{texture, serial, {toPoint(corners[0]), toPoint(corners[1]), toPoint(corners[2]), toPoint(corners[3])},
+                         color, maxU, mode};
+    if (_recording) {
+        _recording->push_back(quad);
+        return;
+    }
+    renderQuad(_renderer, quad);
 }
 
 void SdlRenderer::attach(SDL_Renderer* renderer) {
@@ -65,7 +65,7 @@ SdlRenderer::Sprite* SdlRenderer::sprite(std::string_view name) {
     if (image.surface) {
         loaded.texture = SDL_CreateTextureFromSurface(_renderer, image.surface.get());
         if (!loaded.texture) engine::Logger{"SdlRenderer"}.line("cannot upload sprite ", name, ": ", SDL_GetError());
-        else SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
+        loaded.serial = nextTextureSerial();
         loaded.opaque = image.opaque;
     }
     return &_sprites.emplace(std::string(name), loaded).first->second;
@@ -78,20 +78,18 @@ void SdlRenderer::drawSprite(std::string_view sprite, const engine::Quad& quad, 
         if (!sprite.empty()) requestDecode(sprite);
         return;
     }
-    Sprite* drawn = sprite.empty() ? nullptr : this->sprite(sprite);
-    SDL_Texture* image = drawn ? drawn->texture : nullptr;
-    if (image) {
-        // Without blending, a fully covering pixel is only written: the same colour, for less work.
-        const SDL_BlendMode mode = drawn->opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (mode != drawn->mode) SDL_SetTextureBlendMode(image, drawn->mode = mode);
-    }
+    const Sprite* drawn = sprite.empty() ? nullptr : this->sprite(sprite);
+    const Sprite plain;
+    if (!drawn) drawn = &plain;
+    // Without blending, a fully covering pixel is only written: the same colour, for less work.
+    const SDL_BlendMode mode = drawn->opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     // World corners run counter-clockwise from bottom-left; the fill cuts the right edge towards the left.
     const engine::Vec2 bottomLeft = _screen.worldToScreen(quad.corners[0]);
     const engine::Vec2 bottomRight = _screen.worldToScreen(quad.corners[1]);
     const engine::Vec2 topRight = _screen.worldToScreen(quad.corners[2]);
     const engine::Vec2 topLeft = _screen.worldToScreen(quad.corners[3]);
     const engine::Vec2 corners[4] = {topLeft, lerp(topLeft, topRight, fill), lerp(bottomLeft, bottomRight, fill), bottomLeft};
-    drawQuad(_renderer, image, corners, toSdl(tint), fill);
+    drawQuad(drawn->texture, drawn->serial, corners, toSdl(tint), fill, mode);
 }
 
 int SdlRenderer::pixelSize(const engine::TextStyle& style) const {
@@ -142,7 +140,7 @@ void SdlRenderer::drawText(std::string_view text, const engine::Quad& box, const
         if (line->texture) {
             const engine::Vec2 origin = topLeft + right * x + below * y;
             const engine::Vec2 corners[4] = {origin, origin + right * w, origin + right * w + below * h, origin + below * h};
-            drawQuad(_renderer, line->texture, corners, toSdl(style.color), 1);
+            drawQuad(line->texture, line->serial, corners, toSdl(style.color), 1, SDL_BLENDMODE_BLEND);
         }
         y += h;
     }

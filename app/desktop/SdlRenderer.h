@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "app/desktop/DrawList.h"
 #include "app/desktop/FontSet.h"
 #include "app/desktop/ImageDecoder.h"
 #include "app/desktop/TextCache.h"
@@ -24,6 +26,8 @@ public:
                 FontSet& fonts);
     ~SdlRenderer() override;
     void attach(SDL_Renderer* renderer);
+    // Quads go into `frame` instead of onto the renderer until this is called again with null.
+    void record(DrawList* frame) { _recording = frame; }
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -34,9 +38,11 @@ public:
 private:
     struct Sprite {
         SDL_Texture* texture = nullptr;  // null: missing, logged once
-        bool opaque = false;             // drawn without blending while its tint is opaque too
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        std::uint64_t serial = 0;
+        bool opaque = false;  // drawn without blending while its tint is opaque too
     };
+    void drawQuad(SDL_Texture* texture, std::uint64_t serial, const engine::Vec2 (&corners)[4], SDL_Color color, float maxU,
+                  SDL_BlendMode mode);
     void requestDecode(std::string_view sprite);
     Sprite* sprite(std::string_view name);
     int pixelSize(const engine::TextStyle& style) const;
@@ -47,6 +53,7 @@ private:
     TextCache _texts;
     ImageDecoder _decoder;
     std::map<std::string, Sprite, std::less<>> _sprites;
+    DrawList* _recording = nullptr;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/desktop/BidiLine.h"
+#include "app/desktop/DrawList.h"
 
 namespace app {
 
@@ -27,7 +28,7 @@ const TextTexture& TextCache::line(const std::string& text, int pixelSize, bool 
     }
     _ages.push_front(key);
     SurfacePtr surface = render(text, pixelSize, bold);
-    const TextTexture sizes{nullptr, surface ? surface->w : 0, surface ? surface->h : 0};
+    const TextTexture sizes{nullptr, 0, surface ? surface->w : 0, surface ? surface->h : 0};
     return uploaded(_entries.emplace(std::move(key), Entry{sizes, std::move(surface), _ages.begin()}).first->second);
 }
 
@@ -35,6 +36,7 @@ const TextTexture& TextCache::uploaded(Entry& entry) {
     if (entry.unuploaded && _renderer) {
         entry.texture.texture = SDL_CreateTextureFromSurface(_renderer, entry.unuploaded.get());
         if (entry.texture.texture) SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
+        entry.texture.serial = nextTextureSerial();
         entry.unuploaded.reset();
     }
     return entry.texture;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@ namespace app {
 
 struct TextTexture {
     SDL_Texture* texture = nullptr;  // null for an empty line
+    std::uint64_t serial = 0;        // see DrawnQuad::serial
     int width = 0;
     int height = 0;
 };
