@@ -18,7 +18,8 @@ void FramePainter::paint(const DrawList& frame, SDL_Color background, bool busy)
     SDL_Point size{};
     SDL_GetRendererOutputSize(_renderer, &size.x, &size.y);
     const SDL_Rect window{0, 0, size.x, size.y};
-    const bool sameBuffer = _kept && size.x == _size.x && size.y == _size.y;
+    const bool sameBuffer = _kept && size.x == _size.x && size.y == _size.y && background.r == _background.r &&
+                            background.g == _background.g && background.b == _background.b;
     _toPresent.clear();
     _presentWhole = busy || !_partial.available();
     if (_presentWhole || !sameBuffer) {
@@ -49,6 +50,7 @@ void FramePainter::paint(const DrawList& frame, SDL_Color background, bool busy)
     }
     _shown = frame;
     _size = size;
+    _background = background;
     _kept = !_presentWhole;
 }
 

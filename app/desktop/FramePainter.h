@@ -31,6 +31,7 @@ private:
     DrawList _shown;          // what the back buffer holds while `_kept`
     bool _kept = false;       // the back buffer still holds `_shown` (nothing swapped it away)
     SDL_Point _size{};        // of the back buffer `_shown` was painted at
+    SDL_Color _background{};  // that `_shown` was painted over
     std::vector<SDL_Rect> _toPresent;
     bool _presentWhole = true;  // swap in step with the display rather than copying rectangles
     long long _painted = 0;
