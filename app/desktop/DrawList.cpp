@@ -46,40 +46,12 @@ SDL_Rect DrawnQuad::bounds() const {
     return {x, y, static_cast<int>(std::ceil(right)) + 1 - x, static_cast<int>(std::ceil(bottom)) + 1 - y};
 }
 
-std::vector<SDL_Rect> DrawnQuad::cover() const {
-    const SDL_Rect box = bounds();
-    const bool upright = (corners[0].y == corners[1].y && corners[1].x == corners[2].x) ||
-                         (corners[0].x == corners[1].x && corners[1].y == corners[2].y);
-    constexpr int kBand = 48;
-    if (upright || box.h <= kBand) return {box};
-    std::vector<SDL_Rect> bands;
-    for (int top = box.y; top < box.y + box.h; top += kBand) {
-        const float low = static_cast<float>(top), high = static_cast<float>(std::min(top + kBand, box.y + box.h));
-        // A convex quad cut to a band is widest at one of its corners inside the band or where an edge crosses
-        // the band's top or bottom.
-        float left = 1e30f, right = -1e30f;
-        const auto take = [&](float x) {
-            left = std::min(left, x);
-            right = std::max(right, x);
-        };
-        for (int i = 0; i < 4; ++i) {
-            const SDL_FPoint a = corners[i], b = corners[(i + 1) % 4];
-            if (a.y >= low && a.y <= high) take(a.x);
-            for (const float y : {low, high})
-                if ((a.y - y) * (b.y - y) < 0) take(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
-        }
-        if (left > right) continue;
-        const int x = static_cast<int>(std::floor(left)) - 1;
-        bands.push_back({x, top, static_cast<int>(std::ceil(right)) + 1 - x, static_cast<int>(high) - top});
-    }
-    return bands;
-}
-
 std::vector<SDL_Rect> damage(const DrawList& before, const DrawList& after, const SDL_Rect& window, std::size_t maxRects) {
     // A rectangle absorbs another when their bounding box wastes little (a row of tiles becomes one strip, an
     // L of them stays two): each kept rectangle costs a pass over the list, each wasted pixel a repaint.
     std::vector<SDL_Rect> rects;
-    const auto addRect = [&](const SDL_Rect& bounds) {
+    const auto add = [&](const DrawnQuad& quad) {
+        const SDL_Rect bounds = quad.bounds();
         SDL_Rect grown;
         if (!SDL_IntersectRect(&bounds, &window, &grown)) return;
         for (auto other = rects.begin(); other != rects.end();) {
@@ -92,9 +64,6 @@ std::vector<SDL_Rect> damage(const DrawList& before, const DrawList& after, cons
             other = rects.begin();
         }
         rects.push_back(grown);
-    };
-    const auto add = [&](const DrawnQuad& quad) {
-        for (const SDL_Rect& part : quad.cover()) addRect(part);
     };
     for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
         const bool inBefore = i < before.size(), inAfter = i < after.size();

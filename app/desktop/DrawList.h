@@ -20,8 +20,6 @@ struct DrawnQuad {
     bool sameAs(const DrawnQuad& other) const;
     // The pixels it may touch, with a pixel to spare around the edges.
     SDL_Rect bounds() const;
-    // The same, tighter for a turned quad: bands of rows, each as wide as the quad is within it.
-    std::vector<SDL_Rect> cover() const;
 };
 
 // Sends one quad to SDL.

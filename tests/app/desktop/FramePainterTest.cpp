@@ -80,28 +80,6 @@ TEST(DrawListDamage, CoversWhatChangedWhereItWasAndWhereItIs) {
     EXPECT_EQ(describe(app::damage(before, after, window, 3)), "[9,9 167x17]");
 }
 
-TEST(DrawListDamage, ATurnedQuadIsCoveredByBandsTighterThanItsBox) {
-    app::DrawnQuad diamond;
-    diamond.corners[0] = {100, 20};
-    diamond.corners[1] = {180, 100};
-    diamond.corners[2] = {100, 180};
-    diamond.corners[3] = {20, 100};
-    const std::vector<SDL_Rect> bands = diamond.cover();
-    const SDL_Rect box = diamond.bounds();
-    EXPECT_GT(bands.size(), 1u);
-    EXPECT_LT(app::area(bands), static_cast<long long>(box.w) * box.h * 3 / 4);
-    // Every pixel whose centre lies inside the quad is covered.
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x) {
-            const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
-            if (std::abs(cx - 100) + std::abs(cy - 100) > 80) continue;
-            const SDL_Point centre{x, y};
-            bool covered = false;
-            for (const SDL_Rect& band : bands) covered = covered || SDL_PointInRect(&centre, &band);
-            ASSERT_TRUE(covered) << x << "," << y;
-        }
-}
-
 class FramePainterTest : public ::testing::Test {
 protected:
     // A 108 × 192 window over the 1080 × 1920 canvas, as the player's window is over it at a tenth of the size.
