@@ -14,6 +14,7 @@
 #include "app/desktop/AlsaQuiet.h"
 #include "app/desktop/FontSet.h"
 #include "app/desktop/FramePacer.h"
+#include "app/desktop/FramePainter.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlDeviceHooks.h"
 #include "app/desktop/SdlRenderer.h"
@@ -37,7 +38,8 @@ const engine::Logger kLog{"Desktop"};
 struct SdlSession {
     bool ok = false;
     SdlSession() {
-        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        // Video starts later, once the first frame is laid out (see runDesktop).
+        ok = SDL_Init(SDL_INIT_EVENTS) == 0;
         if (!ok) {
             kLog.line("cannot start SDL: ", SDL_GetError());
             return;
@@ -243,10 +245,78 @@ double displayRefresh(SDL_Window* window) {
     return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
-void clear(SDL_Renderer* renderer, engine::Color color) {
+SDL_Color opaqueColour(engine::Color color) {
     auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255); };
-    SDL_SetRenderDrawColor(renderer, channel(color.r), channel(color.g), channel(color.b), 255);
-    SDL_RenderClear(renderer);
+    return {channel(color.r), channel(color.g), channel(color.b), 255};
+}
+
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+
+bool openWindow(const DesktopOptions& options, WindowPtr& window, RendererPtr& renderer) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        kLog.line("cannot start SDL video: ", SDL_GetError());
+        return false;
+    }
+    window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE));
+    if (!window) {
+        kLog.line("cannot open a window: ", SDL_GetError());
+        return false;
+    }
+    engine::StartupTrace::mark("window");
+    renderer.reset(createRenderer(window.get()));
+    if (!renderer) {
+        kLog.line("cannot create a renderer: ", SDL_GetError());
+        return false;
+    }
+    engine::StartupTrace::mark("renderer");
+    return true;
+}
+
+// The frames after the first tick, until the window closes, the game quits or the screenshot is saved.
+int runFrames(engine::Engine& engine, const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+              SdlRenderer& drawer) {
+    EventPump events(engine, window, renderer, options.screenshotFile.empty());
+    const FramePacer pacer(displayRefresh(window));
+    FramePainter painter(renderer, PartialPresent::of(renderer));
+    DrawList drawn;
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto secondsSince = [ticksPerSecond](Uint64 then) {
+        return static_cast<double>(SDL_GetPerformanceCounter() - then) / ticksPerSecond;
+    };
+    Uint64 last = SDL_GetPerformanceCounter();
+    double waited = 0;
+    for (int frame = 1;; ++frame) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (frame > 1) {
+            if (!events.pump()) return 0;
+            const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
+            last = now;
+            engine.tick(FramePacer::stepFor(elapsed, waited));
+            if (engine.quitRequested()) return 0;
+        }
+
+        const std::optional<double> deadline = engine::nextDeadline(engine);
+        drawn.clear();
+        drawer.record(&drawn);
+        engine::drawScene(engine, drawer);
+        drawer.record(nullptr);
+        // An uncovered window counts as input, so it gets whole frames again.
+        painter.paint(drawn, opaqueColour(options.letterbox), pacer.fullRate(deadline, events.secondsSinceInput()));
+        if (frame == 1) engine::StartupTrace::mark("first drawing (decoded images uploaded)");
+        if (!options.screenshotFile.empty() && frame >= options.screenshotFrames)
+            return saveScreenshot(renderer, options.screenshotFile) ? 0 : 1;
+        painter.present();
+        if (frame == 1) {
+            engine::StartupTrace::mark("first present");
+            engine::StartupTrace::report();
+        }
+        waited = pacer.waitAfterFrame(secondsSince(now), deadline, engine::decorating(engine), events.secondsSinceInput());
+        // Any event ends the wait early; it stays queued for the next pump.
+        // Rounded up: a wait cut short by a millisecond would add frames to every second.
+        if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waited * 1000)));
+    }
 }
 
 }  // namespace
@@ -255,21 +325,6 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
     SdlSession session;
     if (!session.ok) return 1;
     engine::StartupTrace::mark("SDL");
-    std::unique_ptr<SDL_Window, WindowDeleter> window{SDL_CreateWindow(
-        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
-        SDL_WINDOW_RESIZABLE)};
-    if (!window) {
-        kLog.line("cannot open a window: ", SDL_GetError());
-        return 1;
-    }
-    engine::StartupTrace::mark("window");
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer{createRenderer(window.get())};
-    if (!renderer) {
-        kLog.line("cannot create a renderer: ", SDL_GetError());
-        return 1;
-    }
-    engine.screen().setWindowSize(outputSize(renderer.get()));
-    engine::StartupTrace::mark("renderer");
 
     const SdlDeviceHooks deviceHooks(options.device);
     auto& audio = engine.singleton<engine::AudioSystem>();
@@ -279,44 +334,27 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
     engine::StartupTrace::mark("audio");
 
     int exitCode = 0;
+    WindowPtr window;
+    RendererPtr renderer;  // outlives the drawer, whose textures it owns
     {
         FontSet fonts;
-        SdlRenderer drawer(renderer.get(), engine.screen(), engine.resourcesDir(), fonts);
-        EventPump events(engine, window.get(), renderer.get(), options.screenshotFile.empty());
+        // The first frame is ticked and laid out before the window opens: its images decode on worker threads
+        // and its texts are rendered while the window and the GL renderer start.
+        SdlRenderer drawer(nullptr, engine.screen(), engine.resourcesDir(), fonts);
         engine::InputField::SetClipboardReader(clipboardText);
-        const FramePacer pacer(displayRefresh(window.get()));
-        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-        const auto secondsSince = [ticksPerSecond](Uint64 then) {
-            return static_cast<double>(SDL_GetPerformanceCounter() - then) / ticksPerSecond;
-        };
-        Uint64 last = SDL_GetPerformanceCounter();
-        double waited = 0;
-        for (int frame = 1;; ++frame) {
-            if (!events.pump()) break;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
-            last = now;
-            engine.tick(FramePacer::stepFor(elapsed, waited));
-            if (frame == 1) engine::StartupTrace::mark("first tick (scene load and start)");
-            if (engine.quitRequested()) break;
-
-            clear(renderer.get(), options.letterbox);
+        engine.screen().setWindowSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+        engine.tick(FramePacer::stepFor(0, 0));
+        engine::StartupTrace::mark("first tick (scene load and start)");
+        if (!engine.quitRequested()) {
             engine::drawScene(engine, drawer);
-            if (frame == 1) engine::StartupTrace::mark("first drawing (textures decoded at first use)");
-            if (!options.screenshotFile.empty() && frame >= options.screenshotFrames) {
-                exitCode = saveScreenshot(renderer.get(), options.screenshotFile) ? 0 : 1;
-                break;
+            engine::StartupTrace::mark("first layout (images start decoding)");
+            if (!openWindow(options, window, renderer)) {
+                exitCode = 1;
+            } else {
+                engine.screen().setWindowSize(outputSize(renderer.get()));
+                drawer.attach(renderer.get());
+                exitCode = runFrames(engine, options, window.get(), renderer.get(), drawer);
             }
-            SDL_RenderPresent(renderer.get());
-            if (frame == 1) {
-                engine::StartupTrace::mark("first present");
-                engine::StartupTrace::report();
-            }
-            waited = pacer.waitAfterFrame(secondsSince(now), engine::nextDeadline(engine), engine::decorating(engine),
-                                          events.secondsSinceInput());
-            // Any event ends the wait early; it stays queued for the next pump.
-            // Rounded up: a wait cut short by a millisecond would add frames to every second.
-            if (waited > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waited * 1000)));
         }
         engine::InputField::SetClipboardReader({});
     }

@@ -21,6 +21,8 @@ public:
     explicit FramePacer(double refreshHz);
 
     double framePeriod() const { return _period; }
+    // Frames come one per display refresh: input came within kAwakeAfterInput or something needed moves now.
+    static bool fullRate(std::optional<double> deadline, double sinceInput);
     // Seconds to wait after a frame that took `spent`, given the engine's next deadline (`nextDeadline`), whether
     // decoration moves (`decorating`) and the time since the last input.
     double waitAfterFrame(double spent, std::optional<double> deadline, bool decorating, double sinceInput) const;

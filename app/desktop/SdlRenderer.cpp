@@ -1,8 +1,6 @@
 // Sprites and texts as textured quads (SDL_RenderGeometry), so rotation, tint and fill come for free.
 #include "app/desktop/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,54 +19,77 @@ engine::Vec2 lerp(engine::Vec2 a, engine::Vec2 b, float t) { return a + (b - a) 
 
 float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-// Corners in window pixels: top-left, top-right, bottom-right, bottom-left, with texture coordinates to match.
-void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const engine::Vec2 (&corners)[4], SDL_Color color, float maxU) {
-    const SDL_Vertex vertices[4] = {
-        {toPoint(corners[0]), color, {0, 0}},
-        {toPoint(corners[1]), color, {maxU, 0}},
-        {toPoint(corners[2]), color, {maxU, 1}},
-        {toPoint(corners[3]), color, {0, 1}},
-    };
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
-}
-
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Screen& screen, std::filesystem::path resourcesDir,
                          FontSet& fonts)
-    : _renderer(renderer), _screen(screen), _resources(std::move(resourcesDir)), _texts(renderer, fonts) {
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    : _renderer(nullptr), _screen(screen), _resources(std::move(resourcesDir)), _texts(nullptr, fonts) {
+    if (renderer) attach(renderer);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [name, texture] : _sprites)
-        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [name, sprite] : _sprites)
+        if (sprite.texture) SDL_DestroyTexture(sprite.texture);
 }
 
-SDL_Texture* SdlRenderer::texture(std::string_view sprite) {
-    if (auto found = _sprites.find(sprite); found != _sprites.end()) return found->second;
-    SDL_Texture* loaded = nullptr;
-    if (auto file = _resources.locate(sprite, {".png"})) {
-        loaded = IMG_LoadTexture(_renderer, file->c_str());
-        if (!loaded) engine::Logger{"SdlRenderer"}.line("cannot load sprite ", file->string(), ": ", IMG_GetError());
-        else SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
+// Corners in window pixels: top-left, top-right, bottom-right, bottom-left, with texture coordinates to match.
+void SdlRenderer::drawQuad(SDL_Texture* texture, std::uint64_t serial, const engine::Vec2 (&corners)[4], SDL_Color color,
+                           float maxU, SDL_BlendMode mode) {
+    const DrawnQuad quad{texture, serial, {toPoint(corners[0]), toPoint(corners[1]), toPoint(corners[2]), toPoint(corners[3])},
+                         color, maxU, mode};
+    if (_recording) {
+        _recording->push_back(quad);
+        return;
     }
-    _sprites.emplace(std::string(sprite), loaded);
-    return loaded;
+    renderQuad(_renderer, quad);
+}
+
+void SdlRenderer::attach(SDL_Renderer* renderer) {
+    _renderer = renderer;
+    _texts.attach(renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::requestDecode(std::string_view sprite) {
+    if (_sprites.contains(sprite) || _decoder.requested(sprite)) return;
+    if (auto file = _resources.locate(sprite, {".png"})) _decoder.request(std::string(sprite), std::move(*file));
+    else _sprites.emplace(std::string(sprite), Sprite{});
+}
+
+SdlRenderer::Sprite* SdlRenderer::sprite(std::string_view name) {
+    if (auto found = _sprites.find(name); found != _sprites.end()) return &found->second;
+    requestDecode(name);
+    if (auto found = _sprites.find(name); found != _sprites.end()) return &found->second;
+    DecodedImage image = _decoder.take(name);
+    Sprite loaded;
+    if (image.surface) {
+        loaded.texture = SDL_CreateTextureFromSurface(_renderer, image.surface.get());
+        if (!loaded.texture) engine::Logger{"SdlRenderer"}.line("cannot upload sprite ", name, ": ", SDL_GetError());
+        loaded.serial = nextTextureSerial();
+        loaded.opaque = image.opaque;
+    }
+    return &_sprites.emplace(std::string(name), loaded).first->second;
 }
 
 void SdlRenderer::drawSprite(std::string_view sprite, const engine::Quad& quad, engine::Color tint, float fill) {
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (fill <= 0 || tint.a <= 0) return;
-    SDL_Texture* image = sprite.empty() ? nullptr : texture(sprite);
+    if (!_renderer) {
+        if (!sprite.empty()) requestDecode(sprite);
+        return;
+    }
+    const Sprite* drawn = sprite.empty() ? nullptr : this->sprite(sprite);
+    const Sprite plain;
+    if (!drawn) drawn = &plain;
+    // Without blending, a fully covering pixel is only written: the same colour, for less work.
+    const SDL_BlendMode mode = drawn->opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     // World corners run counter-clockwise from bottom-left; the fill cuts the right edge towards the left.
     const engine::Vec2 bottomLeft = _screen.worldToScreen(quad.corners[0]);
     const engine::Vec2 bottomRight = _screen.worldToScreen(quad.corners[1]);
     const engine::Vec2 topRight = _screen.worldToScreen(quad.corners[2]);
     const engine::Vec2 topLeft = _screen.worldToScreen(quad.corners[3]);
     const engine::Vec2 corners[4] = {topLeft, lerp(topLeft, topRight, fill), lerp(bottomLeft, bottomRight, fill), bottomLeft};
-    drawQuad(_renderer, image, corners, toSdl(tint), fill);
+    drawQuad(drawn->texture, drawn->serial, corners, toSdl(tint), fill, mode);
 }
 
 int SdlRenderer::pixelSize(const engine::TextStyle& style) const {
@@ -88,6 +109,11 @@ float SdlRenderer::measureText(std::string_view text, const engine::TextStyle& s
 
 void SdlRenderer::drawText(std::string_view text, const engine::Quad& box, const engine::TextStyle& style) {
     if (text.empty() || style.color.a <= 0) return;
+    if (!_renderer) {
+        // Rendered now into surfaces, ready to become textures once the renderer is there.
+        measureText(text, style);
+        return;
+    }
     const engine::Vec2 topLeft = _screen.worldToScreen(box.corners[3]);
     const engine::Vec2 across = _screen.worldToScreen(box.corners[2]) - topLeft;
     const engine::Vec2 down = _screen.worldToScreen(box.corners[0]) - topLeft;
@@ -114,7 +140,7 @@ void SdlRenderer::drawText(std::string_view text, const engine::Quad& box, const
         if (line->texture) {
             const engine::Vec2 origin = topLeft + right * x + below * y;
             const engine::Vec2 corners[4] = {origin, origin + right * w, origin + right * w + below * h, origin + below * h};
-            drawQuad(_renderer, line->texture, corners, toSdl(style.color), 1);
+            drawQuad(line->texture, line->serial, corners, toSdl(style.color), 1, SDL_BLENDMODE_BLEND);
         }
         y += h;
     }

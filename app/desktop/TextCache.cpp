@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/desktop/BidiLine.h"
+#include "app/desktop/DrawList.h"
 
 namespace app {
 
@@ -17,7 +18,7 @@ const TextTexture& TextCache::line(const std::string& text, int pixelSize, bool 
     Key key{text, pixelSize, bold};
     if (auto found = _entries.find(key); found != _entries.end()) {
         _ages.splice(_ages.begin(), _ages, found->second.age);
-        return found->second.texture;
+        return uploaded(found->second);
     }
     if (_entries.size() >= _capacity) {
         auto oldest = _entries.find(_ages.back());
@@ -26,7 +27,19 @@ const TextTexture& TextCache::line(const std::string& text, int pixelSize, bool 
         _ages.pop_back();
     }
     _ages.push_front(key);
-    return _entries.emplace(std::move(key), Entry{render(text, pixelSize, bold), _ages.begin()}).first->second.texture;
+    SurfacePtr surface = render(text, pixelSize, bold);
+    const TextTexture sizes{nullptr, 0, surface ? surface->w : 0, surface ? surface->h : 0};
+    return uploaded(_entries.emplace(std::move(key), Entry{sizes, std::move(surface), _ages.begin()}).first->second);
+}
+
+const TextTexture& TextCache::uploaded(Entry& entry) {
+    if (entry.unuploaded && _renderer) {
+        entry.texture.texture = SDL_CreateTextureFromSurface(_renderer, entry.unuploaded.get());
+        if (entry.texture.texture) SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
+        entry.texture.serial = nextTextureSerial();
+        entry.unuploaded.reset();
+    }
+    return entry.texture;
 }
 
 SDL_Surface* TextCache::renderRun(const FontSet::Run& run, bool rightToLeft) {
@@ -41,7 +54,7 @@ SDL_Surface* TextCache::renderRun(const FontSet::Run& run, bool rightToLeft) {
     return surface;
 }
 
-TextTexture TextCache::render(const std::string& text, int pixelSize, bool bold) {
+SurfacePtr TextCache::render(const std::string& text, int pixelSize, bool bold) {
     struct Piece {
         SDL_Surface* surface;
         int ascent;
@@ -60,25 +73,20 @@ TextTexture TextCache::render(const std::string& text, int pixelSize, bool bold)
             descent = std::max(descent, surface->h - TTF_FontAscent(run.font));
         }
     }
-    TextTexture result;
+    SurfacePtr lineSurface;
     if (width > 0 && ascent + descent > 0) {
-        SDL_Surface* lineSurface = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
+        lineSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888));
         int x = 0;
         for (const auto& piece : pieces) {
             // Runs of different fonts share one baseline.
             SDL_Rect at{x, ascent - piece.ascent, piece.surface->w, piece.surface->h};
             SDL_SetSurfaceBlendMode(piece.surface, SDL_BLENDMODE_NONE);
-            if (lineSurface) SDL_BlitSurface(piece.surface, nullptr, lineSurface, &at);
+            if (lineSurface) SDL_BlitSurface(piece.surface, nullptr, lineSurface.get(), &at);
             x += piece.surface->w;
-        }
-        if (lineSurface) {
-            result = {SDL_CreateTextureFromSurface(_renderer, lineSurface), lineSurface->w, lineSurface->h};
-            if (result.texture) SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-            SDL_FreeSurface(lineSurface);
         }
     }
     for (auto& piece : pieces) SDL_FreeSurface(piece.surface);
-    return result;
+    return lineSurface;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 #include "app/desktop/DesktopFrontEnd.h"
@@ -47,6 +48,40 @@ TEST_F(DesktopFrontEndTest, ScreenshotShowsTheSceneInsideTheLetterbox) {
     SDL_FreeSurface(pixels);
     SDL_FreeSurface(shot);
     std::filesystem::remove(file);
+}
+
+// The first frame is ticked and laid out before the window opens; its images decode meanwhile and it shows them.
+TEST_F(DesktopFrontEndTest, TheFirstFrameShowsItsImagesAndTextsAsLaterFramesDo) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A fresh engine for each run: a run ends with the engine's quit.
+    auto shotAfter = [](int frames) {
+        engine::Engine engine(testsupport::headlessOptions());
+        engine.createObject("Backdrop").addComponent<engine::Image>("Sprites/Background_Menu").object().rect().size = {1080, 1920};
+        engine.createObject("Coin").addComponent<engine::Image>("Sprites/Coin").object().rect().size = {400, 400};
+        engine.createObject("Label").addComponent<engine::Text>().setText("Brixel");
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("brixel-first-" + std::to_string(::getpid()) + "-" + std::to_string(frames) + ".png");
+        app::DesktopOptions options;
+        options.windowWidth = 108;
+        options.windowHeight = 192;
+        options.screenshotFile = file;
+        options.screenshotFrames = frames;
+        EXPECT_EQ(app::runDesktop(engine, options), 0);
+        SDL_Surface* shot = IMG_Load(file.c_str());
+        SDL_Surface* pixels = shot ? SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        std::vector<Uint32> colours;
+        for (int y = 0; pixels && y < pixels->h; ++y)
+            for (int x = 0; x < pixels->w; ++x) colours.push_back(static_cast<const Uint32*>(pixels->pixels)[y * pixels->pitch / 4 + x]);
+        SDL_FreeSurface(pixels);
+        SDL_FreeSurface(shot);
+        std::filesystem::remove(file);
+        return colours;
+    };
+    const std::vector<Uint32> first = shotAfter(1);
+    ASSERT_EQ(first.size(), 108u * 192u);
+    EXPECT_EQ(first, shotAfter(3));
+    EXPECT_NE(first[50 * 108 + 54] & 0xFFFFFF, first[190 * 108 + 54] & 0xFFFFFF);  // the coin over the backdrop
 }
 
 // Pushes SDL's own keyboard events while the desktop loop runs, one step per frame, and notes what the field showed.

@@ -1,12 +1,16 @@
-// The SDL renderer draws tinted, filled sprites and texts of every script into a memory surface.
+// The SDL renderer draws tinted, filled sprites and texts of every script into a memory surface; its images are
+// decoded on worker threads, and a drawer made before its renderer only prepares what it will draw.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstring>
+#include <vector>
 
 #include "app/desktop/FontSet.h"
+#include "app/desktop/ImageDecoder.h"
 #include "app/desktop/SdlRenderer.h"
 #include "engine/core/Utf8.h"
 #include "tests/support/EngineFixture.h"
@@ -103,6 +107,73 @@ TEST_F(SdlRendererTest, ArabicLettersJoin) {
     // Joined, a beh takes its narrow initial and medial forms; drawn one by one, each is the wide isolated form.
     const float isolated = drawer.measureText("ب", style);
     EXPECT_LT(drawer.measureText("بببب", style), 4 * isolated * 0.8f);
+}
+
+TEST_F(SdlRendererTest, ADrawerMadeBeforeItsRendererPreparesOnlyAndOnceAttachedDrawsLikeOneMadeWithIt) {
+    app::FontSet fonts;
+    engine::TextStyle style;
+    style.size = 200;
+    const auto drawBoth = [&](app::SdlRenderer& drawer) {
+        drawer.drawSprite("Sprites/Coin", box(0, 0, 1080, 1080), {1, 1, 1, 1}, 1);
+        drawer.drawText("Brixel", box(0, 1000, 1080, 1400), style);
+    };
+    app::SdlRenderer early(nullptr, screen, testsupport::headlessOptions().resourcesDir, fonts);
+    const float measuredEarly = early.measureText("Brixel", style);
+    drawBoth(early);
+    EXPECT_EQ(litPixels(), 0);
+
+    early.attach(renderer);
+    drawBoth(early);
+    std::vector<Uint32> drawnEarly;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) drawnEarly.push_back(pixel(x, y));
+    EXPECT_GT(litPixels(), 100);
+
+    SDL_RenderClear(renderer);
+    app::SdlRenderer made(renderer, screen, testsupport::headlessOptions().resourcesDir, fonts);
+    EXPECT_EQ(made.measureText("Brixel", style), measuredEarly);
+    drawBoth(made);
+    for (int y = 0, i = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x, ++i) ASSERT_EQ(pixel(x, y), drawnEarly[static_cast<size_t>(i)]) << x << "," << y;
+}
+
+TEST(ImageDecoderTest, DecodesToTheFormatTexturesTakeAndKnowsWhichImagesAreOpaque) {
+    const auto sprites = testsupport::headlessOptions().resourcesDir / "Sprites";
+    struct Case {
+        const char* file;
+        bool opaque;
+    };
+    for (const Case& c : {Case{"Background_Menu.png", true}, Case{"Coin.png", false}, Case{"Rays.png", false}}) {
+        const app::DecodedImage image = app::decodeImage(sprites / c.file);
+        ASSERT_NE(image.surface, nullptr) << c.file;
+        EXPECT_EQ(image.surface->format->format, SDL_PIXELFORMAT_ARGB8888) << c.file;
+        EXPECT_EQ(image.opaque, c.opaque) << c.file;
+        // The same pixels SDL_image gives.
+        app::SurfacePtr loaded{IMG_Load((sprites / c.file).c_str())};
+        app::SurfacePtr reference{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+        ASSERT_EQ(image.surface->h * image.surface->pitch, reference->h * reference->pitch);
+        EXPECT_EQ(std::memcmp(image.surface->pixels, reference->pixels, static_cast<size_t>(reference->h * reference->pitch)), 0) << c.file;
+    }
+    EXPECT_EQ(app::decodeImage(sprites / "NoSuchSprite.png").surface, nullptr);
+}
+
+TEST(ImageDecoderTest, EachRequestIsDecodedOnceAndHandedOutOnce) {
+    const auto sprites = testsupport::headlessOptions().resourcesDir / "Sprites";
+    app::ImageDecoder decoder(3);
+    const char* names[] = {"Coin", "Rays", "Background_Menu", "Button_Green", "Button_Blue", "Missing"};
+    for (const char* name : names) decoder.request(name, sprites / (std::string(name) + ".png"));
+    decoder.request("Coin", sprites / "Rays.png");  // a key asked for again keeps its first file
+    EXPECT_TRUE(decoder.requested("Coin"));
+    EXPECT_FALSE(decoder.requested("Icon_Gift"));
+    for (const char* name : names) {
+        const app::DecodedImage image = decoder.take(name);
+        EXPECT_EQ(image.surface != nullptr, std::string(name) != "Missing") << name;
+        EXPECT_EQ(decoder.take(name).surface, nullptr) << name;
+    }
+    EXPECT_EQ(decoder.take("Icon_Gift").surface, nullptr);
+    const app::DecodedImage coin = app::decodeImage(sprites / "Coin.png");
+    decoder.request("Coin again", sprites / "Coin.png");
+    EXPECT_EQ(decoder.take("Coin again").surface->w, coin.surface->w);
 }
 
 }  // namespace
