@@ -10,6 +10,7 @@
 
 #include "app/headless/HeadlessSession.h"
 #include "bench/app/GreedyPlayer.h"
+#include "bench/app/RecordedPlay.h"
 #include "bench/app/ServedSession.h"
 #include "board/CreateStar.h"
 #include "engine/core/Log.h"
@@ -60,33 +61,38 @@ void IdleLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(IdleLevelFrame)->Apply(countedUnderCallgrind);
 
-// Frames of a level being played: taps, pops, falls and the score counting up, protocol time excluded. Without
-// a reward server: with one, the reward pop-ups would stop the greedy player, which does not answer them.
+// Frames of recorded play on a served session (cash-out on, the hint pulsing): taps, pops, falls, the score
+// counting up, reward dialogs and their videos, level ends and the next level's load. Counted: every line but
+// `network`, whose frames wait in real time for the server.
 void PlayFrame(benchmark::State& state) {
-    engine::Log::setQuiet(true);
-    app::HeadlessSession session(sessionOptions());
-    benchsupport::GreedyPlayer player(session);
-    player.enterGame();
-    engine::Engine& engine = session.engine();
+    const std::vector<benchsupport::RecordedLine> lines = benchsupport::readRecordedPlay(benchsupport::recordedPlayFile());
     std::int64_t frames = 0;
+    int diverged = 0;
     for (auto _ : state) {
-        const std::int64_t before = engine.time().frameCount;
-        const auto start = std::chrono::steady_clock::now();
-        if (player.step() == benchsupport::GreedyPlayer::Step::NoGroupLeft) {
-            state.PauseTiming();
-            player.playLevel();
-            state.ResumeTiming();
-            continue;
+        benchsupport::ServedSession served;
+        if (!served.cashOutOn()) {
+            state.SkipWithError("cash-out did not come on");
+            return;
         }
-        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
-        frames += engine.time().frameCount - before;
-        state.SetIterationTime(elapsed.count());
+        app::HeadlessDriver& driver = served.session().driver();
+        engine::Engine& engine = served.engine();
+        double seconds = 0;
+        for (const benchsupport::RecordedLine& line : lines) {
+            const std::int64_t before = engine.time().frameCount;
+            const auto start = std::chrono::steady_clock::now();
+            if (!benchsupport::replayLine(driver, line)) ++diverged;
+            if (line.command.starts_with("network")) continue;
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            frames += engine.time().frameCount - before;
+        }
+        state.SetIterationTime(seconds);
     }
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["diverged"] = diverged;  // lines whose tap caught another object than when recorded
     state.counters["per_frame"] = benchmark::Counter(static_cast<double>(frames),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(PlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Ten levels from the main menu, reported as frames of simulated play per second of real time.
 void TenLevels(benchmark::State& state) {
