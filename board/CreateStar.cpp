@@ -224,7 +224,7 @@ std::optional<board::BoardGrid> CreateStar::fileBoard(int index, const char* pat
         _log.line("level file ", path, " is missing; a random board stands in");
         return std::nullopt;
     }
-    return board::LevelFile(*text).board(index);
+    return board::LevelFile::read(engine(), *text).board(index);
 }
 
 void CreateStar::CreateNoviceStarRect(int index, const char* path) {

@@ -3,7 +3,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/Engine.h"
+
 namespace board {
+namespace {
+
+struct ParsedLevelFile {
+    std::string text;
+    std::optional<LevelFile> file;
+};
+
+}  // namespace
+
+const LevelFile& LevelFile::read(engine::Engine& engine, const std::string& text) {
+    auto& parsed = engine.singleton<ParsedLevelFile>();
+    if (!parsed.file || parsed.text != text) {
+        parsed.file.emplace(text);
+        parsed.text = text;
+    }
+    return *parsed.file;
+}
 
 LevelFile::LevelFile(const std::string& text) {
     const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);

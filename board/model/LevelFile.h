@@ -8,6 +8,10 @@
 #include "board/model/BoardGrid.h"
 #include "engine/core/Log.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace board {
 
 class LevelFile {
@@ -17,6 +21,9 @@ public:
 
     // Text that is not such an object gives a file with no boards (logged).
     explicit LevelFile(const std::string& text);
+    // The file for this text, parsed once a run (every level load reads the same file), again only when the
+    // text is another.
+    static const LevelFile& read(engine::Engine& engine, const std::string& text);
 
     size_t boardCount() const { return _boards.size(); }
     // Nullopt (logged) when the board is missing or not a full board of colours 0..4.
