@@ -123,9 +123,9 @@ void GreedyPlayer::enterGame() {
 
 GreedyPlayer::Step GreedyPlayer::step() {
     if (answerPopUp()) return Step::Waited;
-    nlohmann::json board = send("board");
-    // With a server answering in real time, the frames `network` runs vary from run to run: the player then
-    // taps only a board that stood still for 0.1 s, so a recording of its play replays the same.
+    const nlohmann::json board = send("board");
+    // With cash-out on, the player taps only a board that stood still for 0.1 s: what its taps catch then does not
+    // hang on how many frames the server's answers took, so a recording of its play replays the same.
     const bool moving = _cashOut && std::exchange(_lastBoard, board) != board;
     if (moving || board.value("state", std::string()) != "Ready") {
         act("advance 0.1");
@@ -140,7 +140,8 @@ GreedyPlayer::Step GreedyPlayer::step() {
     const nlohmann::json tapped = act("tile " + std::to_string(group.row) + " " + std::to_string(group.col));
     const std::string hit = tapHit(tapped);
     // The banknote drifting over the board may catch the tap: it offers a video, which the next steps answer.
-    if (!hit.starts_with("Star_") && hit != "CurrencyFlyCash") throw std::runtime_error("a tap on the board hit " + hit + ", which the player cannot answer");
+    if (!hit.starts_with("Star_") && hit != "CurrencyFlyCash")
+        throw std::runtime_error("a tap on the board hit " + hit + ", which the player cannot answer");
     act("advance 1.5");
     letAnswersArrive();
     return Step::Tapped;
@@ -156,7 +157,8 @@ void GreedyPlayer::playLevel() {
         if (answerPopUp()) continue;
         const bool won = shown("//VictoryPanel");
         const std::string button = won ? "NextSceneButton" : "ResetSceneButton";
-        const nlohmann::json tapped = act(won ? "tap //VictoryPanel/Pause/" + button : "tap //Loss_Panel/Pause/" + button);
+        const nlohmann::json tapped =
+            act(won ? "tap //VictoryPanel/Pause/" + button : "tap //Loss_Panel/Pause/" + button);
         if (tapHit(tapped) == button) break;
         act("advance 0.5");  // something in front took the tap
     }

@@ -54,7 +54,8 @@ void settleNetwork(engine::Engine& engine, double frameSeconds, const std::funct
         if (prefs.durableWaits() > 0) prefs.flush();  // a request held back until its record is on disk
         // The transfers advance on polls between frames; their handlers run as in the next frame's poll.
         for (engine.web().poll(); !engine.web().idle(); engine.web().poll()) {
-            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the reward server did not answer");
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("the reward server did not answer");
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         engine.tick(frameSeconds);

@@ -70,7 +70,7 @@ BENCHMARK(IdleLevelFrame)->Apply(countedUnderCallgrind);
 // for the server, are not timed.
 void PlayFrame(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    const std::vector<benchsupport::RecordedLine> lines = benchsupport::readRecordedPlay(benchsupport::recordedPlayFile());
+    const auto lines = benchsupport::readRecordedPlay(benchsupport::recordedPlayFile());
     std::int64_t frames = 0, loads = 0;
     double playSeconds = 0, loadSeconds = 0;
     int diverged = 0;

@@ -37,7 +37,7 @@ double prefsWriterBytes() {
 }
 
 void SavedBytesPerCommittedFrame(benchmark::State& state) {
-    const std::vector<benchsupport::RecordedLine> lines = benchsupport::readRecordedPlay(benchsupport::recordedPlayFile());
+    const auto lines = benchsupport::readRecordedPlay(benchsupport::recordedPlayFile());
     for (auto _ : state) {
         benchsupport::ServedSession served;
         if (!served.cashOutOn()) {

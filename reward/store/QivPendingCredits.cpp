@@ -19,8 +19,8 @@ std::string slotKey(std::size_t slot) { return std::string(QivPendingCredits::PE
 std::string creditText(const QivPendingCredits::Credit& credit) {
     char value[32];
     const auto end = std::to_chars(value, value + sizeof value, credit.value).ptr;
-    return std::to_string(credit.id) + " " + credit.currency + (credit.coinRuleType == CoinRuleType::Rand ? " 1 " : " 0 ") +
-           std::string(value, end);
+    const char* rand = credit.coinRuleType == CoinRuleType::Rand ? " 1 " : " 0 ";
+    return std::to_string(credit.id) + " " + credit.currency + rand + std::string(value, end);
 }
 
 std::optional<QivPendingCredits::Credit> readCredit(const std::string& text) {
@@ -28,7 +28,8 @@ std::optional<QivPendingCredits::Credit> readCredit(const std::string& text) {
     QivPendingCredits::Credit credit;
     int rand = -1;
     std::string value, rest;
-    if (!(in >> credit.id >> credit.currency >> rand >> value) || (in >> rest) || credit.id <= 0 || (rand != 0 && rand != 1))
+    if (!(in >> credit.id >> credit.currency >> rand >> value) || (in >> rest) || credit.id <= 0 ||
+        (rand != 0 && rand != 1))
         return std::nullopt;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), credit.value);
     if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(credit.value)) return std::nullopt;

@@ -54,7 +54,8 @@ public:
 
 protected:
     bool targetsAlive() const override {
-        return std::any_of(_pieces.begin(), _pieces.end(), [](const Piece& piece) { return static_cast<bool>(piece.object); });
+        return std::any_of(_pieces.begin(), _pieces.end(),
+                           [](const Piece& piece) { return static_cast<bool>(piece.object); });
     }
     void begin() override {
         for (Piece& piece : _pieces)
@@ -65,7 +66,9 @@ protected:
         for (Piece& piece : _pieces) {
             engine::SceneObject* object = piece.object.get();
             if (!object) continue;
-            object->setLocalPosition(eased == 1 ? piece.to : eased == 0 ? piece.from : engine::lerp(piece.from, piece.to, eased));
+            object->setLocalPosition(eased == 1   ? piece.to
+                                     : eased == 0 ? piece.from
+                                                  : engine::lerp(piece.from, piece.to, eased));
             if (time < kShrinkFrom) continue;
             if (!piece.shrinking) {
                 piece.shrinking = true;
@@ -74,8 +77,9 @@ protected:
             const bool shrunk = time >= kShrinkFrom + piece.shrinkSeconds;
             const double fraction = shrunk ? 1 : std::clamp((time - kShrinkFrom) / piece.shrinkSeconds, 0.0, 1.0);
             const float shrink = engine::applyEase(engine::kDefaultEase, static_cast<float>(fraction));
-            object->setLocalScale(shrink == 1 ? engine::Vec3{} : shrink == 0 ? piece.scaleFrom
-                                                                             : engine::lerp(piece.scaleFrom, engine::Vec3{}, shrink));
+            object->setLocalScale(shrink == 1   ? engine::Vec3{}
+                                  : shrink == 0 ? piece.scaleFrom
+                                                : engine::lerp(piece.scaleFrom, engine::Vec3{}, shrink));
         }
     }
 
