@@ -9,6 +9,24 @@
 #include "engine/runtime/Engine.h"
 
 namespace board {
+namespace {
+
+// Every level load reads the same level file: it is parsed once a run, again only when its text is another.
+struct ParsedLevelFile {
+    std::string text;
+    std::optional<LevelFile> file;
+};
+
+const LevelFile& parsedOnce(engine::Engine& engine, const std::string& text) {
+    auto& parsed = engine.singleton<ParsedLevelFile>();
+    if (!parsed.file || parsed.text != text) {
+        parsed.file.emplace(text);
+        parsed.text = text;
+    }
+    return *parsed.file;
+}
+
+}  // namespace
 
 BoardGrid& TileField::activeGrid() { return GameMode::current(_owner.engine().prefs()).mode2 ? map : Scence1map; }
 
@@ -67,7 +85,7 @@ std::optional<BoardGrid> TileField::fileBoard(int index, const char* path) {
         _log.line("level file ", path, " is missing; a random board stands in");
         return std::nullopt;
     }
-    return LevelFile(*text).board(index);
+    return parsedOnce(_owner.engine(), *text).board(index);
 }
 
 void TileField::scramble() {

@@ -83,7 +83,7 @@ HeadlessDriver::Handler HeadlessDriver::command(std::string_view name) const {
     return it == _commands.end() ? Handler{} : it->second;
 }
 
-void HeadlessDriver::advance(double seconds) {
+void HeadlessDriver::advance(double seconds, const std::function<void()>& afterFrame) {
     const double scaledStart = _engine.time().time;
     const double unscaledStart = _engine.time().unscaledTime;
     // Game time stands still while the time scale is 0 and crawls while it is tiny: the real length of the
@@ -92,6 +92,7 @@ void HeadlessDriver::advance(double seconds) {
         const double real = _engine.time().unscaledTime - unscaledStart + 1e-9;
         if ((_engine.time().timeScale <= 0 && real >= seconds) || real >= kMaxAdvanceSeconds) break;
         _engine.tick(_frameSeconds);
+        if (afterFrame) afterFrame();
     }
 }
 

@@ -39,8 +39,8 @@ public:
     // Reads commands until "quit" or the end of input; the end of input quits too. Returns the exit code.
     int run(std::istream& in, std::ostream& out);
 
-    // Whole frames until at least `seconds` of game time have passed.
-    void advance(double seconds);
+    // Whole frames until at least `seconds` of game time have passed; `afterFrame`, when set, runs after each.
+    void advance(double seconds, const std::function<void()>& afterFrame = {});
     bool finished() const { return _finished; }
     engine::Engine& engine() { return _engine; }
     double frameSeconds() const { return _frameSeconds; }

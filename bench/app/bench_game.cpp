@@ -3,13 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <valgrind/valgrind.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/headless/HeadlessSession.h"
 #include "bench/app/GreedyPlayer.h"
+#include "bench/app/RecordedPlay.h"
 #include "bench/app/ServedSession.h"
 #include "board/CreateStar.h"
 #include "engine/core/Log.h"
@@ -60,33 +63,62 @@ void IdleLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(IdleLevelFrame)->Apply(countedUnderCallgrind);
 
-// Frames of a level being played: taps, pops, falls and the score counting up, protocol time excluded. Without
-// a reward server: with one, the reward pop-ups would stop the greedy player, which does not answer them.
+// Frames of recorded play on a served session (cash-out on, the hint pulsing): taps, pops, falls, the score
+// counting up, reward dialogs and their videos, level ends. Each frame is timed on its own (taps between frames
+// count with play); `per_frame` is the mean frame of play, while the frames that load a level and start its
+// objects are reported apart (`load_ms`, one load per level), and `network` lines, whose frames wait in real time
+// for the server, are not timed.
 void PlayFrame(benchmark::State& state) {
-    engine::Log::setQuiet(true);
-    app::HeadlessSession session(sessionOptions());
-    benchsupport::GreedyPlayer player(session);
-    player.enterGame();
-    engine::Engine& engine = session.engine();
-    std::int64_t frames = 0;
+    using Clock = std::chrono::steady_clock;
+    const auto lines = benchsupport::readRecordedPlay(benchsupport::recordedPlayFile());
+    std::int64_t frames = 0, loads = 0;
+    double playSeconds = 0, loadSeconds = 0;
+    int diverged = 0;
     for (auto _ : state) {
-        const std::int64_t before = engine.time().frameCount;
-        const auto start = std::chrono::steady_clock::now();
-        if (player.step() == benchsupport::GreedyPlayer::Step::NoGroupLeft) {
-            state.PauseTiming();
-            player.playLevel();
-            state.ResumeTiming();
-            continue;
+        benchsupport::ServedSession served;
+        if (!served.cashOutOn()) {
+            state.SkipWithError("cash-out did not come on");
+            return;
         }
-        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
-        frames += engine.time().frameCount - before;
-        state.SetIterationTime(elapsed.count());
+        app::HeadlessDriver& driver = served.session().driver();
+        engine::Engine& engine = served.engine();
+        const double before = playSeconds + loadSeconds;
+        const engine::SceneObject* root = &engine.sceneRoot();
+        int loading = 0;  // frames left of the current load: the one that builds the scene and the one that starts it
+        Clock::time_point last;
+        const auto frameDone = [&] {
+            const Clock::time_point now = Clock::now();
+            const double seconds = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (std::exchange(root, &engine.sceneRoot()) != &engine.sceneRoot()) loading = 2;
+            if (loading > 0) {
+                --loading;
+                loadSeconds += seconds;
+                loads += loading == 1;
+            } else {
+                playSeconds += seconds;
+                ++frames;
+            }
+        };
+        for (const benchsupport::RecordedLine& line : lines) {
+            if (line.command == "network") {
+                if (!benchsupport::replayLine(driver, line)) ++diverged;
+                root = &engine.sceneRoot();
+                continue;
+            }
+            last = Clock::now();
+            if (!benchsupport::replayLine(driver, line, frameDone)) ++diverged;
+            playSeconds += std::chrono::duration<double>(Clock::now() - last).count();  // a tap's own work
+        }
+        state.SetIterationTime(playSeconds + loadSeconds - before);
     }
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(frames),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["diverged"] = diverged;  // lines whose tap caught another object than when recorded
+    state.counters["per_frame"] = playSeconds / static_cast<double>(std::max<std::int64_t>(frames, 1)) * 1e6;  // µs
+    state.counters["load_ms"] = loadSeconds / static_cast<double>(std::max<std::int64_t>(loads, 1)) * 1e3;
+    state.counters["loads"] = static_cast<double>(loads);
 }
-BENCHMARK(PlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Ten levels from the main menu, reported as frames of simulated play per second of real time.
 void TenLevels(benchmark::State& state) {

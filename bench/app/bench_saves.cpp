@@ -1,15 +1,16 @@
-// What real play writes to the save file: ten levels played by the greedy player (no reward server: its pop-ups
-// would stop the player), counted as the bytes the preference writer thread hands to write(2) per frame it got.
+// What real play writes to the save file: the recorded play replayed on a served session (cash-out on), each
+// frame committed on its own as at 60 frames a second, counted as the bytes the preference writer thread hands
+// to write(2) per frame it got.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "app/headless/HeadlessSession.h"
-#include "bench/app/GreedyPlayer.h"
-#include "engine/core/Log.h"
+#include "bench/app/RecordedPlay.h"
+#include "bench/app/ServedSession.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace {
@@ -36,25 +37,35 @@ double prefsWriterBytes() {
 }
 
 void SavedBytesPerCommittedFrame(benchmark::State& state) {
+    const auto lines = benchsupport::readRecordedPlay(benchsupport::recordedPlayFile());
     for (auto _ : state) {
-        engine::Log::setQuiet(true);
-        app::HeadlessSession::Options options;
-        options.seed = 7;
-        options.clockStart = *engine::parseDateTime("2026-03-14 09:00:00");
-        app::HeadlessSession session(options);
-        benchsupport::GreedyPlayer player(session);
-        engine::PreferenceStore& prefs = session.engine().prefs();
-        player.enterGame();
+        benchsupport::ServedSession served;
+        if (!served.cashOutOn()) {
+            state.SkipWithError("cash-out did not come on");
+            return;
+        }
+        engine::PreferenceStore& prefs = served.engine().prefs();
         prefs.flush();
         const double bytesBefore = prefsWriterBytes();
         const auto framesBefore = prefs.framesHandedOver();
-        for (int level = 0; level < 10; ++level) player.playLevel();
+        // At 60 frames a second the writer is done with a frame before the next one comes; at the replay's full
+        // speed it would fall behind and merge frames into fewer, larger commits.
+        auto handed = prefs.framesHandedOver();
+        const auto writerKeepsUp = [&] {
+            if (prefs.framesHandedOver() == handed) return;
+            prefs.flush();
+            handed = prefs.framesHandedOver();
+        };
+        int diverged = 0;
+        for (const benchsupport::RecordedLine& line : lines)
+            if (!benchsupport::replayLine(served.session().driver(), line, writerKeepsUp)) ++diverged;
         prefs.flush();
         const double frames = static_cast<double>(prefs.framesHandedOver() - framesBefore);
         const double bytes = prefsWriterBytes() - bytesBefore;
         state.counters["committed_frames"] = frames;
         state.counters["bytes"] = bytes;
         state.counters["bytes_per_frame"] = frames > 0 ? bytes / frames : 0;
+        state.counters["diverged"] = diverged;  // lines whose tap caught another object than when recorded
     }
 }
 BENCHMARK(SavedBytesPerCommittedFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

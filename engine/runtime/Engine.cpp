@@ -239,7 +239,7 @@ void Engine::destroyPending() {
             _lifecycle.tearDown(*component);
             auto& list = component->object()._components;
             std::erase(list, component);
-            _frameWalk.treeChanged();
+            if (component->mayBeWalked()) _frameWalk.treeChanged();
         }
         auto objects = std::move(_destroyQueue);
         _destroyQueue.clear();

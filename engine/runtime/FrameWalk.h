@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -12,15 +15,22 @@ class SceneObject;
 // A pass visits the components of active, not destroyed objects as the tree stood when the pass began
 // (depth first, components in attach order), skipping any that is no longer active and enabled at its turn.
 // The lists are rebuilt at the start of a pass only when the tree changed since the last one, so a frame in
-// which nothing is created, destroyed, moved or (de)activated neither walks the tree nor allocates.
+// which nothing is destroyed, moved or (de)activated, and no component of a kind with per-frame hooks is added,
+// neither walks the tree nor allocates.
 class FrameWalk {
 public:
     enum class Stage { Update, LateUpdate, Any };
 
-    // Objects created, destroyed, moved, reordered, activated or deactivated, or components added or removed.
+    // Objects destroyed, moved, reordered, activated or deactivated, or components added or removed.
     void treeChanged() { ++_version; }
-    // A component turned out not to override a per-frame hook: leave it out from the next pass on.
-    void hookMissing() { _stale = true; }
+    // A component turned out not to override a per-frame hook: leave it out from the next pass on, and every
+    // later component of its kind from the start.
+    void hookMissing(Component& component, Stage stage);
+    // Marks a new component with the hooks its kind is known to lack; true when it lacks both, so adding it
+    // changes no list (the pass over every component builds its own list when it runs).
+    bool leftOutFromTheStart(Component& component) const;
+    // How many times the update lists were built, for tests and benchmarks.
+    std::uint64_t builds() const { return _builds; }
 
     template <class Visit>
     void forEach(Stage stage, SceneObject& first, SceneObject& second, Visit&& visit);
@@ -28,6 +38,7 @@ public:
 private:
     struct Lists {
         std::vector<Component*> update, lateUpdate, any;
+        bool withAny = false;  // the list of every component is built only for a pass that needs it
         std::vector<Component*>& of(Stage stage);
     };
     void rebuild(Lists& lists, SceneObject& first, SceneObject& second) const;
@@ -35,6 +46,8 @@ private:
     bool stillDue(const Component& component, std::uint64_t version) const;
 
     Lists _lists;
+    std::unordered_map<std::type_index, std::pair<bool, bool>> _kindLacks;  // update, late update
+    std::uint64_t _builds = 0;
     std::uint64_t _version = 1;
     std::uint64_t _builtVersion = 0;
     bool _stale = false;
@@ -44,14 +57,16 @@ private:
 template <class Visit>
 void FrameWalk::forEach(Stage stage, SceneObject& first, SceneObject& second, Visit&& visit) {
     Lists nested;
+    nested.withAny = stage == Stage::Any;
     Lists* lists = &_lists;
-    if (_depth > 0) {
+    if (_depth > 0 || stage == Stage::Any) {
         rebuild(nested, first, second);
         lists = &nested;
     } else if (_builtVersion != _version || _stale) {
         rebuild(_lists, first, second);
         _builtVersion = _version;
         _stale = false;
+        ++_builds;
     }
     const std::uint64_t version = _version;
     struct Depth {

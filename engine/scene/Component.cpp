@@ -17,12 +17,12 @@ void Component::setEnabled(bool enabled) {
 
 void Component::onUpdate(double) {
     _lacksUpdate = true;
-    engine().frameWalk().hookMissing();
+    engine().frameWalk().hookMissing(*this, FrameWalk::Stage::Update);
 }
 
 void Component::onLateUpdate(double) {
     _lacksLateUpdate = true;
-    engine().frameWalk().hookMissing();
+    engine().frameWalk().hookMissing(*this, FrameWalk::Stage::LateUpdate);
 }
 
 bool Component::isActiveAndEnabled() const {

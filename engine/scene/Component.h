@@ -61,6 +61,9 @@ private:
     friend class Engine;
     friend class FrameWalk;
 
+    // Whether the frame walk's update lists may hold it: removing one that is not changes none of them.
+    bool mayBeWalked() const { return !_lacksUpdate || !_lacksLateUpdate; }
+
     SceneObject* _object = nullptr;
     bool _enabled = true;
     bool _created = false;

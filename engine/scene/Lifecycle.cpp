@@ -121,9 +121,14 @@ void Lifecycle::tearDown(SceneObject& root) {
     });
     preOrder(root, [&](SceneObject& node) {
         const auto components = node.components();
-        for (const auto& component : components) tearDown(*component);
+        bool walked = false;
+        for (const auto& component : components) {
+            walked = walked || component->mayBeWalked();
+            tearDown(*component);
+        }
         node._destroyed = true;
-        node.engine().frameWalk().treeChanged();
+        // Labels and coins come and go every frame of play: their going rebuilds nothing.
+        if (walked) node.engine().frameWalk().treeChanged();
     });
 }
 

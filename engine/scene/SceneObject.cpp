@@ -81,8 +81,7 @@ bool SceneObject::isDescendantOf(const SceneObject& other) const {
 SceneObject& SceneObject::createChild(std::string name) {
     auto child = std::make_shared<SceneObject>(*_engine, std::move(name));
     child->_parent = this;
-    _children.push_back(child);
-    _engine->frameWalk().treeChanged();
+    _children.push_back(child);  // with no component yet, it changes no list of the frame walk
     return *child;
 }
 
@@ -93,7 +92,7 @@ std::shared_ptr<SceneObject> SceneObject::detachFromParent() {
     std::shared_ptr<SceneObject> self = *it;
     siblings.erase(it);
     _parent = nullptr;
-    _engine->frameWalk().treeChanged();
+    if (!_destroyed) _engine->frameWalk().treeChanged();  // tearing it down told the walk what it needed to know
     return self;
 }
 
@@ -177,7 +176,7 @@ Vec2 SceneObject::worldCenter() const {
 void SceneObject::attach(std::shared_ptr<Component> component) {
     component->_object = this;
     _components.push_back(component);
-    _engine->frameWalk().treeChanged();
+    if (!_engine->frameWalk().leftOutFromTheStart(*component)) _engine->frameWalk().treeChanged();
     _engine->lifecycle().componentAdded(*component);
 }
 

@@ -54,6 +54,8 @@ public:
     // Delay plus every loop; endless tweens report one loop.
     double length() const;
     double duration() const { return _duration; }
+    // Where the playhead stands, delay included: a tween driving several timings reads its own from here.
+    double playhead() const { return _time; }
 
     // True when the tween writes to `object` or one of its components.
     virtual bool animates(const SceneObject& object) const;

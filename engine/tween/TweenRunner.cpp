@@ -12,7 +12,8 @@ void TweenRunner::advance(double dt) {
     ++_openPasses;
     const std::size_t count = _tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Tween> tween = _tweens[i];
+        // The list only drops tweens once every pass is over, so this one outlives its turn without a count.
+        Tween* tween = _tweens[i].get();
         if (!tween->isNested()) tween->advance(dt);
     }
     endPass();

@@ -31,6 +31,19 @@ void QivStore::SetString(std::string_view name, std::string_view value) {
     registerKey(key, String);
 }
 
+void QivStore::SetUnlisted(std::string_view name, std::string_view value) { _prefs.setString(fullKey(name), value); }
+
+void QivStore::DeleteUnlisted(std::string_view name) { _prefs.deleteKey(fullKey(name)); }
+
+std::map<std::string, std::string> QivStore::GetUnlisted(std::string_view namePrefix) const {
+    std::map<std::string, std::string> values;
+    const QivKeyText start = fullKey(namePrefix);
+    for (const std::string& key : _prefs.keys())
+        if (key.starts_with(std::string_view(start)) && _prefs.typeOf(key) == engine::PrefType::String)
+            values.emplace(key.substr(keyPrefix.size()), _prefs.getString(key));
+    return values;
+}
+
 namespace {
 
 // The writer never groups digits, so a lone comma can only be a decimal point written under another culture.

@@ -38,6 +38,13 @@ public:
     void SetDouble(std::string_view name, double value);
     void AddDouble(std::string_view name, double value);
 
+    // Values that come and go one key each (a pending credit): left out of the registry, so a damaged save is
+    // not judged incomplete for a key deleted on purpose; they share the prefix, so they go with the others.
+    void SetUnlisted(std::string_view name, std::string_view value);
+    void DeleteUnlisted(std::string_view name);
+    // Name (without the prefix) -> text of every such value whose name starts with `namePrefix`.
+    std::map<std::string, std::string> GetUnlisted(std::string_view namePrefix) const;
+
     void SetUnreadableReport(UnreadableReport report) { _unreadableReport = std::move(report); }
 
     void Save();  // commits to the preference writer; the write itself runs off the main thread

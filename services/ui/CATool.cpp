@@ -1,12 +1,15 @@
 // Coin and ribbon bursts on the engine's tweens.
 #include "services/ui/CATool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
+#include "engine/tween/Easing.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
@@ -26,6 +29,70 @@ float burstOffset(engine::Random& random, float extent) {
 struct Arrivals {
     int count = 0;
     std::function<void()> call;
+};
+
+// The ribbons of a burst without a target, all on one playhead (a burst is 62 pieces, and two tweens a piece
+// cost more than the rest of the frame): each piece moves out to its spot over kMove seconds, out-quint, then
+// from kShrinkFrom on shrinks to nothing over its own time, eased as a scale tween is, showing exactly what a
+// move and a delayed scale tween of its own would; every piece goes when the move ends.
+class RibbonScatter final : public engine::Tween {
+public:
+    static constexpr double kMove = 1.5;
+    static constexpr double kShrinkFrom = 0.7;
+
+    RibbonScatter() : Tween(kMove) {
+        setEase(engine::Ease::OutQuint);
+        setCompletion([this] {
+            for (Piece& piece : _pieces)
+                if (piece.object) piece.object->engine().destroy(*piece.object);
+        });
+    }
+
+    void add(engine::SceneObject& piece, engine::Vec3 to, double shrinkSeconds) {
+        _pieces.push_back({engine::Ref<engine::SceneObject>(&piece), to, shrinkSeconds});
+    }
+
+protected:
+    bool targetsAlive() const override {
+        return std::any_of(_pieces.begin(), _pieces.end(),
+                           [](const Piece& piece) { return static_cast<bool>(piece.object); });
+    }
+    void begin() override {
+        for (Piece& piece : _pieces)
+            if (piece.object) piece.from = piece.object->localPosition();
+    }
+    void render(float eased, bool, bool) override {
+        const double time = playhead();
+        for (Piece& piece : _pieces) {
+            engine::SceneObject* object = piece.object.get();
+            if (!object) continue;
+            object->setLocalPosition(eased == 1   ? piece.to
+                                     : eased == 0 ? piece.from
+                                                  : engine::lerp(piece.from, piece.to, eased));
+            if (time < kShrinkFrom) continue;
+            if (!piece.shrinking) {
+                piece.shrinking = true;
+                piece.scaleFrom = object->localScale();
+            }
+            const bool shrunk = time >= kShrinkFrom + piece.shrinkSeconds;
+            const double fraction = shrunk ? 1 : std::clamp((time - kShrinkFrom) / piece.shrinkSeconds, 0.0, 1.0);
+            const float shrink = engine::applyEase(engine::kDefaultEase, static_cast<float>(fraction));
+            object->setLocalScale(shrink == 1   ? engine::Vec3{}
+                                  : shrink == 0 ? piece.scaleFrom
+                                                : engine::lerp(piece.scaleFrom, engine::Vec3{}, shrink));
+        }
+    }
+
+private:
+    struct Piece {
+        engine::Ref<engine::SceneObject> object;
+        engine::Vec3 to;
+        double shrinkSeconds;
+        engine::Vec3 from{};
+        engine::Vec3 scaleFrom{};
+        bool shrinking = false;
+    };
+    std::vector<Piece> _pieces;
 };
 
 }  // namespace
@@ -80,6 +147,7 @@ void CATool::CreateRibbonEffect(engine::SceneObject& parent, const std::vector<s
     const std::optional<engine::Vec3> targetPoint =
         target ? std::optional<engine::Vec3>(target->worldPosition()) : std::nullopt;
     auto arrivals = std::make_shared<Arrivals>(Arrivals{0, std::move(call)});
+    const auto scatter = targetPoint ? nullptr : std::make_shared<RibbonScatter>();
     for (int i = 0; i < kRibbonCount; ++i) {
         auto& piece = parent.createChild("goldEffect");
         auto& image = piece.addComponent<engine::Image>(tex[static_cast<size_t>(random.range(0, static_cast<int>(tex.size())))]);
@@ -90,13 +158,12 @@ void CATool::CreateRibbonEffect(engine::SceneObject& parent, const std::vector<s
         const auto destroyPiece = [pieceRef] {
             if (pieceRef) pieceRef->engine().destroy(*pieceRef);
         };
-        if (!targetPoint) {
+        if (scatter) {
             const float scale = random.range(0.3f, 0.8f);
             piece.setLocalScale({scale, scale, scale});
             const float x = burstOffset(random, screen.x / 1.7f);
             const float y = burstOffset(random, screen.y / 3.0f);
-            engine::moveLocal(piece, {x, y, 0}, 1.5).withEase(engine::Ease::OutQuint).whenDone(destroyPiece);
-            engine::scaleTo(piece, 0.0f, random.range(0.3f, 0.7f)).withDelay(0.7);
+            scatter->add(piece, {x, y, 0}, random.range(0.3f, 0.7f));
             continue;
         }
         const float x = burstOffset(random, screen.x / 1.7f);
@@ -111,6 +178,7 @@ void CATool::CreateRibbonEffect(engine::SceneObject& parent, const std::vector<s
             })
             .boundTo(piece);
     }
+    if (scatter) engine.tweens().play(scatter);
 }
 
 }  // namespace ToolUtil

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "reward/rules/CanShowResult.h"
 #include "reward/store/QivAchievementManager.h"
 #include "reward/store/QivItem.h"
 
@@ -62,6 +63,60 @@ TEST(QivAchievementManager, ReviewIdsAccumulateWithLeadingCommas) {
     keeper.SaveReviewID("r1");
     keeper.SaveReviewID("r2");
     EXPECT_EQ(module.store.GetString(QivAchievementManager::REVIEW_ID, ""), ",r1,r2");
+}
+
+// Promised credits, one slot key each: exact values after a restart, each paid once, freed slots reused, and
+// the slot keys kept out of the registry a damaged save is judged by.
+TEST(QivAchievementManager, PromisedCreditsSurviveARestartAndArePaidOnce) {
+    Module module;
+    const auto promise = [](QivAchievementManager& keeper, const char* currency, CoinRuleType type, double value) {
+        return keeper.PromiseCash(CanShowResult::Success(currency, true, PickCondition::direct, type, value));
+    };
+    std::int64_t paidLater = 0;
+    {
+        QivAchievementManager keeper{module.store};
+        promise(keeper, "PayPal", CoinRuleType::Fixed, 0.1 + 0.2);
+        const std::int64_t landed = promise(keeper, "PayPal", CoinRuleType::Rand, 0.02);
+        promise(keeper, "PayPal", CoinRuleType::Rand, 1e-7);
+        paidLater = promise(keeper, "Amazon", CoinRuleType::Fixed, 1.0);
+        EXPECT_TRUE(keeper.PayPromised(landed));
+        EXPECT_DOUBLE_EQ(keeper.GetCash("PayPal"), 0.02);
+    }
+    EXPECT_EQ(module.prefs.getString("QIV_pending_credit_3"), "4 Amazon 0 1");
+    EXPECT_EQ(module.prefs.getString("QIV_pending_credit_1", "missing"), "") << "paid: its slot is free";
+    EXPECT_EQ(module.prefs.getString("QIV_all_keys").find("pending"), std::string::npos);
+
+    QivAchievementManager restarted{module.store};
+    EXPECT_EQ(restarted.GetPendingCash("PayPal"), (0.1 + 0.2) + 1e-7);
+    EXPECT_EQ(restarted.GetPendingRandCash("PayPal"), 1e-7);
+    EXPECT_EQ(restarted.GetPendingCash("Amazon"), 1.0);
+    EXPECT_TRUE(restarted.PayPromised(paidLater));
+    EXPECT_FALSE(restarted.PayPromised(paidLater)) << "paid once";
+    EXPECT_EQ(restarted.GetCash("Amazon"), 1.0);
+    EXPECT_EQ(promise(restarted, "BTC", CoinRuleType::Fixed, 0.5), 5) << "ids go on from the last one";
+    EXPECT_EQ(module.prefs.getString("QIV_pending_credit_1"), "5 BTC 0 0.5") << "the first free slot";
+    EXPECT_EQ(restarted.PayAllPromised(), 3);
+    EXPECT_EQ(QivAchievementManager{module.store}.GetPendingCash("PayPal"), 0);
+}
+
+// The list an earlier version kept as one text is taken over once; unreadable slots are dropped, not paid.
+TEST(QivAchievementManager, AnEarlierVersionsPendingListIsTakenOverOnce) {
+    Module module;
+    module.store.SetString("pending_credits", R"([{"currency":"BTC","id":9,"rand":true,"value":0.5},)"
+                                              R"({"currency":"PayPal","id":12,"rand":false,"value":0.25},{"id":"x"}])");
+    module.prefs.setString("QIV_pending_credit_x", "a stray key");
+    module.prefs.setString("QIV_pending_credit_4", "not a credit");
+    {
+        QivAchievementManager keeper{module.store};
+        EXPECT_EQ(keeper.GetPendingRandCash("BTC"), 0.5);
+        EXPECT_EQ(keeper.GetPendingCash("PayPal"), 0.25);
+    }
+    EXPECT_EQ(module.prefs.getString("QIV_pending_credits", "gone"), "") << "left empty: the registry lists it";
+    EXPECT_EQ(module.prefs.getString("QIV_pending_credit_4", "gone"), "") << "an unreadable credit is dropped";
+    QivAchievementManager restarted{module.store};
+    EXPECT_EQ(restarted.GetPendingCash("BTC"), 0.5) << "not taken over twice";
+    EXPECT_EQ(restarted.PayAllPromised(), 2);
+    EXPECT_EQ(restarted.GetCash("PayPal"), 0.25);
 }
 
 TEST(QivItem, CanBuyNeedsTheBalanceAndEveryCondition) {

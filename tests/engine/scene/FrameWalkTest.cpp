@@ -95,6 +95,30 @@ TEST_F(FrameWalk, ChangesDuringAPassFollowTheSnapshotRule) {
     EXPECT_EQ(nextFrame(), (Names{"B", "New", "C", "B'", "New'", "C'"}));
 }
 
+// Once a kind is found without per-frame hooks, objects of that kind come and go without rebuilding the lists
+// (flying labels and coins come and go every frame of play), while a kind with hooks still joins the next pass.
+TEST_F(FrameWalk, AKindFoundWithoutHooksIsLeftOutFromItsNextInstanceOn) {
+    struct Quiet : Component {};
+    using Names = std::vector<std::string>;
+    a.addComponent<Quiet>();
+    frames(2);  // the first Quiet is found out
+    const std::uint64_t builds = engine.frameWalk().builds();
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& label = b.createChild("Label" + std::to_string(i));
+        label.addComponent<Quiet>();
+        EXPECT_EQ(nextFrame(), (Names{"A", "B", "C", "A'", "B'", "C'"}));
+        engine.destroy(label);
+        EXPECT_EQ(nextFrame(), (Names{"A", "B", "C", "A'", "B'", "C'"}));
+    }
+    EXPECT_EQ(engine.frameWalk().builds(), builds);
+    EXPECT_TRUE(b.children().empty());
+
+    b.createChild("New").addComponent<LateOnly>(journal);
+    frames(1);
+    EXPECT_EQ(nextFrame(), (Names{"A", "B", "C", "A'", "B'", "New'", "C'"}));
+    EXPECT_GT(engine.frameWalk().builds(), builds);
+}
+
 TEST_F(FrameWalk, QuitReachesComponentsWithoutFrameHooks) {
     struct Quitter : Component {
         bool& quit;
@@ -104,8 +128,11 @@ TEST_F(FrameWalk, QuitReachesComponentsWithoutFrameHooks) {
     bool quit = false;
     b.addComponent<Quitter>(quit);
     frames(3);
+    bool later = false;
+    c.createChild("Later").addComponent<Quitter>(later);  // its kind is known by now: in no cached list
     engine.quit();
     EXPECT_TRUE(quit);
+    EXPECT_TRUE(later);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Reward bursts: the coin burst blocks taps until the 50th coin lands; ribbons scatter and vanish.
 #include "services/ui/CATool.h"
 
+#include <cmath>
+
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "tests/support/EngineFixture.h"
@@ -71,6 +74,52 @@ TEST_F(CAToolTest, RibbonsWithoutTargetScatterShrinkAndNeverCallBack) {
     advance(0.1);
     EXPECT_EQ(count("goldEffect"), 0u);
     EXPECT_FALSE(called);
+}
+
+// The scattered ribbons share one playhead; frame by frame they show what a move tween and a delayed scale tween
+// of their own showed (built here from the same random draws), and go when those would have.
+TEST_F(CAToolTest, ScatteredRibbonsLookAsWithTwoTweensAPiece) {
+    const std::vector<std::string> sprites{"Sprites/Confetti_0", "Sprites/Confetti_1"};
+    engine.random().seed(11);
+    CATool::CreateRibbonEffect(canvas, sprites, {});
+    engine::SceneObject& reference = engine.createObject("Reference");
+    engine.random().seed(11);
+    auto& random = engine.random();
+    const engine::Vec2 screen = engine.screen().referenceSize();
+    const auto offset = [&](float extent) {
+        const float magnitude = std::ceil(random.range(0.0f, 1.0f) * extent);
+        return std::ceil(2 * random.range(0.0f, 1.0f)) == 1 ? -magnitude : magnitude;
+    };
+    for (int i = 0; i < CATool::kRibbonCount; ++i) {
+        engine::SceneObject& piece = reference.createChild("goldEffect");
+        piece.addComponent<engine::Image>(sprites[static_cast<size_t>(random.range(0, 2))]);
+        const float scale = random.range(0.3f, 0.8f);
+        piece.setLocalScale({scale, scale, scale});
+        const float x = offset(screen.x / 1.7f);
+        const float y = offset(screen.y / 3.0f);
+        const engine::Ref<engine::SceneObject> pieceRef(&piece);
+        engine::moveLocal(piece, {x, y, 0}, 1.5).withEase(engine::Ease::OutQuint).whenDone([pieceRef] {
+            if (pieceRef) pieceRef->engine().destroy(*pieceRef);
+        });
+        engine::scaleTo(piece, 0.0f, random.range(0.3f, 0.7f)).withDelay(0.7);
+    }
+    const auto pieces = [](engine::SceneObject& parent) {
+        std::vector<engine::SceneObject*> found;
+        for (const auto& child : parent.children())
+            if (child->name() == "goldEffect" && !child->isDestroyed()) found.push_back(child.get());
+        return found;
+    };
+    for (int frame = 0; frame < 100; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const auto shown = pieces(canvas), expected = pieces(reference);
+        ASSERT_EQ(shown.size(), expected.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_EQ(shown[i]->localPosition(), expected[i]->localPosition()) << "piece " << i;
+            ASSERT_EQ(shown[i]->localScale(), expected[i]->localScale()) << "piece " << i;
+        }
+        frames(1);
+    }
+    EXPECT_TRUE(pieces(canvas).empty());
 }
 
 TEST_F(CAToolTest, RibbonsWithATargetCallBackAtTheTwentySecondArrival) {
