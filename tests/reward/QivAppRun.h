@@ -63,13 +63,18 @@ struct QivAppRun {
         prefs.commitFrame();
     }
 
+    // Game time stands still while a request or a durable write is under way, so a test that counts game time
+    // does not count how long the machine took; off where a test holds answers back against game-time limits.
+    bool holdTimeWhileWaiting = false;
+
     // Frames of 0.25 s game time until `done` holds; real time is bounded by the network only.
     template <class Done>
     bool runUntil(Done done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            frame(0.25);
+            const bool waiting = !web.idle() || prefs.durableWaits() > 0;
+            frame(holdTimeWhileWaiting && waiting ? 0.0 : 0.25);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;

@@ -102,6 +102,7 @@ TEST(QivSdkServer, GoodConfigurationOpensAndWritesTheCopy) {
 TEST(QivSdkServer, UnreachableOnAFirstStartClosesAfterThreeRounds) {
     Device device;
     AppRun run{device, unreachableHost};
+    run.holdTimeWhileWaiting = true;
     LogCounter rounds{"read to send"};
     const auto outcome = run.start();
     EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_CLOSE);
@@ -118,6 +119,7 @@ TEST(QivSdkServer, UnreachableOnALaterStartOpensFromTheCopyAtOnce) {
     Device device;
     writeFile(device.copy(), goodCopyText());
     AppRun run{device, unreachableHost};
+    run.holdTimeWhileWaiting = true;
     LogCounter rounds{"read to send"};
     const auto outcome = run.start();
     EXPECT_EQ(QivApi::GetQivStatus(), QivStatus::QIV_OPEN);
