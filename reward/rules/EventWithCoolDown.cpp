@@ -1,6 +1,8 @@
 // Time-based pacing on whole UTC seconds.
 #include "reward/rules/EventWithCoolDown.h"
 
+#include "reward/rules/QivRuleContext.h"
+
 namespace QivNS {
 
 EventWithCoolDown::EventWithCoolDown(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue,
@@ -17,6 +19,10 @@ std::optional<std::string> EventWithCoolDown::Judge() {
 
 void EventWithCoolDown::Count(const CanShowResult& result) {
     if (result.canShow) lastTs = _judgedAt;
+}
+
+std::unique_ptr<EventPopManager> EventWithCoolDown::Afresh(const QivRuleContext& context) const {
+    return std::make_unique<EventWithCoolDown>(popRule, coinRule->Afresh(context), interval, context.utcNow);
 }
 
 }  // namespace QivNS

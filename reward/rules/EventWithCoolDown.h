@@ -16,6 +16,8 @@ public:
     int interval;
     std::int64_t lastTs = 0;
 
+    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
+
 protected:
     std::optional<std::string> Judge() override;
     void Count(const CanShowResult& result) override;

@@ -2,6 +2,8 @@
 // refuses the event for the rest of the run: the configured behaviour, kept as is.
 #include "reward/rules/EventWithInterval.h"
 
+#include "reward/rules/QivRuleContext.h"
+
 namespace QivNS {
 
 EventWithInterval::EventWithInterval(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue)
@@ -17,6 +19,10 @@ void EventWithInterval::Count(const CanShowResult& result) {
         coolDown = interval;
     else
         coolDown -= 1;
+}
+
+std::unique_ptr<EventPopManager> EventWithInterval::Afresh(const QivRuleContext& context) const {
+    return std::make_unique<EventWithInterval>(popRule, coinRule->Afresh(context), interval);
 }
 
 }  // namespace QivNS

@@ -12,6 +12,8 @@ public:
     int interval;
     int coolDown = 0;
 
+    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
+
 protected:
     std::optional<std::string> Judge() override;
     void Count(const CanShowResult& result) override;

@@ -12,6 +12,8 @@ public:
 
     int rate;
 
+    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
+
 protected:
     std::optional<std::string> Judge() override;
     void Count(const CanShowResult&) override {}
