@@ -10,7 +10,7 @@ namespace QivNS {
 
 class EventWithCoolDown final : public BaseEventPopManager {
 public:
-    EventWithCoolDown(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue,
+    EventWithCoolDown(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int intervalValue,
                       std::function<std::int64_t()> utcNow);
 
     int interval;

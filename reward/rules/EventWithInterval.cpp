@@ -6,7 +6,7 @@
 
 namespace QivNS {
 
-EventWithInterval::EventWithInterval(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue)
+EventWithInterval::EventWithInterval(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int intervalValue)
     : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue) {}
 
 std::optional<std::string> EventWithInterval::Judge() {
