@@ -64,7 +64,9 @@ void PreferenceStore::set(std::string_view key, PrefValue value) {
     const auto held = _values.lower_bound(key);
     const bool present = held != _values.end() && held->first == key;
     if (present && held->second == value) return;
-    assignByView(_pending.changes, key, value);
+    // A memory-only store has no writer to hand the changes to: only that the frame has some is kept.
+    if (_file.empty()) _changedInMemory = true;
+    else assignByView(_pending.changes, key, value);
     if (present) held->second = std::move(value);
     else _values.emplace_hint(held, std::string(key), std::move(value));
 }
@@ -98,8 +100,9 @@ std::vector<std::string> PreferenceStore::keys() const {
 }
 
 void PreferenceStore::handOver() {
-    if (_pending.empty()) return;
+    if (_pending.empty() && !_changedInMemory) return;
     ++_framesHandedOver;
+    _changedInMemory = false;
     if (_writer) _writer->submit(std::move(_pending));
     _pending = {};
 }
