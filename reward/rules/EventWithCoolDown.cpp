@@ -5,8 +5,8 @@
 
 namespace QivNS {
 
-EventWithCoolDown::EventWithCoolDown(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int intervalValue,
-                                     std::function<std::int64_t()> utcNow)
+EventWithCoolDown::EventWithCoolDown(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin,
+                                     int intervalValue, std::function<std::int64_t()> utcNow)
     : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue), _utcNow(std::move(utcNow)) {}
 
 std::optional<std::string> EventWithCoolDown::Judge() {

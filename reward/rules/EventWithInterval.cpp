@@ -6,7 +6,8 @@
 
 namespace QivNS {
 
-EventWithInterval::EventWithInterval(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int intervalValue)
+EventWithInterval::EventWithInterval(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin,
+                                     int intervalValue)
     : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue) {}
 
 std::optional<std::string> EventWithInterval::Judge() {

@@ -5,7 +5,8 @@
 
 namespace QivNS {
 
-EventWithRate::EventWithRate(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int rateValue, engine::Random& random)
+EventWithRate::EventWithRate(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int rateValue,
+                             engine::Random& random)
     : BaseEventPopManager(std::move(rule), std::move(coin)), rate(rateValue), _random(random) {}
 
 std::optional<std::string> EventWithRate::Judge() {

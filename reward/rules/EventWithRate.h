@@ -8,7 +8,8 @@ namespace QivNS {
 
 class EventWithRate final : public BaseEventPopManager {
 public:
-    EventWithRate(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int rateValue, engine::Random& random);
+    EventWithRate(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int rateValue,
+                  engine::Random& random);
 
     int rate;
 
