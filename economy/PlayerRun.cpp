@@ -105,11 +105,14 @@ private:
         _now = start;
         if (!_firstStart) _firstStart = start;
         // A session is a start of the module: a new keeper counts the start and the server date, and the
-        // decision rules are built afresh, so their pacing starts over.
-        _keeper = std::make_unique<QivNS::QivAchievementManager>(_store);
-        _keeper->OnServerTime(_now);
-        _pop = std::make_unique<QivNS::QivPopManager>(
-            QivNS::QivRuleContext{*_keeper, _ruleRandom, [this] { return _now; }}, _world.config);
+        // decision rules start afresh, so their pacing starts over. The rules of the first start are built from
+        // the configuration; later starts take them afresh from the last one's (the same rules, unparsed).
+        auto keeper = std::make_unique<QivNS::QivAchievementManager>(_store);
+        keeper->OnServerTime(_now);
+        const QivNS::QivRuleContext context{*keeper, _ruleRandom, [this] { return _now; }};
+        _pop = _pop ? std::make_unique<QivNS::QivPopManager>(_pop->Afresh(context))
+                    : std::make_unique<QivNS::QivPopManager>(context, _world.config);
+        _keeper = std::move(keeper);
         _nextBanknote = start + FeatureTimes::FirstBanknote();
         newDayFeatures();
         visitPages();
@@ -300,7 +303,7 @@ private:
         if (currency == _pop->popManagers.end() || !currency->second.cashRuleManager) return;
         const auto event = currency->second.eventPopManagers.find(call.eventName);
         if (event == currency->second.eventPopManagers.end()) return;
-        const QivNS::CurrencyConfig& config = currency->second.currencyConfig;
+        const QivNS::CurrencyConfig& config = *currency->second.currencyConfig;
         const QivNS::ValueLimit limit = currency->second.cashRuleManager->GetNextValueLimit();
         CanShowResult landed;
         for (int chip = 0; chip < count; ++chip) {

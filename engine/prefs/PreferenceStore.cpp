@@ -60,9 +60,15 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) { 
 
 void PreferenceStore::set(std::string_view key, PrefValue value) {
     // Setting the value a key already holds (type included) changes nothing, on disk either.
-    if (const auto held = _values.find(key); held != _values.end() && held->second == value) return;
-    assignByView(_pending.changes, key, value);
-    assignByView(_values, key, std::move(value));
+    // One search serves the check and the write: credits set a value many times a frame.
+    const auto held = _values.lower_bound(key);
+    const bool present = held != _values.end() && held->first == key;
+    if (present && held->second == value) return;
+    // A memory-only store has no writer to hand the changes to: only that the frame has some is kept.
+    if (_file.empty()) _changedInMemory = true;
+    else assignByView(_pending.changes, key, value);
+    if (present) held->second = std::move(value);
+    else _values.emplace_hint(held, std::string(key), std::move(value));
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
@@ -94,8 +100,9 @@ std::vector<std::string> PreferenceStore::keys() const {
 }
 
 void PreferenceStore::handOver() {
-    if (_pending.empty()) return;
+    if (_pending.empty() && !_changedInMemory) return;
     ++_framesHandedOver;
+    _changedInMemory = false;
     if (_writer) _writer->submit(std::move(_pending));
     _pending = {};
 }

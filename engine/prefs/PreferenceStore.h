@@ -83,6 +83,7 @@ private:
     std::filesystem::path _file;
     PrefMap _values;
     PrefFrame _pending;
+    bool _changedInMemory = false;  // a memory-only store's values changed this frame
     std::unique_ptr<PrefWriter> _writer;  // null when nothing is saved
     std::string _openProblem;             // set when the file exists but cannot be used at all
     PrefOpenReport _opened;

@@ -24,6 +24,8 @@ protected:
     virtual double GetJudgeValue() const = 0;
     virtual const char* JudgeLabel() const = 0;  // how the judge value is named in the log
 
+    const std::vector<CostTotalParam>& bands() const { return _bands; }
+
     const QivAchievementManager& _achievements;
     std::string _currency;
     engine::Logger _log{"CashRule"};

@@ -5,7 +5,7 @@
 
 namespace QivNS {
 
-BaseEventPopManager::BaseEventPopManager(PopRule rule, std::unique_ptr<CoinRule> coin)
+BaseEventPopManager::BaseEventPopManager(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin)
     : popRule(std::move(rule)), coinRule(std::move(coin)) {}
 
 CanShowResult BaseEventPopManager::CanShowAndCount(std::string_view currency, bool isFloat, const ValueLimit& limit) {
@@ -14,7 +14,7 @@ CanShowResult BaseEventPopManager::CanShowAndCount(std::string_view currency, bo
         result = CanShowResult::Fail(std::move(*reason));
     } else {
         const double value = coinRule->GetValue(limit);
-        result = value > 0 ? CanShowResult::Success(std::string(currency), isFloat, popRule.pickCondition,
+        result = value > 0 ? CanShowResult::Success(std::string(currency), isFloat, popRule->pickCondition,
                                                     coinRule->GetCoinRuleType(), value)
                            : CanShowResult::Fail("block by value " + FormatDouble(value));
     }

@@ -12,12 +12,12 @@ namespace QivNS {
 
 class BaseEventPopManager : public EventPopManager {
 public:
-    BaseEventPopManager(PopRule rule, std::unique_ptr<CoinRule> coin);
+    BaseEventPopManager(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin);
 
-    PopRule popRule;
+    std::shared_ptr<const PopRule> popRule;  // never null; shared with the rules taken afresh from this one
     std::unique_ptr<CoinRule> coinRule;
 
-    const std::string& GetEventName() const override { return popRule.eventName; }
+    const std::string& GetEventName() const override { return popRule->eventName; }
     CanShowResult CanShowAndCount(std::string_view currency, bool isFloat, const ValueLimit& limit) override;
 
 protected:

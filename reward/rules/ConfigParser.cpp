@@ -69,9 +69,11 @@ std::unique_ptr<EventPopManager> ConfigParser::ParsePopRule(const QivRuleContext
     }
     auto coin = ParseCoinRule(context, popRule);
     if (!coin) return nullptr;
-    if (interval) return std::make_unique<EventWithInterval>(popRule, std::move(coin), *param);
-    if (coolDown) return std::make_unique<EventWithCoolDown>(popRule, std::move(coin), *param, context.utcNow);
-    return std::make_unique<EventWithRate>(popRule, std::move(coin), *param, context.random);
+    auto rule = std::make_shared<const PopRule>(popRule);
+    if (interval) return std::make_unique<EventWithInterval>(std::move(rule), std::move(coin), *param);
+    if (coolDown)
+        return std::make_unique<EventWithCoolDown>(std::move(rule), std::move(coin), *param, context.utcNow);
+    return std::make_unique<EventWithRate>(std::move(rule), std::move(coin), *param, context.random);
 }
 
 std::unique_ptr<CoinRule> ConfigParser::ParseCoinRule(const QivRuleContext& context, const PopRule& popRule) {

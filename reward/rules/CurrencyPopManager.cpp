@@ -6,20 +6,31 @@
 namespace QivNS {
 
 CurrencyPopManager::CurrencyPopManager(const QivRuleContext& context, CurrencyConfig config)
-    : currencyConfig(std::move(config)),
-      cashRuleManager(ConfigParser::ParseCashRule(context, currencyConfig.currency, currencyConfig.cashRule)) {
-    for (const PopRule& rule : currencyConfig.popRules)
+    : currencyConfig(std::make_shared<const CurrencyConfig>(std::move(config))),
+      cashRuleManager(ConfigParser::ParseCashRule(context, currencyConfig->currency, currencyConfig->cashRule)) {
+    for (const PopRule& rule : currencyConfig->popRules)
         if (auto manager = ConfigParser::ParsePopRule(context, rule))
             eventPopManagers[rule.eventName] = std::move(manager);
 }
 
+CurrencyPopManager::CurrencyPopManager(std::shared_ptr<const CurrencyConfig> config)
+    : currencyConfig(std::move(config)) {}
+
+CurrencyPopManager CurrencyPopManager::Afresh(const QivRuleContext& context) const {
+    CurrencyPopManager fresh(currencyConfig);
+    if (cashRuleManager) fresh.cashRuleManager = cashRuleManager->Afresh(context);
+    for (const auto& [event, manager] : eventPopManagers)
+        fresh.eventPopManagers.emplace_hint(fresh.eventPopManagers.end(), event, manager->Afresh(context));
+    return fresh;
+}
+
 CanShowResult CurrencyPopManager::ShowCollectWithEvent(std::string_view eventName) {
-    if (!cashRuleManager) return CanShowResult::Fail("no usable cash rule for currency " + currencyConfig.currency);
+    if (!cashRuleManager) return CanShowResult::Fail("no usable cash rule for currency " + currencyConfig->currency);
     // The event first: an unknown one is refused without reading the balance.
     const auto it = eventPopManagers.find(eventName);
     if (it == eventPopManagers.end()) return CanShowResult::Fail("not found this event pop manager");
     const ValueLimit limit = cashRuleManager->GetNextValueLimit();
-    return it->second->CanShowAndCount(currencyConfig.currency, currencyConfig.isFloat, limit);
+    return it->second->CanShowAndCount(currencyConfig->currency, currencyConfig->isFloat, limit);
 }
 
 }  // namespace QivNS

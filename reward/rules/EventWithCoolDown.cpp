@@ -1,10 +1,12 @@
 // Time-based pacing on whole UTC seconds.
 #include "reward/rules/EventWithCoolDown.h"
 
+#include "reward/rules/QivRuleContext.h"
+
 namespace QivNS {
 
-EventWithCoolDown::EventWithCoolDown(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue,
-                                     std::function<std::int64_t()> utcNow)
+EventWithCoolDown::EventWithCoolDown(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin,
+                                     int intervalValue, std::function<std::int64_t()> utcNow)
     : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue), _utcNow(std::move(utcNow)) {}
 
 std::optional<std::string> EventWithCoolDown::Judge() {
@@ -17,6 +19,10 @@ std::optional<std::string> EventWithCoolDown::Judge() {
 
 void EventWithCoolDown::Count(const CanShowResult& result) {
     if (result.canShow) lastTs = _judgedAt;
+}
+
+std::unique_ptr<EventPopManager> EventWithCoolDown::Afresh(const QivRuleContext& context) const {
+    return std::make_unique<EventWithCoolDown>(popRule, coinRule->Afresh(context), interval, context.utcNow);
 }
 
 }  // namespace QivNS

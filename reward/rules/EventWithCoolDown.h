@@ -10,11 +10,13 @@ namespace QivNS {
 
 class EventWithCoolDown final : public BaseEventPopManager {
 public:
-    EventWithCoolDown(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue,
+    EventWithCoolDown(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int intervalValue,
                       std::function<std::int64_t()> utcNow);
 
     int interval;
     std::int64_t lastTs = 0;
+
+    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
 
 protected:
     std::optional<std::string> Judge() override;

@@ -2,9 +2,12 @@
 // refuses the event for the rest of the run: the configured behaviour, kept as is.
 #include "reward/rules/EventWithInterval.h"
 
+#include "reward/rules/QivRuleContext.h"
+
 namespace QivNS {
 
-EventWithInterval::EventWithInterval(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue)
+EventWithInterval::EventWithInterval(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin,
+                                     int intervalValue)
     : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue) {}
 
 std::optional<std::string> EventWithInterval::Judge() {
@@ -17,6 +20,10 @@ void EventWithInterval::Count(const CanShowResult& result) {
         coolDown = interval;
     else
         coolDown -= 1;
+}
+
+std::unique_ptr<EventPopManager> EventWithInterval::Afresh(const QivRuleContext& context) const {
+    return std::make_unique<EventWithInterval>(popRule, coinRule->Afresh(context), interval);
 }
 
 }  // namespace QivNS

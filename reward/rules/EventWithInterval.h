@@ -7,10 +7,12 @@ namespace QivNS {
 
 class EventWithInterval final : public BaseEventPopManager {
 public:
-    EventWithInterval(PopRule rule, std::unique_ptr<CoinRule> coin, int intervalValue);
+    EventWithInterval(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int intervalValue);
 
     int interval;
     int coolDown = 0;
+
+    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
 
 protected:
     std::optional<std::string> Judge() override;

@@ -8,9 +8,12 @@ namespace QivNS {
 
 class EventWithRate final : public BaseEventPopManager {
 public:
-    EventWithRate(PopRule rule, std::unique_ptr<CoinRule> coin, int rateValue, engine::Random& random);
+    EventWithRate(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int rateValue,
+                  engine::Random& random);
 
     int rate;
+
+    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
 
 protected:
     std::optional<std::string> Judge() override;

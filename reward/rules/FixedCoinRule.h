@@ -13,6 +13,9 @@ public:
 
     double GetValue(const ValueLimit& limit) override;
     CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Fixed; }
+    std::unique_ptr<CoinRule> Afresh(const QivRuleContext&) const override {
+        return std::make_unique<FixedCoinRule>(fixedValue);
+    }
 };
 
 }  // namespace QivNS

@@ -13,6 +13,13 @@ QivPopManager::QivPopManager(const QivRuleContext& context, const QivConfig& con
     }
 }
 
+QivPopManager QivPopManager::Afresh(const QivRuleContext& context) const {
+    QivPopManager fresh;
+    for (const auto& [currency, manager] : popManagers)
+        fresh.popManagers.emplace_hint(fresh.popManagers.end(), currency, manager.Afresh(context));
+    return fresh;
+}
+
 CanShowResult QivPopManager::ShowCollectWithEvent(std::string_view currency, std::string_view eventName) {
     const auto it = popManagers.find(currency);
     if (it == popManagers.end()) return CanShowResult::Fail("not find this currency " + std::string(currency));

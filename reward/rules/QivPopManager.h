@@ -13,10 +13,16 @@ namespace QivNS {
 class QivPopManager {
 public:
     QivPopManager(const QivRuleContext& context, const QivConfig& config);
+    // The same rules as `config` built, with the pacing of a fresh start and reading `context`: a new start of
+    // the module without parsing its configuration again.
+    QivPopManager Afresh(const QivRuleContext& context) const;
 
     std::map<std::string, CurrencyPopManager, std::less<>> popManagers;
 
     CanShowResult ShowCollectWithEvent(std::string_view currency, std::string_view eventName);
+
+private:
+    QivPopManager() = default;
 };
 
 }  // namespace QivNS

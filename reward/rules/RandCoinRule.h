@@ -12,6 +12,7 @@ public:
 
     double GetValue(const ValueLimit& limit) override;
     CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Rand; }
+    std::unique_ptr<CoinRule> Afresh(const QivRuleContext& context) const override;
 
 private:
     engine::Random& _random;

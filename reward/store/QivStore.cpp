@@ -93,10 +93,21 @@ double QivStore::GetDouble(std::string_view name, double defaultValue) const {
 }
 
 void QivStore::SetDouble(std::string_view name, double value) {
-    const QivKeyText keyText = fullKey(name);
-    const std::string_view key = keyText;
+    const QivKeyText key = fullKey(name);
     // Secures an unreadable old text before it is replaced.
     if (const std::string* old = _prefs.findString(key)) readDouble(key, *old);
+    writeDouble(key, value);
+}
+
+// One read of the old text serves both the sum and securing it: a credit is the hottest write.
+void QivStore::AddDouble(std::string_view name, double value) {
+    const QivKeyText key = fullKey(name);
+    const std::string* old = _prefs.findString(key);
+    const double current = old ? readDouble(key, *old).value_or(0) : 0;
+    writeDouble(key, current + value);
+}
+
+void QivStore::writeDouble(std::string_view key, double value) {
     std::string text = FormatDouble(value);
     _prefs.setString(key, text);
     // The shortest text of a finite value reads back as exactly that value.
@@ -109,8 +120,6 @@ void QivStore::SetDouble(std::string_view name, double value) {
     }
     registerKey(key, Double);
 }
-
-void QivStore::AddDouble(std::string_view name, double value) { SetDouble(name, GetDouble(name, 0) + value); }
 
 // Hands the writes to the preference writer without waiting: the main thread never blocks on the disk.
 void QivStore::Save() { _prefs.commitFrame(); }

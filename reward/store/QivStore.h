@@ -70,6 +70,8 @@ private:
     // nullopt for text that is not a number; the value of a readable one.
     std::optional<double> readDouble(std::string_view key, const std::string& text) const;
     void keepUnreadable(const std::string& key, const std::string& text) const;
+    // Writes a double whose old text has been secured.
+    void writeDouble(std::string_view key, double value);
 
     engine::PreferenceStore& _prefs;
     UnreadableReport _unreadableReport;

@@ -253,5 +253,44 @@ TEST(QivPopManager, RoutesByCurrencyAndSkipsUnknownPacingKinds) {
     EXPECT_EQ(pop.ShowCollectWithEvent("Amazon", "FlyAm").reason, "not find this currency Amazon");
 }
 
+TEST(QivPopManager, RulesTakenAfreshStartTheirPacingOverAndReadOnlyTheirNewContext) {
+    Rules first;
+    PopRule coolDown = Rules::rule("event_with_cooldown", "60");
+    coolDown.eventName = "FlyAm";
+    QivConfig config;
+    config.isSuccess = true;
+    config.currencyMap.push_back(
+        Rules::currency("cost_total", threeBands, {Rules::rule("event_with_interval", "2"), coolDown}));
+    CurrencyConfig broken = Rules::currency("no_such_rule", threeBands, {Rules::rule("event_with_interval", "2")});
+    broken.currency = "Amazon";
+    config.currencyMap.push_back(broken);
+    QivPopManager pop{first.context, config};
+    EXPECT_TRUE(pop.ShowCollectWithEvent("PayPal", "FlyPP").canShow);
+    EXPECT_FALSE(pop.ShowCollectWithEvent("PayPal", "FlyPP").canShow);
+    EXPECT_TRUE(pop.ShowCollectWithEvent("PayPal", "FlyAm").canShow);
+
+    // A second player's start: its own balance (the middle band), clock and random source.
+    Rules second;
+    second.keeper.AddCashWithType(CoinRuleType::Fixed, "PayPal", 20);
+    second.now = 1061;
+    QivPopManager fresh = pop.Afresh(second.context);
+    const CanShowResult offer = fresh.ShowCollectWithEvent("PayPal", "FlyPP");
+    ASSERT_TRUE(offer.canShow) << offer.reason;
+    EXPECT_GE(offer.value, 0.01);
+    EXPECT_LT(offer.value, 0.05);
+    EXPECT_TRUE(fresh.ShowCollectWithEvent("PayPal", "FlyAm").canShow);
+    EXPECT_TRUE(fresh.ShowCollectWithEvent("Amazon", "FlyPP").reason.starts_with("no usable cash rule"));
+
+    // Each keeps its own pacing from here on.
+    std::string original, renewed;
+    for (int i = 0; i < 4; ++i) original += pop.ShowCollectWithEvent("PayPal", "FlyPP").canShow ? 'Y' : 'n';
+    for (int i = 0; i < 4; ++i) renewed += fresh.ShowCollectWithEvent("PayPal", "FlyPP").canShow ? 'Y' : 'n';
+    EXPECT_EQ(original, "nYnn");
+    EXPECT_EQ(renewed, "nnYn");
+    first.now = 1030;
+    EXPECT_EQ(pop.ShowCollectWithEvent("PayPal", "FlyAm").reason, "block by time 60 1000 1030");
+    EXPECT_EQ(fresh.ShowCollectWithEvent("PayPal", "FlyAm").reason, "block by time 60 1061 1061");
+}
+
 }  // namespace
 }  // namespace QivNS
