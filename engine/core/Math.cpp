@@ -33,8 +33,10 @@ std::optional<Color> Color::fromHex(std::string_view hex) {
 
 Affine2 Affine2::compose(Vec2 translation, float rotationDegrees, Vec2 scale) {
     const float radians = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
-    const float cosine = std::cos(radians);
-    const float sine = std::sin(radians);
+    // Most objects never turn: cos and sin of ±0 are exactly 1 and ±0, so skipping them changes no bit.
+    const bool turned = radians != 0;
+    const float cosine = turned ? std::cos(radians) : 1.0f;
+    const float sine = turned ? std::sin(radians) : radians;
     return {cosine * scale.x, sine * scale.x, -sine * scale.y, cosine * scale.y, translation.x, translation.y};
 }
 

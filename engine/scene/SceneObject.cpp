@@ -126,21 +126,36 @@ void SceneObject::stretchToParent() {
     _localPosition = {0, 0, _localPosition.z};
 }
 
-Vec2 SceneObject::anchorOffset() const {
-    if (!_parent) return {};
+Vec2 SceneObject::anchorOffset(Vec2 parentSize) const {
     // Where this pivot sits in the parent's space (origin at the parent's pivot) before localPosition.
     const Vec2 anchor = _rect.anchorMin + (_rect.anchorMax - _rect.anchorMin) * _rect.pivot;
-    return (anchor - _parent->_rect.pivot) * _parent->rectSize();
+    return (anchor - _parent->_rect.pivot) * parentSize;
 }
 
-Affine2 SceneObject::localTransform() const {
-    const Vec2 translation = anchorOffset() + _localPosition.xy();
-    return Affine2::compose(translation, _localRotation, {_localScale.x, _localScale.y});
+void SceneObject::placeInWorld(Affine2& world, Vec2& size) const {
+    // One walk up the chain: each level's size comes from its parent's, instead of every level
+    // measuring its parents again (labels and coins that fly sit deep and move every frame).
+    Vec2 offset{};
+    if (_parent) {
+        Vec2 parentSize;
+        Affine2 parentWorld;
+        _parent->placeInWorld(parentWorld, parentSize);
+        size = _rect.anchorMin == _rect.anchorMax ? _rect.size
+                                                   : (_rect.anchorMax - _rect.anchorMin) * parentSize + _rect.size;
+        offset = anchorOffset(parentSize);
+        world = parentWorld.then(Affine2::compose(offset + _localPosition.xy(), _localRotation,
+                                                  {_localScale.x, _localScale.y}));
+        return;
+    }
+    size = _rect.size;
+    world = Affine2::compose(offset + _localPosition.xy(), _localRotation, {_localScale.x, _localScale.y});
 }
 
 Affine2 SceneObject::worldTransform() const {
-    const Affine2 local = localTransform();
-    return _parent ? _parent->worldTransform().then(local) : local;
+    Affine2 world;
+    Vec2 size;
+    placeInWorld(world, size);
+    return world;
 }
 
 float SceneObject::worldZ() const { return _localPosition.z + (_parent ? _parent->worldZ() : 0.0f); }
@@ -151,9 +166,11 @@ Vec3 SceneObject::worldPosition() const {
 }
 
 void SceneObject::setWorldPosition(Vec3 position) {
-    const Affine2 parentWorld = _parent ? _parent->worldTransform() : Affine2{};
+    Affine2 parentWorld;
+    Vec2 parentSize;
+    if (_parent) _parent->placeInWorld(parentWorld, parentSize);
     const Vec2 inParent = parentWorld.inverse().apply(position.xy());
-    const Vec2 offset = anchorOffset();
+    const Vec2 offset = _parent ? anchorOffset(parentSize) : Vec2{};
     const float parentZ = _parent ? _parent->worldZ() : 0.0f;
     _localPosition = {inParent.x - offset.x, inParent.y - offset.y, position.z - parentZ};
 }

@@ -100,8 +100,10 @@ private:
 
     void attach(std::shared_ptr<Component> component);
     std::shared_ptr<SceneObject> detachFromParent();
-    Affine2 localTransform() const;
-    Vec2 anchorOffset() const;
+    // World transform and rectangle size together, so each level measures its parent once.
+    void placeInWorld(Affine2& world, Vec2& size) const;
+    // Needs a parent.
+    Vec2 anchorOffset(Vec2 parentSize) const;
 
     Engine* _engine;
     std::string _name;

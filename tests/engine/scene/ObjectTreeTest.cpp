@@ -63,6 +63,38 @@ TEST_F(ObjectTree, StretchedRectFillsParentAndAnchorsPlaceCorners) {
     EXPECT_EQ(corner.worldMin(), (Vec2{980, 1870}));
 }
 
+// Each level's anchors place it in its parent's rectangle, itself sized by the levels above, and a turned
+// parent turns the offsets below it; setting a world position deep in such a chain lands where it was asked.
+TEST_F(ObjectTree, AnchorsThroughAChainOfStretchedAndTurnedParents) {
+    SceneObject& panel = engine.createObject("Panel");
+    panel.stretchToParent();
+    panel.setLocalRotation(90);
+    SceneObject& inner = panel.createChild("Inner");
+    inner.rect().anchorMin = {0, 0};
+    inner.rect().anchorMax = {0.5f, 0.5f};
+    SceneObject& leaf = inner.createChild("Leaf");
+    leaf.rect().anchorMin = leaf.rect().anchorMax = {1, 1};
+    leaf.setSize({40, 20});
+    leaf.setLocalPosition({10, 0, 3});
+
+    EXPECT_EQ(inner.rectSize(), (Vec2{540, 960}));
+    EXPECT_EQ(leaf.rectSize(), (Vec2{40, 20}));
+    // Inner's pivot sits at (-270, -480) from the panel's, turned a quarter to (480, -270).
+    EXPECT_NEAR(inner.worldPosition().x, 1020, 1e-3);
+    EXPECT_NEAR(inner.worldPosition().y, 690, 1e-3);
+    // The leaf's anchor is inner's top right, (270, 480) from inner's pivot: with its offset, (10, 0) in the panel.
+    EXPECT_NEAR(leaf.worldPosition().x, 540, 1e-3);
+    EXPECT_NEAR(leaf.worldPosition().y, 970, 1e-3);
+    EXPECT_EQ(leaf.worldPosition().z, 3);
+
+    leaf.setWorldPosition({600, 1000, 5});
+    EXPECT_NEAR(leaf.localPosition().x, 40, 1e-3);
+    EXPECT_NEAR(leaf.localPosition().y, -60, 1e-3);
+    EXPECT_NEAR(leaf.worldPosition().x, 600, 1e-3);
+    EXPECT_NEAR(leaf.worldPosition().y, 1000, 1e-3);
+    EXPECT_EQ(leaf.worldPosition().z, 5);
+}
+
 TEST_F(ObjectTree, ActiveInHierarchyFollowsParents) {
     SceneObject& parent = engine.createObject("P");
     SceneObject& child = parent.createChild("C");
