@@ -38,7 +38,7 @@ const engine::Logger kLog{"Desktop"};
 struct SdlSession {
     bool ok = false;
     SdlSession() {
-        // Video starts later, once the first frame is laid out (see runDesktop).
+        // Video starts later, once the first frame is laid out (see runDesktop), and audio once it is shown.
         ok = SDL_Init(SDL_INIT_EVENTS) == 0;
         if (!ok) {
             kLog.line("cannot start SDL: ", SDL_GetError());
@@ -46,8 +46,6 @@ struct SdlSession {
         }
         IMG_Init(IMG_INIT_PNG);
         if (TTF_Init() != 0) kLog.line("cannot start SDL_ttf: ", TTF_GetError());
-        silenceAlsaErrors();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) kLog.line("no audio: ", SDL_GetError());
     }
     ~SdlSession() {
         if (!ok) return;
@@ -274,6 +272,16 @@ bool openWindow(const DesktopOptions& options, WindowPtr& window, RendererPtr& r
     return true;
 }
 
+// Sounds asked for before this play silently: the first frame does not wait for the mixer and its libraries.
+void openAudio(engine::Engine& engine) {
+    silenceAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        kLog.line("no audio: ", SDL_GetError());
+        return;
+    }
+    if (auto mixer = SdlAudioBackend::open()) engine.singleton<engine::AudioSystem>().setBackend(std::move(mixer));
+}
+
 // The frames after the first tick, until the window closes, the game quits or the screenshot is saved.
 int runFrames(engine::Engine& engine, const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer,
               SdlRenderer& drawer) {
@@ -311,6 +319,7 @@ int runFrames(engine::Engine& engine, const DesktopOptions& options, SDL_Window*
         if (frame == 1) {
             engine::StartupTrace::mark("first present");
             engine::StartupTrace::report();
+            openAudio(engine);
         }
         waited = pacer.waitAfterFrame(secondsSince(now), deadline, engine::decorating(engine), events.secondsSinceInput());
         // Any event ends the wait early; it stays queued for the next pump.
@@ -328,10 +337,7 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
 
     const SdlDeviceHooks deviceHooks(options.device);
     auto& audio = engine.singleton<engine::AudioSystem>();
-    if (SDL_WasInit(SDL_INIT_AUDIO))
-        if (auto mixer = SdlAudioBackend::open()) audio.setBackend(std::move(mixer));
     audio.setMasterVolume(options.muted ? 0.0f : options.volume);
-    engine::StartupTrace::mark("audio");
 
     int exitCode = 0;
     WindowPtr window;
