@@ -2,7 +2,6 @@
 #include "app/desktop/DesktopFrontEnd.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "app/desktop/FontSet.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/FramePainter.h"
+#include "app/desktop/PngFile.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlDeviceHooks.h"
 #include "app/desktop/SdlRenderer.h"
@@ -44,13 +44,11 @@ struct SdlSession {
             kLog.line("cannot start SDL: ", SDL_GetError());
             return;
         }
-        IMG_Init(IMG_INIT_PNG);
         if (TTF_Init() != 0) kLog.line("cannot start SDL_ttf: ", TTF_GetError());
     }
     ~SdlSession() {
         if (!ok) return;
         TTF_Quit();
-        IMG_Quit();
         SDL_Quit();
     }
 };
@@ -79,9 +77,11 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
     const engine::Vec2 size = outputSize(renderer);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
-    bool saved = surface && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
-                 IMG_SavePNG(surface, file.c_str()) == 0;
-    kLog.line(saved ? "saved screenshot " : "cannot save screenshot ", file.string(), saved ? "" : ": ", saved ? "" : SDL_GetError());
+    std::string problem;
+    bool saved = surface && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    if (!saved) problem = SDL_GetError();
+    saved = saved && writePng(*surface, file, problem);
+    kLog.line(saved ? "saved screenshot " : "cannot save screenshot ", file.string(), saved ? "" : ": ", problem);
     if (surface) SDL_FreeSurface(surface);
     return saved;
 }
