@@ -23,7 +23,7 @@ std::unique_ptr<MixerLibrary> MixerLibrary::load() {
         engine::Logger{"MixerLibrary"}.line("cannot load SDL_mixer (", SDL_GetError(), "); sound stays silent");
         return nullptr;
     }
-    std::unique_ptr<MixerLibrary> mixer(new MixerLibrary(handle));
+    std::unique_ptr<MixerLibrary> mixer(new MixerLibrary());
     const bool complete = find(handle, "Mix_OpenAudio", mixer->openAudio) &&
                           find(handle, "Mix_CloseAudio", mixer->closeAudio) &&
                           find(handle, "Mix_AllocateChannels", mixer->allocateChannels) &&
@@ -36,7 +36,5 @@ std::unique_ptr<MixerLibrary> MixerLibrary::load() {
                           find(handle, "Mix_MasterVolume", mixer->masterVolume);
     return complete ? std::move(mixer) : nullptr;
 }
-
-MixerLibrary::~MixerLibrary() { SDL_UnloadObject(_handle); }
 
 }  // namespace app

@@ -10,8 +10,9 @@ namespace app {
 class MixerLibrary {
 public:
     // Null (with a log line) when the library or one of its functions is missing.
+    // The library stays loaded for the rest of the process: its dependencies keep what they allocate at load
+    // time in their own globals, which unloading would turn into leaks.
     static std::unique_ptr<MixerLibrary> load();
-    ~MixerLibrary();
     MixerLibrary(const MixerLibrary&) = delete;
     MixerLibrary& operator=(const MixerLibrary&) = delete;
 
@@ -28,8 +29,7 @@ public:
     decltype(&Mix_MasterVolume) masterVolume = nullptr;
 
 private:
-    explicit MixerLibrary(void* handle) : _handle(handle) {}
-    void* _handle;
+    MixerLibrary() = default;
 };
 
 }  // namespace app
