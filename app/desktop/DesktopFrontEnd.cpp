@@ -2,7 +2,6 @@
 #include "app/desktop/DesktopFrontEnd.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "app/desktop/FontSet.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/FramePainter.h"
+#include "app/desktop/PngFile.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/SdlDeviceHooks.h"
 #include "app/desktop/SdlRenderer.h"
@@ -38,21 +38,17 @@ const engine::Logger kLog{"Desktop"};
 struct SdlSession {
     bool ok = false;
     SdlSession() {
-        // Video starts later, once the first frame is laid out (see runDesktop).
+        // Video starts later, once the first frame is laid out (see runDesktop), and audio once it is shown.
         ok = SDL_Init(SDL_INIT_EVENTS) == 0;
         if (!ok) {
             kLog.line("cannot start SDL: ", SDL_GetError());
             return;
         }
-        IMG_Init(IMG_INIT_PNG);
         if (TTF_Init() != 0) kLog.line("cannot start SDL_ttf: ", TTF_GetError());
-        silenceAlsaErrors();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) kLog.line("no audio: ", SDL_GetError());
     }
     ~SdlSession() {
         if (!ok) return;
         TTF_Quit();
-        IMG_Quit();
         SDL_Quit();
     }
 };
@@ -81,9 +77,11 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
     const engine::Vec2 size = outputSize(renderer);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
-    bool saved = surface && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
-                 IMG_SavePNG(surface, file.c_str()) == 0;
-    kLog.line(saved ? "saved screenshot " : "cannot save screenshot ", file.string(), saved ? "" : ": ", saved ? "" : SDL_GetError());
+    std::string problem;
+    bool saved = surface && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    if (!saved) problem = SDL_GetError();
+    saved = saved && writePng(*surface, file, problem);
+    kLog.line(saved ? "saved screenshot " : "cannot save screenshot ", file.string(), saved ? "" : ": ", problem);
     if (surface) SDL_FreeSurface(surface);
     return saved;
 }
@@ -274,6 +272,16 @@ bool openWindow(const DesktopOptions& options, WindowPtr& window, RendererPtr& r
     return true;
 }
 
+// Sounds asked for before this play silently: the first frame does not wait for the mixer and its libraries.
+void openAudio(engine::Engine& engine) {
+    silenceAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        kLog.line("no audio: ", SDL_GetError());
+        return;
+    }
+    if (auto mixer = SdlAudioBackend::open()) engine.singleton<engine::AudioSystem>().setBackend(std::move(mixer));
+}
+
 // The frames after the first tick, until the window closes, the game quits or the screenshot is saved.
 int runFrames(engine::Engine& engine, const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer,
               SdlRenderer& drawer) {
@@ -311,6 +319,7 @@ int runFrames(engine::Engine& engine, const DesktopOptions& options, SDL_Window*
         if (frame == 1) {
             engine::StartupTrace::mark("first present");
             engine::StartupTrace::report();
+            openAudio(engine);
         }
         waited = pacer.waitAfterFrame(secondsSince(now), deadline, engine::decorating(engine), events.secondsSinceInput());
         // Any event ends the wait early; it stays queued for the next pump.
@@ -328,10 +337,7 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
 
     const SdlDeviceHooks deviceHooks(options.device);
     auto& audio = engine.singleton<engine::AudioSystem>();
-    if (SDL_WasInit(SDL_INIT_AUDIO))
-        if (auto mixer = SdlAudioBackend::open()) audio.setBackend(std::move(mixer));
     audio.setMasterVolume(options.muted ? 0.0f : options.volume);
-    engine::StartupTrace::mark("audio");
 
     int exitCode = 0;
     WindowPtr window;

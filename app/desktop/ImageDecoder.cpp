@@ -1,10 +1,10 @@
 // A fixed pool of decoding threads over one queue; results wait in their job until the main thread takes them.
 #include "app/desktop/ImageDecoder.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 
+#include "app/desktop/PngFile.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -24,19 +24,15 @@ bool everyPixelOpaque(const SDL_Surface& surface) {
 }  // namespace
 
 DecodedImage decodeImage(const std::filesystem::path& file) {
-    SurfacePtr loaded{IMG_Load(file.c_str())};
+    // Read straight into the format textures take, so the upload on the main thread is a plain copy.
+    std::string problem;
+    SurfacePtr loaded = readPng(file, problem);
     if (!loaded) {
-        kLog.line("cannot load image ", file.string(), ": ", IMG_GetError());
+        kLog.line("cannot load image ", file.string(), ": ", problem);
         return {};
     }
-    // The format textures take, so the upload on the main thread is a plain copy.
-    SurfacePtr converted{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
-    if (!converted) {
-        kLog.line("cannot convert image ", file.string(), ": ", SDL_GetError());
-        return {};
-    }
-    const bool opaque = everyPixelOpaque(*converted);
-    return {std::move(converted), opaque};
+    const bool opaque = everyPixelOpaque(*loaded);
+    return {std::move(loaded), opaque};
 }
 
 unsigned ImageDecoder::defaultWorkers() { return static_cast<unsigned>(std::clamp(SDL_GetCPUCount(), 1, 4)); }

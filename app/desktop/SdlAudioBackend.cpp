@@ -14,25 +14,27 @@ int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::Logger{"SdlAudioBackend"}.line("no audio device (", Mix_GetError(), "); sound stays silent");
+    auto mixer = MixerLibrary::load();
+    if (!mixer) return nullptr;
+    if (mixer->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine::Logger{"SdlAudioBackend"}.line("no audio device (", SDL_GetError(), "); sound stays silent");
         return nullptr;
     }
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
+    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(mixer)));
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
+    _mix->haltChannel(-1);
     for (auto& [file, loaded] : _chunks)
-        if (loaded) Mix_FreeChunk(loaded);
-    Mix_CloseAudio();
+        if (loaded) _mix->freeChunk(loaded);
+    _mix->closeAudio();
 }
 
 Mix_Chunk* SdlAudioBackend::chunk(const engine::AudioClip& clip) {
     const std::string file = clip.file.string();
     if (auto found = _chunks.find(file); found != _chunks.end()) return found->second;
-    Mix_Chunk* loaded = Mix_LoadWAV(file.c_str());
-    if (!loaded) _log.line("cannot load clip ", file, ": ", Mix_GetError());
+    Mix_Chunk* loaded = _mix->loadWavRw(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    if (!loaded) _log.line("cannot load clip ", file, ": ", SDL_GetError());
     _chunks.emplace(file, loaded);
     return loaded;
 }
@@ -40,22 +42,22 @@ Mix_Chunk* SdlAudioBackend::chunk(const engine::AudioClip& clip) {
 void SdlAudioBackend::play(int channel, const engine::AudioClip& clip, float volume, bool loop) {
     Mix_Chunk* sound = chunk(clip);
     if (!sound) return;
-    if (channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel + 1);
-    Mix_Volume(channel, mixerVolume(volume));
-    if (Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
-        _log.line("cannot play ", clip.name, ": ", Mix_GetError());
+    if (channel >= _mix->allocateChannels(-1)) _mix->allocateChannels(channel + 1);
+    _mix->volume(channel, mixerVolume(volume));
+    if (_mix->playChannelTimed(channel, sound, loop ? -1 : 0, -1) < 0) {
+        _log.line("cannot play ", clip.name, ": ", SDL_GetError());
         return;
     }
     _playing[channel] = {SDL_GetTicks64(), clip.length, loop};
 }
 
 void SdlAudioBackend::stop(int channel) {
-    if (channel < Mix_AllocateChannels(-1)) Mix_HaltChannel(channel);
+    if (channel < _mix->allocateChannels(-1)) _mix->haltChannel(channel);
     _playing.erase(channel);
 }
 
 void SdlAudioBackend::setVolume(int channel, float volume) {
-    if (channel < Mix_AllocateChannels(-1)) Mix_Volume(channel, mixerVolume(volume));
+    if (channel < _mix->allocateChannels(-1)) _mix->volume(channel, mixerVolume(volume));
 }
 
 void SdlAudioBackend::setLoop(int channel, bool loop) {
@@ -66,15 +68,15 @@ void SdlAudioBackend::setLoop(int channel, bool loop) {
     if (!loop && found->second.length > 0) {
         const double elapsed = static_cast<double>(SDL_GetTicks64() - found->second.startedMs) / 1000;
         const double left = found->second.length - std::fmod(elapsed, found->second.length);
-        Mix_ExpireChannel(channel, std::max(1, static_cast<int>(std::lround(left * 1000))));
+        _mix->expireChannel(channel, std::max(1, static_cast<int>(std::lround(left * 1000))));
         found->second.loop = false;
     }
 }
 
 bool SdlAudioBackend::isPlaying(int channel) const {
-    return channel < Mix_AllocateChannels(-1) && Mix_Playing(channel) != 0;
+    return channel < _mix->allocateChannels(-1) && _mix->playing(channel) != 0;
 }
 
-void SdlAudioBackend::setMasterVolume(float volume) { Mix_MasterVolume(mixerVolume(volume)); }
+void SdlAudioBackend::setMasterVolume(float volume) { _mix->masterVolume(mixerVolume(volume)); }
 
 }  // namespace app

@@ -1,12 +1,11 @@
 // Sound through SDL_mixer: one mixer channel per audio channel, WAV chunks loaded once per file.
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <map>
 #include <memory>
 #include <string>
 
+#include "app/desktop/MixerLibrary.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
 
@@ -28,7 +27,7 @@ public:
     void setMasterVolume(float volume) override;
 
 private:
-    SdlAudioBackend() = default;
+    explicit SdlAudioBackend(std::unique_ptr<MixerLibrary> mixer) : _mix(std::move(mixer)) {}
     Mix_Chunk* chunk(const engine::AudioClip& clip);
 
     struct Playback {
@@ -36,6 +35,7 @@ private:
         double length = 0;
         bool loop = false;
     };
+    std::unique_ptr<MixerLibrary> _mix;
     std::map<std::string, Mix_Chunk*> _chunks;  // null: could not be loaded, logged once
     std::map<int, Playback> _playing;
     engine::Logger _log{"SdlAudioBackend"};
