@@ -2,6 +2,9 @@
 #include "board/TileField.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "board/GameMode.h"
 #include "board/model/LevelFile.h"
@@ -11,20 +14,10 @@
 namespace board {
 namespace {
 
-// Every level load reads the same level file: it is parsed once a run, again only when its text is another.
-struct ParsedLevelFile {
-    std::string text;
-    std::optional<LevelFile> file;
+// Every level load uses the same level file: it is read and parsed once a run, not from disk at each load.
+struct ParsedLevelFiles {
+    std::map<std::string, LevelFile, std::less<>> byPath;
 };
-
-const LevelFile& parsedOnce(engine::Engine& engine, const std::string& text) {
-    auto& parsed = engine.singleton<ParsedLevelFile>();
-    if (!parsed.file || parsed.text != text) {
-        parsed.file.emplace(text);
-        parsed.text = text;
-    }
-    return *parsed.file;
-}
 
 }  // namespace
 
@@ -80,12 +73,17 @@ void TileField::build(const BoardGrid& grid) {
 void TileField::buildRandom() { build(randomBoard(_owner.engine().random(), difficulty)); }
 
 std::optional<BoardGrid> TileField::fileBoard(int index, const char* path) {
-    const auto text = engine::Resources::of(_owner.engine()).text(path);
-    if (!text) {
-        _log.line("level file ", path, " is missing; a random board stands in");
-        return std::nullopt;
+    auto& parsed = _owner.engine().singleton<ParsedLevelFiles>().byPath;
+    auto file = parsed.find(std::string_view(path));
+    if (file == parsed.end()) {
+        const auto text = engine::Resources::of(_owner.engine()).text(path);
+        if (!text) {
+            _log.line("level file ", path, " is missing; a random board stands in");
+            return std::nullopt;
+        }
+        file = parsed.try_emplace(path, *text).first;
     }
-    return parsedOnce(_owner.engine(), *text).board(index);
+    return file->second.board(index);
 }
 
 void TileField::scramble() {
