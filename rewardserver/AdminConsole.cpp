@@ -108,6 +108,9 @@ json projectionJson(const ConfigProjections::Projection& projection) {
             {"figures", std::move(figures)}};
 }
 
+constexpr const char* unknownStateRefusal =
+    "state must be pending, approved, rejected, expired or withdrawn (or empty for every state)";
+
 }  // namespace
 
 AdminConsole::AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary,
@@ -276,13 +279,14 @@ void AdminConsole::routes() {
                 guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showAudit(rq, rs, c); }));
 }
 
-ReviewStore::Filter AdminConsole::filterOf(const httplib::Request& request) {
+std::optional<ReviewStore::Filter> AdminConsole::filterOf(const httplib::Request& request) {
     ReviewStore::Filter filter;
     if (request.has_param("state")) filter.state = request.get_param_value("state");
+    // A misspelt state would otherwise list the pending requests as if they were what was asked for.
+    if (!filter.state.empty() && !ReviewStore::IsState(filter.state)) return std::nullopt;
     filter.currency = request.get_param_value("currency");
     filter.minAgeHours =
         std::max(0.0, QivNS::ParseDecimal(request.get_param_value("min_age_hours")).value_or(0));
-    if (!filter.state.empty() && !ReviewStore::IsState(filter.state)) filter.state = "pending";
     filter.newestFirst = request.get_param_value("sort") == "newest";
     filter.limit = std::clamp<long long>(QivNS::ParseInteger(request.get_param_value("limit")).value_or(defaultPageSize),
                                          1, maxPageSize);
@@ -305,8 +309,14 @@ ConsolePages::Clock AdminConsole::clock() const {
     return {nowSeconds(), _reviews.ExpireAfterSeconds()};
 }
 
-void AdminConsole::exportRequests(const httplib::Request& request, httplib::Response& response, const Caller&) {
-    ReviewStore::Filter filter = filterOf(request);
+void AdminConsole::exportRequests(const httplib::Request& request, httplib::Response& response,
+                                  const Caller& caller) {
+    const auto asked = filterOf(request);
+    if (!asked) {
+        refuse(response, caller, unknownStateRefusal);
+        return;
+    }
+    ReviewStore::Filter filter = *asked;
     filter.limit = 0;
     filter.cursor.clear();
     const auto rows = checked(_reviews.List(filter));
@@ -369,7 +379,12 @@ void AdminConsole::showAudit(const httplib::Request&, httplib::Response& respons
 
 void AdminConsole::listRequests(const httplib::Request& request, httplib::Response& response,
                                 const Caller& caller) {
-    const ReviewStore::Filter filter = filterOf(request);
+    const auto asked = filterOf(request);
+    if (!asked) {
+        refuse(response, caller, unknownStateRefusal);
+        return;
+    }
+    const ReviewStore::Filter& filter = *asked;
     // One more than the page, to know whether another page follows.
     ReviewStore::Filter ahead = filter;
     ++ahead.limit;

@@ -72,7 +72,8 @@ class AdminConsole {
     void showDevice(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void showAudit(const httplib::Request& request, httplib::Response& response, const Caller& caller);
 
-    static ReviewStore::Filter filterOf(const httplib::Request& request);
+    // nullopt for a state that is none of the request states.
+    static std::optional<ReviewStore::Filter> filterOf(const httplib::Request& request);
     // Each with the claim check against the served configuration.
     std::vector<ConsolePages::Listed> checked(std::vector<ReviewStore::Review> reviews);
     ConsolePages::Clock clock() const;

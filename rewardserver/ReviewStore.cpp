@@ -245,16 +245,18 @@ long long ReviewStore::ExpireDue() {
     return static_cast<long long>(expiredRows.size());
 }
 
-bool ReviewStore::SetState(const std::string& reviewId, const std::string& state) {
+bool ReviewStore::SetState(const std::string& reviewId, const std::string& state, const std::string& payoutRef) {
     if (!IsState(state)) return false;
     bool changed = false;
     _database.transact([&](SqlSession& session) {
         const long long now = _now();
-        changed = session.execute("UPDATE reviews SET status = ?1, decided_at = ?2 WHERE review_id = ?3",
-                                  {state, now, reviewId}) == 1;
+        changed = session.execute("UPDATE reviews SET status = ?1, decided_at = ?2,"
+                                  " payout_ref = CASE WHEN ?4 = '' THEN payout_ref ELSE ?4 END WHERE review_id = ?3",
+                                  {state, now, reviewId, payoutRef}) == 1;
         if (changed) {
-            addStep(session, reviewId, "set", state, now, setStateOperator);
-            AuditLog::Record(session, setStateOperator, "set_state", reviewId, state);
+            const std::string detail = payoutRef.empty() ? state : state + " " + payoutRef;
+            addStep(session, reviewId, "set", detail, now, setStateOperator);
+            AuditLog::Record(session, setStateOperator, "set_state", reviewId, detail);
         }
     });
     return changed;

@@ -110,9 +110,9 @@ class ReviewStore {
     // `unchanged` when the request is no longer pending, `unknown` when this device sent no such request.
     Outcome Withdraw(const std::string& deviceId, const std::string& requestId);
     // Sets any state, outside the review workflow (tests and repairs), recorded as by `setStateOperator`; false
-    // for an unknown id or state.
+    // for an unknown id or state. A `payoutRef` is kept as an approval keeps it.
     static constexpr const char* setStateOperator = "(--set-state)";
-    bool SetState(const std::string& reviewId, const std::string& state);
+    bool SetState(const std::string& reviewId, const std::string& state, const std::string& payoutRef = "");
 
     // One page of the requests `filter` matches, in creation order (or newest first).
     std::vector<Review> List(const Filter& filter);

@@ -30,7 +30,7 @@ std::string readConfig(const std::string& file) {
 
 QivNS::QivCipher cipherOf(const std::string& key) {
     auto cipher = QivNS::QivCipher::Create(key);
-    if (!cipher) throw std::runtime_error("the key must be exactly 16 characters");
+    if (!cipher) throw std::runtime_error("the key must be exactly 16 bytes (ASCII characters)");
     return *cipher;
 }
 

@@ -1,17 +1,38 @@
 // Option parsing: every value is checked before the server binds anything.
 #include "rewardserver/ServerOptions.h"
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "rewardserver/ConsoleAuth.h"
+#include "rewardserver/SqlDatabase.h"
 #include "reward/store/QivNumberText.h"
 #include "reward/transport/QivCipher.h"
 
 namespace rewardserver {
+namespace {
+
+// libpq's own reading of the URI, so a percent-encoded or query-string password is found as well. A URI it
+// cannot read holds no password it would use; the connection then fails and says why.
+bool uriHoldsPassword(const std::string& uri) {
+    char* message = nullptr;
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> parsed(PQconninfoParse(uri.c_str(), &message),
+                                                                        &PQconninfoFree);
+    PQfreemem(message);
+    if (!parsed) return false;
+    for (const PQconninfoOption* option = parsed.get(); option->keyword; ++option)
+        if (std::string_view(option->keyword) == "password" && option->val && *option->val)
+            return true;
+    return false;
+}
+
+}  // namespace
 
 const char* ServerOptions::Usage() {
-    return "usage: brixel-reward-server --port PORT --key KEY [--config FILE] [--db FILE|URI] [--host ADDRESS]\n"
+    return "usage: brixel-reward-server --port PORT --key KEY --db FILE|URI|:memory: [--config FILE] [--host ADDRESS]\n"
            "                            [--config-confirm] [--expire-days DAYS] [--admin-port PORT]\n"
            "                            [--operators FILE] [--flag-awards-per-day N] [--shortest-video SECONDS]\n"
            "                            [--flag-requests-per-hour N] [--refuse-above FACTOR]\n"
@@ -20,18 +41,19 @@ const char* ServerOptions::Usage() {
            "                            [--hold-ledger MS] [--economy-binary FILE] [--projection-players N]\n"
            "                            [--projection-threads N] [--projection-seconds S]\n"
            "                            [--projection-memory-mb MB]\n"
-           "       brixel-reward-server --db FILE|URI --set-state REVIEW_ID STATE\n"
-           "       brixel-reward-server --help\n"
+           "       brixel-reward-server --db FILE|URI --set-state REVIEW_ID STATE [--payout-reference REF]\n"
+           "       brixel-reward-server --help | --version\n"
            "  --port        0 picks a free port; the real one is printed when ready\n"
-           "  --key         16 characters shared with the game (or BRIXEL_REWARD_KEY; the environment keeps it\n"
+           "  --key         16 bytes (ASCII characters) shared with the game (or BRIXEL_REWARD_KEY; the environment keeps it\n"
            "                out of the process list)\n"
            "  --config      configuration document: seeds an empty database's history, or becomes a new version\n"
            "                when it differs from the one served and passes the console's checks; refused, the\n"
            "                served version stays and the log says why (default: the shipped document, seeding\n"
            "                only)\n"
            "  --config-confirm  adopt a --config that closes cash-out or drops or changes tiers players hold\n"
-           "  --db          SQLite file (default: in memory) or postgresql://USER@HOST:PORT/DATABASE; the\n"
-           "                password goes in PGPASSWORD or a pass file, never in the URI\n"
+           "  --db          SQLite file, or postgresql://USER@HOST:PORT/DATABASE (a password in the URI is\n"
+           "                refused: it goes in PGPASSWORD or a pass file), or :memory: for a store that is lost\n"
+           "                when the server stops (tests only)\n"
            "  --host        address to bind the game's port (default 127.0.0.1)\n"
            "  --expire-days a request pending longer than this expires and goes back to the player (default 30;\n"
            "                0: never); a decided or withdrawn request keeps its state\n"
@@ -61,7 +83,9 @@ const char* ServerOptions::Usage() {
            "  --hold-ledger keep each redeem's ledger transaction open MS milliseconds (for tests of overlapping\n"
            "                redeems)\n"
            "  --set-state   set a request's state (pending, approved, rejected, expired, withdrawn) in --db and exit\n"
-           "  --help        print this and exit\n";
+           "  --payout-reference  the payout's reference, required when --set-state approves a request\n"
+           "  --help        print this and exit\n"
+           "  --version     print the version and exit\n";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -78,8 +102,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help") {
-            options.help = true;
+        if (arg == "--help" || arg == "--version") {
+            (arg == "--help" ? options.help : options.version) = true;
             return options;
         }
         if (arg == "--error-page" || arg == "--config-confirm") {
@@ -97,7 +121,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                                              "--expire-days", "--admin-port", "--flag-awards-per-day", "--shortest-video",
                                              "--flag-requests-per-hour", "--refuse-above", "--operators",
                                              "--economy-binary", "--projection-players", "--projection-threads",
-                                             "--projection-seconds", "--projection-memory-mb"};
+                                             "--projection-seconds", "--projection-memory-mb",
+                                             "--payout-reference"};
         if (std::find(std::begin(valued), std::end(valued), arg) == std::end(valued))
             return fail("unknown option " + arg);
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
@@ -150,6 +175,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             (video ? options.shortestVideoSeconds : options.refuseFactor) = *number;
         } else if (arg == "--operators") {
             options.operatorsFile = value;
+        } else if (arg == "--payout-reference") {
+            options.payoutReference = value;
         } else if (arg == "--economy-binary") {
             options.economyBinary = value;
         } else if (arg == "--projection-players" || arg == "--projection-threads" ||
@@ -173,13 +200,28 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             options.btcPriceUsd = *price;
         }
     }
+    if (SqlDatabase::IsPostgres(options.dbFile) && uriHoldsPassword(options.dbFile))
+        return fail("the --db URI holds a password; put it in PGPASSWORD or a pass file (PGPASSFILE, ~/.pgpass) "
+                    "instead, which keeps it out of the process list");
+    const bool approving = options.setState && options.setState->second == "approved";
+    if (!approving && !options.payoutReference.empty())
+        return fail("--payout-reference goes only with --set-state ID approved");
     if (options.setState) {
-        if (options.dbFile == ":memory:") return fail("--set-state needs the --db file of the server");
+        if (options.dbFile.empty() || options.dbFile == ":memory:")
+            return fail("--set-state needs the --db file of the server");
+        // Paid is approved with a payout reference, as the console records an approval.
+        if (approving && (options.payoutReference.empty() || options.payoutReference.size() > 500))
+            return fail("--set-state approved needs --payout-reference REF (at most 500 bytes), as an approval in "
+                        "the console does");
         return options;
     }
     if (!portGiven) return fail("--port is required (0 picks a free port)");
     if (options.key.size() != QivNS::QivCipher::keyLength)
-        return fail("the key must be exactly 16 characters (--key or BRIXEL_REWARD_KEY)");
+        return fail("the key must be exactly 16 bytes (ASCII characters), in --key or BRIXEL_REWARD_KEY");
+    // An in-memory store loses the ledger at every restart, so it is never what a missing option means.
+    if (options.dbFile.empty())
+        return fail("--db is required: an SQLite file, a postgresql:// URI, or :memory: for a store that is lost "
+                    "when the server stops");
     if (options.configFile.empty()) return fail("--config is required");
     // No token: no console. A short one is refused rather than served.
     if (options.adminPort && !options.adminToken.empty() && options.adminToken.size() < ConsoleAuth::minTokenLength)

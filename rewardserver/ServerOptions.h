@@ -15,7 +15,7 @@ struct ServerOptions {
     std::string configFile;
     bool configGiven = false;         // --config on the command line, rather than the shipped document
     bool configConfirm = false;       // --config may close or change cash-out for players
-    std::string dbFile = ":memory:";  // an SQLite file, or a postgresql:// URI
+    std::string dbFile;               // an SQLite file, ":memory:", or a postgresql:// URI; required
     double btcPriceUsd = 30000;
     std::optional<long long> fixedTimeMs;  // pin the server clock (ms since 1970)
     bool errorPage = false;                // answer configuration requests with an HTML error page
@@ -40,8 +40,10 @@ struct ServerOptions {
     int projectionSeconds = 120;
     long long projectionMemoryMb = 2048;
     bool help = false;
+    bool version = false;
     // Set a stored request's state in --db and exit instead of serving (tests and repairs).
     std::optional<std::pair<std::string, std::string>> setState;  // review id, state
+    std::string payoutReference;  // required with --set-state ID approved, as an approval in the console
 
     // nullopt after printing the reason to `error`; the key falls back to BRIXEL_REWARD_KEY.
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -30,7 +30,13 @@ int setState(const rewardserver::ServerOptions& options) {
                    std::chrono::system_clock::now().time_since_epoch())
             .count();
     });
-    if (reviews.SetState(reviewId, state)) return 0;
+    const bool changed = reviews.SetState(reviewId, state, options.payoutReference);
+    // The repair bypasses the review, so it leaves a line in the log beside the one in the audit.
+    rewardserver::JsonLog::Write("set_state", {{"reviewId", reviewId},
+                                               {"state", state},
+                                               {"payoutReference", !options.payoutReference.empty()},
+                                               {"outcome", changed ? "changed" : "unknown"}});
+    if (changed) return 0;
     std::cerr << "brixel-reward-server: no request " << reviewId << " or no state " << state << "\n";
     return 1;
 }
@@ -46,6 +52,11 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << rewardserver::ServerOptions::Usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "brixel-reward-server " << BRIXEL_VERSION << " (schema " << rewardserver::Schema::currentVersion
+                  << ")\n";
         return 0;
     }
     // The game's parser logs whole documents in its own format; the server writes its own JSON lines.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 extern char** environ;
@@ -77,6 +78,8 @@ void readBoth(int out, int err, std::string& outText, std::string& errText) {
 RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs) {
     std::vector<std::string> args{"--port", "0", "--key", key};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    if (std::find(extraArgs.begin(), extraArgs.end(), "--db") == extraArgs.end())
+        args.insert(args.end(), {"--db", ":memory:"});
     int out = -1;
     _pid = spawnProgram(BRIXEL_REWARD_SERVER_PATH, args, out, nullptr);
     if (_pid < 0) return;

@@ -12,7 +12,8 @@ class RewardServerProcess {
 public:
     static constexpr const char* key = "Brixel-Test-Key!";
 
-    // Starts the server with --port 0 --key `key` plus `extraArgs`, and waits for its "listening on" line.
+    // Starts the server with --port 0 --key `key` plus `extraArgs` (and --db :memory: when they name no --db),
+    // and waits for its "listening on" line.
     explicit RewardServerProcess(std::vector<std::string> extraArgs = {});
     ~RewardServerProcess();
     RewardServerProcess(const RewardServerProcess&) = delete;
@@ -23,10 +24,13 @@ public:
 
     // Runs the server executable with exactly these arguments; returns its exit code and standard error.
     static int RunToExit(const std::vector<std::string>& args, std::string& standardError);
-    // The operator's repair: sets a request of the ledger in `db` to `state`, as `--set-state` does.
+    // The operator's repair: sets a request of the ledger in `db` to `state`, as `--set-state` does; an
+    // approval needs `payoutReference`.
     static int SetState(const std::string& db, const std::string& reviewId, const std::string& state,
-                        std::string& standardError) {
-        return RunToExit({"--db", db, "--set-state", reviewId, state}, standardError);
+                        std::string& standardError, const std::string& payoutReference = "") {
+        std::vector<std::string> args{"--db", db, "--set-state", reviewId, state};
+        if (!payoutReference.empty()) args.insert(args.end(), {"--payout-reference", payoutReference});
+        return RunToExit(args, standardError);
     }
 
 private:

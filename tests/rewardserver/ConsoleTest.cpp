@@ -170,6 +170,31 @@ TEST(Console, AWithdrawnRequestIsListedUnderItsStateAndCanNeverBeApproved) {
     EXPECT_EQ(page->body.find("id=\"approve\""), std::string::npos) << "no approve button";
 }
 
+TEST(Console, AStateFilterThatIsNoStateIsRefusedRatherThanReadAsPending) {
+    Console console;
+    const std::string pending = console.redeem();
+    struct Case {
+        const char* path;
+        int status;
+    };
+    const Case cases[] = {
+        {"/api/requests?state=aproved", 400},          {"/?state=aproved", 400},
+        {"/export/requests.csv?state=Pending", 400},   {"/export/requests.json?state=pending%20", 400},
+        {"/api/requests?state=pending", 200},          {"/api/requests?state=", 200},
+    };
+    for (const Case& c : cases) {
+        const auto answer = console.client.Get(c.path, bearer);
+        ASSERT_TRUE(answer) << c.path;
+        EXPECT_EQ(answer->status, c.status) << c.path;
+        EXPECT_EQ(answer->body.find(pending) == std::string::npos, c.status == 400) << c.path;
+    }
+    const auto [cookie, csrf] = console.signIn();
+    const auto page = console.client.Get("/?state=aproved", {{"Cookie", cookie}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 400);
+    EXPECT_NE(page->body.find("state must be pending, approved"), std::string::npos);
+}
+
 TEST(Console, ClientTextIsEscapedUnderAStrictContentSecurityPolicy) {
     Console console;
     const std::string id = console.redeem(5, 7, "<script>alert('mail')</script>@example.com",

@@ -51,23 +51,36 @@ TEST(ServerOptions, ReadsEveryOption) {
     EXPECT_FALSE(options->setState);
 }
 
-TEST(ServerOptions, SetStateNeedsOnlyTheDatabase) {
+TEST(ServerOptions, SetStateNeedsOnlyTheDatabaseAndForAnApprovalItsPayoutReference) {
     ::unsetenv("BRIXEL_REWARD_KEY");
     std::string error;
     const auto options = ServerOptions::Parse({"--db", "r.db", "--set-state", "R1", "rejected"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->setState, (std::pair<std::string, std::string>{"R1", "rejected"}));
+    const auto approval =
+        ServerOptions::Parse({"--db", "r.db", "--set-state", "R1", "approved", "--payout-reference", "TX-9"}, error);
+    ASSERT_TRUE(approval) << error;
+    EXPECT_EQ(approval->payoutReference, "TX-9");
+}
+
+TEST(ServerOptions, VersionNeedsNothingElse) {
+    std::string error;
+    const auto options = ServerOptions::Parse({"--version"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->version);
 }
 
 TEST(ServerOptions, TheConsoleNeedsALongTokenOrStaysOff) {
     ::unsetenv("BRIXEL_REWARD_KEY");
     std::string error;
     ::unsetenv("BRIXEL_ADMIN_TOKEN");
-    const auto off = ServerOptions::Parse({"--port", "0", "--key", "0123456789abcdef", "--admin-port", "0"}, error);
+    const auto off = ServerOptions::Parse(
+        {"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:", "--admin-port", "0"}, error);
     ASSERT_TRUE(off) << error;  // served without a console
     EXPECT_TRUE(off->adminToken.empty());
     ::setenv("BRIXEL_ADMIN_TOKEN", std::string(31, 'x').c_str(), 1);
-    EXPECT_FALSE(ServerOptions::Parse({"--port", "0", "--key", "0123456789abcdef", "--admin-port", "0"}, error));
+    EXPECT_FALSE(ServerOptions::Parse(
+        {"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:", "--admin-port", "0"}, error));
     EXPECT_EQ(error, "BRIXEL_ADMIN_TOKEN must be at least 32 characters");
     ::unsetenv("BRIXEL_ADMIN_TOKEN");
 }
@@ -75,7 +88,7 @@ TEST(ServerOptions, TheConsoleNeedsALongTokenOrStaysOff) {
 TEST(ServerOptions, TakesTheKeyFromTheEnvironment) {
     ::setenv("BRIXEL_REWARD_KEY", "fedcba9876543210", 1);
     std::string error;
-    const auto options = ServerOptions::Parse({"--port", "0"}, error);
+    const auto options = ServerOptions::Parse({"--port", "0", "--db", ":memory:"}, error);
     ::unsetenv("BRIXEL_REWARD_KEY");
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->key, "fedcba9876543210");
@@ -88,8 +101,20 @@ TEST(ServerOptions, RefusesBadCommandLines) {
         const char* error;
     };
     const Case cases[] = {
-        {{"--port", "0", "--key", "short"}, "the key must be exactly 16 characters (--key or BRIXEL_REWARD_KEY)"},
-        {{"--port", "0"}, "the key must be exactly 16 characters (--key or BRIXEL_REWARD_KEY)"},
+        {{"--port", "0", "--key", "short"}, "the key must be exactly 16 bytes (ASCII characters), in --key or BRIXEL_REWARD_KEY"},
+        {{"--port", "0"}, "the key must be exactly 16 bytes (ASCII characters), in --key or BRIXEL_REWARD_KEY"},
+        {{"--port", "0", "--key", "0123456789abcdef"},
+         "--db is required: an SQLite file, a postgresql:// URI, or :memory: for a store that is lost when the "
+         "server stops"},
+        {{"--db", "r.db", "--set-state", "R1", "approved"},
+         "--set-state approved needs --payout-reference REF (at most 500 bytes), as an approval in the console does"},
+        {{"--db", "r.db", "--set-state", "R1", "approved", "--payout-reference", std::string(501, 'x')},
+         "--set-state approved needs --payout-reference REF (at most 500 bytes), as an approval in the console does"},
+        {{"--db", "r.db", "--set-state", "R1", "rejected", "--payout-reference", "TX"},
+         "--payout-reference goes only with --set-state ID approved"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:", "--payout-reference", "TX"},
+         "--payout-reference goes only with --set-state ID approved"},
+        {{"--set-state", "R1", "rejected", "--db", ":memory:"}, "--set-state needs the --db file of the server"},
         {{"--key", "0123456789abcdef"}, "--port is required (0 picks a free port)"},
         {{"--port", "70000", "--key", "0123456789abcdef"}, "--port needs a number from 0 to 65535"},
         {{"--port", "0", "--key", "0123456789abcdef", "--btc-price", "-1"}, "--btc-price needs a positive number"},
@@ -113,6 +138,16 @@ TEST(ServerOptions, RefusesBadCommandLines) {
         {{"--port", "0", "--key", "0123456789abcdef", "--projection-memory-mb", "-1"},
          "--projection-memory-mb needs a number of 0 or more"},
     };
+    // However libpq would read it, a password in the URI is refused without being repeated.
+    for (const char* uri : {"postgresql://reward:hunter2@db.internal/brixel",
+                            "postgres://reward:hunter2%40x@db.internal:5432/brixel?sslmode=verify-full",
+                            "postgresql://reward@db.internal/brixel?password=hunter2"}) {
+        std::string error;
+        EXPECT_FALSE(ServerOptions::Parse({"--port", "0", "--key", "0123456789abcdef", "--db", uri}, error)) << uri;
+        EXPECT_EQ(error, "the --db URI holds a password; put it in PGPASSWORD or a pass file (PGPASSFILE, ~/.pgpass) "
+                         "instead, which keeps it out of the process list");
+        EXPECT_FALSE(ServerOptions::Parse({"--db", uri, "--set-state", "R1", "rejected"}, error)) << uri;
+    }
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ServerOptions::Parse(c.args, error));

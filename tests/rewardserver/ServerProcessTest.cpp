@@ -13,6 +13,7 @@
 
 #include "InProcessServer.h"
 #include "RewardServerProcess.h"
+#include "rewardserver/Schema.h"
 
 namespace {
 
@@ -34,9 +35,18 @@ TEST(ServerProcess, HelpListsEveryOption) {
           "--operators", "--flag-awards-per-day", "--shortest-video", "--flag-requests-per-hour",
           "--refuse-above", "--btc-price", "--fixed-time", "--error-page", "--hold-submit",
           "--hold-ledger", "--economy-binary", "--projection-players", "--projection-threads",
-          "--projection-seconds", "--projection-memory-mb", "--set-state", "--help", "BRIXEL_REWARD_KEY",
+          "--projection-seconds", "--projection-memory-mb", "--set-state", "--payout-reference", "--help",
+          "--version", ":memory:", "BRIXEL_REWARD_KEY",
           "BRIXEL_ADMIN_TOKEN", "PGPASSWORD"})
         EXPECT_NE(output.find(option), std::string::npos) << option;
+}
+
+TEST(ServerProcess, VersionNamesTheServerAndItsSchema) {
+    std::string output, errors;
+    const int status = testing_support::RunToEnd(BRIXEL_REWARD_SERVER_PATH, {"--version"}, output, errors);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    EXPECT_EQ(output, std::string("brixel-reward-server ") + BRIXEL_VERSION + " (schema " +
+                          std::to_string(rewardserver::Schema::currentVersion) + ")\n");
 }
 
 TEST(ServerProcess, RefusesWhatItCannotServeSafely) {
@@ -54,17 +64,19 @@ TEST(ServerProcess, RefusesWhatItCannotServeSafely) {
         int exit;
         const char* error;
     };
+    const std::string key = RewardServerProcess::key;
     const Case cases[] = {
-        {{"--port", "0", "--key", "0123456789"}, 2, "the key must be exactly 16 characters"},
-        {{"--port", "0", "--key", RewardServerProcess::key, "--config", file.string()}, 1, "is not JSON"},
-        {{"--port", "0", "--key", RewardServerProcess::key, "--config", other.string()},
+        {{"--port", "0", "--key", "0123456789", "--db", ":memory:"}, 2, "the key must be exactly 16 bytes (ASCII characters)"},
+        {{"--port", "0", "--key", key}, 2, "--db is required"},
+        {{"--port", "0", "--key", key, "--db", "postgresql://reward:0123456789@db.internal/brixel"}, 2, "PGPASSWORD"},
+        {{"--port", "0", "--key", key, "--db", ":memory:", "--config", file.string()}, 1, "is not JSON"},
+        {{"--port", "0", "--key", key, "--db", ":memory:", "--config", other.string()},
          1,
          "is not one the game can read"},
-        {{"--port", "0", "--key", RewardServerProcess::key, "--admin-port", "0", "--operators", operators.string()},
+        {{"--port", "0", "--key", key, "--db", ":memory:", "--admin-port", "0", "--operators", operators.string()},
          2,
          "line 3: expected a name"},
-        {{"--port", "0", "--key", RewardServerProcess::key, "--db",
-          "postgresql://nobody@/none?host=/nonexistent"},
+        {{"--port", "0", "--key", key, "--db", "postgresql://nobody@/none?host=/nonexistent"},
          1,
          "cannot connect to PostgreSQL"},
     };
@@ -72,7 +84,7 @@ TEST(ServerProcess, RefusesWhatItCannotServeSafely) {
         std::string standardError;
         EXPECT_EQ(RewardServerProcess::RunToExit(c.args, standardError), c.exit) << c.error;
         EXPECT_NE(standardError.find(c.error), std::string::npos) << standardError;
-        EXPECT_EQ(standardError.find("0123456789 "), std::string::npos);  // a refused key is never echoed
+        EXPECT_EQ(standardError.find("0123456789"), std::string::npos);  // a refused key or password is never echoed
     }
     for (const auto& made : {file, other, operators}) std::filesystem::remove(made);
 }
@@ -100,7 +112,8 @@ TEST(ServerProcess, SigtermFinishesTheRequestInFlightThenExits) {
         close(out[0]);
         close(out[1]);
         execl(BRIXEL_REWARD_SERVER_PATH, BRIXEL_REWARD_SERVER_PATH, "--port", "0", "--key",
-              RewardServerProcess::key, "--hold-submit", "1500", static_cast<char*>(nullptr));
+              RewardServerProcess::key, "--db", ":memory:", "--hold-submit", "1500",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);

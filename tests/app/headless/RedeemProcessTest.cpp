@@ -154,7 +154,7 @@ TEST(RedeemProcess, AnApprovedRedeemOfAnEarlierSaveIsNotTakenFromANewSaveOfTheSa
         EXPECT_EQ(game.send("quit")["ok"], true);
     }
     std::string errors;
-    ASSERT_EQ(RewardServerProcess::SetState(device.db(), reviewId, "approved", errors), 0) << errors;
+    ASSERT_EQ(RewardServerProcess::SetState(device.db(), reviewId, "approved", errors, "TX-repair"), 0) << errors;
     ASSERT_TRUE(std::filesystem::exists(device.folder / "device_id"));
     std::filesystem::remove(device.folder / "prefs.db");
 
