@@ -114,12 +114,13 @@ constexpr const char* unknownStateRefusal =
 }  // namespace
 
 AdminConsole::AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary,
-                           AuditLog& audit, ConsoleAuth::Operators operators, long long awardsPerDay,
-                           ProjectionSettings projections)
+                           AuditLog& audit, ServerMetrics& metrics, ConsoleAuth::Operators operators,
+                           long long awardsPerDay, ProjectionSettings projections)
     : _reviews(reviews),
       _configs(configs),
       _summary(summary),
       _audit(audit),
+      _metrics(metrics),
       _auth(std::move(operators)),
       _awardsPerDay(awardsPerDay),
       _projections(std::move(projections)) {
@@ -177,6 +178,7 @@ httplib::Server::Handler AdminConsole::guarded(bool changesState, Handler handle
         try {
             handler(request, response, *caller);
         } catch (const std::exception& failure) {
+            if (dynamic_cast<const SqlError*>(&failure)) _metrics.CountDatabaseError();
             JsonLog::Write("console_error", {{"path", request.path}, {"error", failure.what()}});
             html(response, 500,
                  ConsolePages::Message(caller->csrf, "Error", "The database did not answer; try again."));
@@ -191,12 +193,14 @@ void AdminConsole::routes() {
                                  {"X-Frame-Options", "DENY"},
                                  {"Referrer-Policy", "no-referrer"},
                                  {"Cache-Control", "no-store"}});
-    _server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+    _server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        const double ms = LimitedHttpServer::MillisecondsSinceRequestStart();
+        _metrics.CountRequest(ServerMetrics::Port::console, request.path, response.status, ms);
         JsonLog::Write("request", {{"port", "console"},
                                    {"method", request.method},
                                    {"path", request.path},
                                    {"status", response.status},
-                                   {"ms", LimitedHttpServer::MillisecondsSinceRequestStart()}});
+                                   {"ms", ms}});
     });
     _server.Get("/console.css", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(ConsolePages::Stylesheet(), "text/css");
@@ -277,6 +281,29 @@ void AdminConsole::routes() {
                 guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showDevice(rq, rs, c); }));
     _server.Get("/audit",
                 guarded(false, [this](const auto& rq, auto& rs, const Caller& c) { showAudit(rq, rs, c); }));
+    // The metrics token, or any operator's token or session.
+    const auto operatorScrape = guarded(false, [this](const auto&, auto& rs, const Caller&) { scrape(rs); });
+    _server.Get("/metrics", [this, operatorScrape](const httplib::Request& request, httplib::Response& response) {
+        const std::string authorization = request.get_header_value("Authorization");
+        if (!_metricsToken.empty() && authorization.starts_with("Bearer ") &&
+            ConsoleAuth::SameSecret(std::string_view(authorization).substr(7), _metricsToken)) {
+            scrape(response);
+            return;
+        }
+        operatorScrape(request, response);
+    });
+}
+
+void AdminConsole::scrape(httplib::Response& response) {
+    std::optional<std::vector<ReviewStore::PendingTotal>> pending;
+    try {
+        pending = _reviews.PendingByCurrency();
+    } catch (const SqlError& failure) {
+        // The counters are still worth reading; the pending figures are left out rather than shown as zero.
+        _metrics.CountDatabaseError();
+        JsonLog::Write("console_error", {{"path", "/metrics"}, {"error", failure.what()}});
+    }
+    response.set_content(_metrics.Exposition(pending, nowSeconds()), ServerMetrics::contentType);
 }
 
 std::optional<ReviewStore::Filter> AdminConsole::filterOf(const httplib::Request& request) {
@@ -466,6 +493,8 @@ void AdminConsole::decideRequest(const httplib::Request& request, httplib::Respo
     }
     const auto outcome =
         approve ? _reviews.Approve(id, detail, caller.operatorName) : _reviews.Reject(id, detail, caller.operatorName);
+    if (outcome == ReviewStore::Outcome::changed)
+        _metrics.CountDecision(approve ? ServerMetrics::Decision::approved : ServerMetrics::Decision::rejected);
     const char* name = outcome == ReviewStore::Outcome::changed     ? (approve ? "approved" : "rejected")
                        : outcome == ReviewStore::Outcome::unchanged ? "unchanged"
                        : outcome == ReviewStore::Outcome::expired   ? "expired"

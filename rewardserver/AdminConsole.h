@@ -13,6 +13,7 @@
 #include "rewardserver/ConsolePages.h"
 #include "rewardserver/LimitedHttpServer.h"
 #include "rewardserver/ReviewStore.h"
+#include "rewardserver/ServerMetrics.h"
 
 namespace rewardserver {
 
@@ -28,9 +29,13 @@ class AdminConsole {
     static constexpr long long maxPageSize = 1000;
     static constexpr long long auditEntries = 500;
 
-    // Projections run brixel-economy as `projections` say, on a thread of the console's own.
+    // Projections run brixel-economy as `projections` say, on a thread of the console's own. `metrics` are
+    // the server's, served on /metrics to operators.
     AdminConsole(ReviewStore& reviews, ConfigHistory& configs, ActivitySummary& summary, AuditLog& audit,
-                 ConsoleAuth::Operators operators, long long awardsPerDay, ProjectionSettings projections);
+                 ServerMetrics& metrics, ConsoleAuth::Operators operators, long long awardsPerDay,
+                 ProjectionSettings projections);
+    // A token that may read /metrics and nothing else, for a monitor that is no operator.
+    void AllowMetricsToken(std::string token) { _metricsToken = std::move(token); }
 
     // Binds 127.0.0.1 only; returns the port, or -1.
     int Bind(int port);
@@ -71,6 +76,7 @@ class AdminConsole {
     void exportRequests(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void showDevice(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void showAudit(const httplib::Request& request, httplib::Response& response, const Caller& caller);
+    void scrape(httplib::Response& response);
 
     // nullopt for a state that is none of the request states.
     static std::optional<ReviewStore::Filter> filterOf(const httplib::Request& request);
@@ -85,6 +91,8 @@ class AdminConsole {
     ConfigHistory& _configs;
     ActivitySummary& _summary;
     AuditLog& _audit;
+    ServerMetrics& _metrics;
+    std::string _metricsToken;
     ConsoleAuth _auth;
     long long _awardsPerDay;
     ConfigProjections _projections;

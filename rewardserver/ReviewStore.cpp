@@ -141,7 +141,7 @@ ReviewStore::Decision ReviewStore::Submit(const Request& request) {
             return;
         }
         const long long now = _now();
-        decision = {true, newReviewId(), "", now, false};
+        decision = {true, newReviewId(), "", now, false, screened.flags};
         // An empty request id is stored as NULL, which the unique index lets any number of requests share.
         session.execute(
             "INSERT INTO reviews (review_id, game_id, device_id, currency, item_name, item_value, amount, email,"
@@ -260,6 +260,19 @@ bool ReviewStore::SetState(const std::string& reviewId, const std::string& state
         }
     });
     return changed;
+}
+
+std::vector<ReviewStore::PendingTotal> ReviewStore::PendingByCurrency() {
+    std::vector<PendingTotal> totals;
+    const long long since = _expireAfterSeconds > 0 ? _now() - _expireAfterSeconds : 0;
+    _database.transact([&](SqlSession& session) {
+        for (const SqlRow& row :
+             session.query("SELECT currency, COUNT(*), SUM(item_value), MIN(created_at) FROM reviews"
+                           " WHERE status = 'pending' AND created_at >= ?1 GROUP BY currency ORDER BY currency",
+                           {since}))
+            totals.push_back({row.text(0), row.integer(1), row.number(2), row.integer(3)});
+    });
+    return totals;
 }
 
 // Empty filter values match everything, so one condition serves every combination.

@@ -45,6 +45,7 @@ class ReviewStore {
         std::string reason;
         long long createdAt = 0;  // when the accepted request was stored
         bool repeated = false;    // a resubmit of a request id already stored: its first review
+        std::vector<Flag> flags{};  // what the checks found on a request accepted now
     };
     // What a device is told about its requests: never the e-mail or account.
     struct Listed {
@@ -76,6 +77,13 @@ class ReviewStore {
         long long limit = 500;          // 0: no limit
         bool newestFirst = false;
         std::string cursor{};  // CursorOf the last request of the page before; empty: from the start
+    };
+    // The requests of one currency that wait for a decision.
+    struct PendingTotal {
+        std::string currency;
+        long long count = 0;
+        double value = 0;
+        long long oldestCreatedAt = 0;
     };
     // `expired`: the request was pending past its time, so it goes back to the player instead.
     enum class Outcome { changed, unchanged, unknown, expired };
@@ -124,6 +132,8 @@ class ReviewStore {
     std::optional<Review> Find(const std::string& reviewId);
     std::vector<Step> StepsOf(const std::string& reviewId);
     long long Count();
+    // By currency, leaving out what is past its expiry; reads only, so a monitor's scrape writes nothing.
+    std::vector<PendingTotal> PendingByCurrency();
 
   private:
     std::optional<Decision> knownRequest(SqlSession& session, const Request& request);

@@ -134,12 +134,14 @@ void RewardServer::Stop() {
 
 void RewardServer::routes() {
     _server.set_payload_max_length(maxBodyBytes);
-    _server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+    _server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        const double ms = LimitedHttpServer::MillisecondsSinceRequestStart();
+        _metrics.CountRequest(ServerMetrics::Port::game, request.path, response.status, ms);
         JsonLog::Write("request", {{"port", "game"},
                                    {"method", request.method},
                                    {"path", request.path},
                                    {"status", response.status},
-                                   {"ms", LimitedHttpServer::MillisecondsSinceRequestStart()}});
+                                   {"ms", ms}});
     });
     for (const char* path : {"/mulitConfigV2_1", "/submitV2_1", "/settleV2_1", "/withdrawV2_1"}) {
         _server.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
@@ -174,6 +176,7 @@ void RewardServer::routes() {
                                      .dump(),
                                  "application/json");
         } catch (const std::exception& failure) {
+            _metrics.CountDatabaseError();
             JsonLog::Write("health_failed", {{"error", failure.what()}});
             response.status = 503;
             response.set_content(json{{"status", "unavailable"}}.dump(), "application/json");
@@ -190,6 +193,7 @@ RewardServer::Reply RewardServer::HandlePost(const std::string& path, const std:
         if (path == "/settleV2_1") return answerSettle(body);
         if (path == "/withdrawV2_1") return answerWithdraw(body);
     } catch (const SqlError& failure) {
+        _metrics.CountDatabaseError();
         JsonLog::Write("storage_failed", {{"path", path}, {"error", failure.what()}});
         return unavailable();
     }
@@ -267,6 +271,7 @@ RewardServer::Reply RewardServer::answerSubmit(const std::string& request, const
                               {"repeated", decision.repeated},
                               {"reviewId", decision.reviewId},
                               {"reason", decision.reason}});
+    for (const auto& flag : decision.flags) _metrics.CountFlag(flag.name);
     if (!decision.accepted) return refused(decision.reason);
     if (_options.holdSubmitMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdSubmitMs));

@@ -10,6 +10,7 @@
 #include "rewardserver/DeviceChecks.h"
 #include "rewardserver/LimitedHttpServer.h"
 #include "rewardserver/ReviewStore.h"
+#include "rewardserver/ServerMetrics.h"
 #include "rewardserver/ServerOptions.h"
 #include "rewardserver/SqlDatabase.h"
 #include "reward/transport/QivCipher.h"
@@ -46,6 +47,7 @@ class RewardServer {
     ConfigHistory& configs() { return _configs; }
     ActivitySummary& summary() { return _summary; }
     AuditLog& audit() { return _audit; }
+    ServerMetrics& metrics() { return _metrics; }
 
   private:
     void routes();
@@ -65,6 +67,7 @@ class RewardServer {
     ActivitySummary _summary;
     AuditLog _audit;
     DeviceChecks _checks;
+    ServerMetrics _metrics;
     LimitedHttpServer _server{LimitedHttpServer::Limits{}};
 };
 

@@ -59,7 +59,8 @@ const char* ServerOptions::Usage() {
            "                0: never); a decided or withdrawn request keeps its state\n"
            "  --admin-port  serve the operator console on 127.0.0.1:PORT (0 picks a free port) with the operator\n"
            "                token in BRIXEL_ADMIN_TOKEN (at least 32 characters; operator \"admin\") and/or\n"
-           "                the tokens of --operators (neither: no console)\n"
+           "                the tokens of --operators (neither: no console); its /metrics also takes the token\n"
+           "                in BRIXEL_METRICS_TOKEN (at least 32 characters), which reads nothing else\n"
            "  --operators   file of operators, one \"NAME SHA256-HEX-OF-TOKEN\" a line (# comments)\n"
            "  --flag-awards-per-day  awards a device may collect per active day without a video, for the\n"
            "                console's flag on claims above what the configuration can have paid (default 200)\n"
@@ -95,6 +96,7 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
 #endif
     if (const char* key = std::getenv("BRIXEL_REWARD_KEY")) options.key = key;
     if (const char* token = std::getenv("BRIXEL_ADMIN_TOKEN")) options.adminToken = token;
+    if (const char* token = std::getenv("BRIXEL_METRICS_TOKEN")) options.metricsToken = token;
     bool portGiven = false;
     const auto fail = [&](std::string reason) {
         error = std::move(reason);
@@ -226,6 +228,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
     // No token: no console. A short one is refused rather than served.
     if (options.adminPort && !options.adminToken.empty() && options.adminToken.size() < ConsoleAuth::minTokenLength)
         return fail("BRIXEL_ADMIN_TOKEN must be at least 32 characters");
+    if (options.adminPort && !options.metricsToken.empty() && options.metricsToken.size() < ConsoleAuth::minTokenLength)
+        return fail("BRIXEL_METRICS_TOKEN must be at least 32 characters");
     return options;
 }
 

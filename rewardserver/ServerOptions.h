@@ -26,6 +26,7 @@ struct ServerOptions {
     double expireDays = 30;        // a request pending longer expires; 0: never
     std::optional<int> adminPort;  // the operator console, on loopback; 0 picks a free port
     std::string adminToken;        // from BRIXEL_ADMIN_TOKEN only
+    std::string metricsToken;      // from BRIXEL_METRICS_TOKEN only: reads the console's /metrics, nothing else
     long long awardsPerDay =
         200;  // awards a device can collect per active day without a video (review flags)
     double shortestVideoSeconds = 15;  // no rewarded video pays sooner (review flags)

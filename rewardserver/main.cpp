@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
                                          {{"reason", "neither BRIXEL_ADMIN_TOKEN nor --operators names an operator"}});
         } else if (options->adminPort) {
             console.emplace(server.reviews(), server.configs(), server.summary(), server.audit(),
-                            std::move(operators), options->awardsPerDay,
+                            server.metrics(), std::move(operators), options->awardsPerDay,
                             rewardserver::ProjectionSettingsOf(*options));
+            console->AllowMetricsToken(options->metricsToken);
             adminPort = console->Bind(*options->adminPort);
             if (adminPort < 0) {
                 std::cerr << "brixel-reward-server: cannot bind 127.0.0.1:" << *options->adminPort << "\n";

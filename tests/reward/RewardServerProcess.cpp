@@ -83,18 +83,28 @@ RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs) {
     int out = -1;
     _pid = spawnProgram(BRIXEL_REWARD_SERVER_PATH, args, out, nullptr);
     if (_pid < 0) return;
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline && line.find('\n') == std::string::npos) {
+    // With a console, its line follows the ready line in the same write, so it is waited for only briefly.
+    const bool console = std::find(extraArgs.begin(), extraArgs.end(), "--admin-port") != extraArgs.end();
+    std::string text;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto lines = [&text] { return std::count(text.begin(), text.end(), '\n'); };
+    while (std::chrono::steady_clock::now() < deadline && lines() < (console ? 2 : 1)) {
         pollfd ready{out, POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0) continue;
         char c;
         if (read(out, &c, 1) != 1) break;
-        line += c;
+        text += c;
+        if (c == '\n' && lines() == 1)
+            deadline = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
     }
     close(out);
-    const std::string prefix = "listening on ";
-    if (line.starts_with(prefix) && line.back() == '\n') _host = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+    const auto after = [&text](const std::string& prefix) -> std::string {
+        const size_t at = text.find(prefix);
+        const size_t end = at == std::string::npos ? at : text.find('\n', at);
+        return end == std::string::npos ? "" : text.substr(at + prefix.size(), end - at - prefix.size());
+    };
+    if (text.starts_with("listening on ")) _host = after("listening on ");
+    _consoleHost = after("console on ");
 }
 
 RewardServerProcess::~RewardServerProcess() {

@@ -53,7 +53,7 @@ struct InProcessServer {
                 operators.push_back(std::move(named));
             }
             console.emplace(server.reviews(), server.configs(), server.summary(), server.audit(),
-                            std::move(operators), options.awardsPerDay,
+                            server.metrics(), std::move(operators), options.awardsPerDay,
                             rewardserver::ProjectionSettingsOf(options));
             consolePort = console->Bind(0);
             consoleServing = std::thread([this] { console->Listen(); });

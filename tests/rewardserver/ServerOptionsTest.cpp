@@ -83,6 +83,11 @@ TEST(ServerOptions, TheConsoleNeedsALongTokenOrStaysOff) {
         {"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:", "--admin-port", "0"}, error));
     EXPECT_EQ(error, "BRIXEL_ADMIN_TOKEN must be at least 32 characters");
     ::unsetenv("BRIXEL_ADMIN_TOKEN");
+    ::setenv("BRIXEL_METRICS_TOKEN", std::string(31, 'm').c_str(), 1);
+    EXPECT_FALSE(ServerOptions::Parse(
+        {"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:", "--admin-port", "0"}, error));
+    EXPECT_EQ(error, "BRIXEL_METRICS_TOKEN must be at least 32 characters");
+    ::unsetenv("BRIXEL_METRICS_TOKEN");
 }
 
 TEST(ServerOptions, TakesTheKeyFromTheEnvironment) {

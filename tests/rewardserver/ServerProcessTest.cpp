@@ -37,7 +37,7 @@ TEST(ServerProcess, HelpListsEveryOption) {
           "--hold-ledger", "--economy-binary", "--projection-players", "--projection-threads",
           "--projection-seconds", "--projection-memory-mb", "--set-state", "--payout-reference", "--help",
           "--version", ":memory:", "BRIXEL_REWARD_KEY",
-          "BRIXEL_ADMIN_TOKEN", "PGPASSWORD"})
+          "BRIXEL_ADMIN_TOKEN", "BRIXEL_METRICS_TOKEN", "PGPASSWORD"})
         EXPECT_NE(output.find(option), std::string::npos) << option;
 }
 
