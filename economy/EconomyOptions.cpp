@@ -5,6 +5,8 @@
 #include <charconv>
 #include <thread>
 
+#include "engine/core/ShippedData.h"
+
 namespace economy {
 namespace {
 
@@ -40,9 +42,9 @@ const char* EconomyUsage() {
 
 std::optional<EconomyOptions> ParseEconomyOptions(const std::vector<std::string>& args, std::string& error) {
     EconomyOptions options;
-    options.configFile = std::string(BRIXEL_SOURCE_DIR) + "/rewardserver/default_config.json";
-    options.profileFile = std::string(BRIXEL_SOURCE_DIR) + "/economy/profiles.json";
-    options.levelFile = std::string(BRIXEL_SOURCE_DIR) + "/resources/BrixelJson/puzzle.json";
+    options.configFile = engine::shippedDataPath("default_config.json");
+    options.profileFile = engine::shippedDataPath("profiles.json");
+    options.levelFile = engine::shippedDataPath("puzzle.json");
     options.settings.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];

@@ -2,11 +2,13 @@
 #include "rewardserver/ServerOptions.h"
 
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/ShippedData.h"
 #include "rewardserver/ConsoleAuth.h"
 #include "rewardserver/SqlDatabase.h"
 #include "reward/store/QivNumberText.h"
@@ -49,7 +51,7 @@ const char* ServerOptions::Usage() {
            "  --config      configuration document: seeds an empty database's history, or becomes a new version\n"
            "                when it differs from the one served and passes the console's checks; refused, the\n"
            "                served version stays and the log says why (default: the shipped document, seeding\n"
-           "                only)\n"
+           "                only; installed under share/brixel/ beside the server's bin/)\n"
            "  --config-confirm  adopt a --config that closes cash-out or drops or changes tiers players hold\n"
            "  --db          SQLite file, or postgresql://USER@HOST:PORT/DATABASE (a password in the URI is\n"
            "                refused: it goes in PGPASSWORD or a pass file), or :memory: for a store that is lost\n"
@@ -91,9 +93,7 @@ const char* ServerOptions::Usage() {
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     ServerOptions options;
-#ifdef BRIXEL_REWARD_DEFAULT_CONFIG
-    options.configFile = BRIXEL_REWARD_DEFAULT_CONFIG;
-#endif
+    options.configFile = engine::shippedDataPath("default_config.json");
     if (const char* key = std::getenv("BRIXEL_REWARD_KEY")) options.key = key;
     if (const char* token = std::getenv("BRIXEL_ADMIN_TOKEN")) options.adminToken = token;
     if (const char* token = std::getenv("BRIXEL_METRICS_TOKEN")) options.metricsToken = token;
@@ -225,6 +225,9 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
         return fail("--db is required: an SQLite file, a postgresql:// URI, or :memory: for a store that is lost "
                     "when the server stops");
     if (options.configFile.empty()) return fail("--config is required");
+    if (!options.configGiven && ::access(options.configFile.c_str(), R_OK) != 0)
+        return fail("no shipped configuration at " + options.configFile + " (installed under share/brixel/ beside "
+                    "the server's bin/); give --config FILE");
     // No token: no console. A short one is refused rather than served.
     if (options.adminPort && !options.adminToken.empty() && options.adminToken.size() < ConsoleAuth::minTokenLength)
         return fail("BRIXEL_ADMIN_TOKEN must be at least 32 characters");

@@ -75,13 +75,15 @@ void readBoth(int out, int err, std::string& outText, std::string& errText) {
 
 }  // namespace
 
-RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs) {
-    std::vector<std::string> args{"--port", "0", "--key", key};
+RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs, std::vector<std::string> command) {
+    const std::string program = command.empty() ? BRIXEL_REWARD_SERVER_PATH : command.front();
+    std::vector<std::string> args(command.empty() ? command.begin() : command.begin() + 1, command.end());
+    args.insert(args.end(), {"--port", "0", "--key", key});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     if (std::find(extraArgs.begin(), extraArgs.end(), "--db") == extraArgs.end())
         args.insert(args.end(), {"--db", ":memory:"});
     int out = -1;
-    _pid = spawnProgram(BRIXEL_REWARD_SERVER_PATH, args, out, nullptr);
+    _pid = spawnProgram(program, args, out, nullptr);
     if (_pid < 0) return;
     // With a console, its line follows the ready line in the same write, so it is waited for only briefly.
     const bool console = std::find(extraArgs.begin(), extraArgs.end(), "--admin-port") != extraArgs.end();

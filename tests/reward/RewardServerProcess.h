@@ -13,8 +13,9 @@ public:
     static constexpr const char* key = "Brixel-Test-Key!";
 
     // Starts the server with --port 0 --key `key` plus `extraArgs` (and --db :memory: when they name no --db),
-    // and waits for its "listening on" line.
-    explicit RewardServerProcess(std::vector<std::string> extraArgs = {});
+    // and waits for its "listening on" line. `command` runs instead of the built server: a program and its first
+    // arguments, which the server's arguments follow (an installed copy, or a wrapper that execs one).
+    explicit RewardServerProcess(std::vector<std::string> extraArgs = {}, std::vector<std::string> command = {});
     ~RewardServerProcess();
     RewardServerProcess(const RewardServerProcess&) = delete;
     RewardServerProcess& operator=(const RewardServerProcess&) = delete;
