@@ -1,4 +1,5 @@
-// A deadline per request and a bounded queue, where the library only times out each read.
+// A deadline per request, a bounded queue and bodies read through a cap, where the library only times out each
+// read and keeps whatever body arrives.
 #include "rewardserver/LimitedHttpServer.h"
 
 #include <arpa/inet.h>
@@ -9,9 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,6 +23,9 @@ namespace rewardserver {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The request line and headers may take this much beside the body; a peer that sends more is cut off.
+constexpr size_t headerAllowance = 64 * 1024;
 
 // Set while a connection beyond the bound is handed to the server only to be refused.
 thread_local bool refusing = false;
@@ -92,18 +98,23 @@ std::string addressText(const sockaddr_storage& address, int& port) {
     return text;
 }
 
-// Reads stop at the request's deadline; writes wait at most the write time-out each.
+// Reads stop at the request's deadline and after `readBudget` bytes (the library's line reader grows without
+// bound on a line that never ends, and its chunked reader keeps every chunk); writes wait at most the write
+// time-out each.
 class DeadlineStream : public httplib::Stream {
 public:
-    DeadlineStream(int sock, Clock::time_point deadline, std::chrono::milliseconds writeTimeout)
-        : _sock(sock), _deadline(deadline), _writeTimeout(writeTimeout) {}
+    DeadlineStream(int sock, Clock::time_point deadline, std::chrono::milliseconds writeTimeout, size_t readBudget)
+        : _sock(sock), _deadline(deadline), _writeTimeout(writeTimeout), _readBudget(readBudget) {}
 
     bool is_readable() const override { return wait(POLLIN, remaining()); }
     bool is_writable() const override { return wait(POLLOUT, _writeTimeout); }
 
+    // An error, never an end: the library would take an end as a whole body without a length.
     ssize_t read(char* ptr, size_t size) override {
-        if (!is_readable()) return -1;
-        return ::recv(_sock, ptr, size, 0);
+        if (_readBudget == 0 || !is_readable()) return -1;
+        const ssize_t got = ::recv(_sock, ptr, std::min(size, _readBudget), 0);
+        if (got > 0) _readBudget -= static_cast<size_t>(got);
+        return got;
     }
     ssize_t write(const char* ptr, size_t size) override {
         if (!is_writable()) return -1;
@@ -138,7 +149,26 @@ private:
     int _sock;
     Clock::time_point _deadline;
     std::chrono::milliseconds _writeTimeout;
+    size_t _readBudget;
 };
+
+bool hasBodyMethod(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
+}
+
+bool isEncoded(const httplib::Request& request) {
+    const std::string encoding = request.get_header_value("Content-Encoding");
+    return !encoding.empty() && encoding != "identity";
+}
+
+void refuse(httplib::Response& response, int status) {
+    static const std::map<int, const char*> reasons = {
+        {411, "a body needs its Content-Length and no Transfer-Encoding"},
+        {415, "compressed bodies are not accepted here"}};
+    response.status = status;
+    const auto it = reasons.find(status);
+    response.set_content(it == reasons.end() ? "" : it->second, "text/plain");
+}
 
 void closeSocket(int sock) {
     ::shutdown(sock, SHUT_RDWR);
@@ -149,6 +179,86 @@ void closeSocket(int sock) {
 
 LimitedHttpServer::LimitedHttpServer(Limits limits) : _limits(limits) {
     new_task_queue = [this] { return new BoundedQueue(_limits.workers, _limits.waiting); };
+    // Both run after the headers and before the body; a client that waits for "100 Continue" is refused first.
+    set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
+        const int status = refusalOf(request);
+        if (status == 0) return 100;
+        refuse(response, status);
+        return status;
+    });
+    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        const int status = refusalOf(request);
+        if (status == 0) return HandlerResponse::Unhandled;
+        refuse(response, status);
+        return HandlerResponse::Handled;
+    });
+}
+
+int LimitedHttpServer::refusalOf(const httplib::Request& request) const {
+    if (_limits.lengthOnly) {
+        if (request.has_header("Transfer-Encoding")) return 411;
+        if (hasBodyMethod(request.method) && !request.has_header("Content-Length")) return 411;
+        if (isEncoded(request)) return 415;
+        return 0;
+    }
+    // The library decompresses every body it reads; only the routes of Post count what comes out.
+    const bool throughCap = request.method == "POST" &&
+                            std::any_of(_bodyRoutes.begin(), _bodyRoutes.end(), [&](const std::regex& route) {
+                                return std::regex_match(request.path, route);
+                            });
+    return isEncoded(request) && !throughCap ? 415 : 0;
+}
+
+LimitedHttpServer& LimitedHttpServer::Post(const std::string& pattern, Handler handler) {
+    _bodyRoutes.emplace_back(pattern);
+    httplib::Server::Post(pattern, [this, handler = std::move(handler)](const httplib::Request& request,
+                                                                        httplib::Response& response,
+                                                                        const httplib::ContentReader& reader) {
+        httplib::Request whole = request;
+        if (readBody(whole, response, reader)) handler(whole, response);
+    });
+    return *this;
+}
+
+bool LimitedHttpServer::readBody(httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& reader) const {
+    size_t taken = 0;
+    const auto fits = [&](size_t size) {
+        taken += size;
+        return taken <= payload_max_length_;
+    };
+    bool read;
+    if (request.is_multipart_form_data()) {
+        auto part = request.files.end();
+        read = reader(
+            [&](const httplib::MultipartFormData& header) {
+                part = request.files.emplace(header.name, header);
+                return true;
+            },
+            [&](const char* data, size_t size) {
+                if (!fits(size)) return false;
+                part->second.content.append(data, size);
+                return true;
+            });
+    } else {
+        read = reader([&](const char* data, size_t size) {
+            if (!fits(size)) return false;
+            request.body.append(data, size);
+            return true;
+        });
+    }
+    if (read && request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+        // As the library's own reading does: a form this large is no form.
+        if (request.body.size() > CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH) {
+            response.status = 413;
+            return false;
+        }
+        httplib::detail::parse_query_text(request.body, request.params);
+    }
+    if (read) return true;
+    if (taken > payload_max_length_) response.status = 413;
+    else if (response.status < 400) response.status = 400;
+    return false;
 }
 
 void LimitedHttpServer::WidenBacklog() {
@@ -168,7 +278,10 @@ bool LimitedHttpServer::process_and_close_socket(socket_t sock) {
         return false;
     }
     requestStart = Clock::now();
-    DeadlineStream stream(sock, requestStart + _limits.requestDeadline, _limits.writeTimeout);
+    // Twice the cap leaves room for a chunked body's framing.
+    const size_t bodyBytes = std::min(payload_max_length_, std::numeric_limits<size_t>::max() / 4);
+    DeadlineStream stream(sock, requestStart + _limits.requestDeadline, _limits.writeTimeout,
+                          headerAllowance + 2 * bodyBytes);
     bool closed = false;
     const bool served = process_request(stream, true, closed, nullptr);
     closeSocket(sock);

@@ -1,10 +1,14 @@
-// An HTTP server that no peer can starve: bounded workers and waiting connections, and a deadline for each request.
+// An HTTP server that no peer can starve: bounded workers and waiting connections, a deadline for each request,
+// and bodies that never grow past their cap, however they are sent.
 #pragma once
 
 #include <httplib.h>
 
 #include <chrono>
 #include <cstddef>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace rewardserver {
 
@@ -15,6 +19,10 @@ public:
         size_t waiting = 64;  // accepted connections queued for a worker; more are answered 503 at once
         std::chrono::milliseconds requestDeadline{5000};  // the whole request must arrive within this
         std::chrono::milliseconds writeTimeout{5000};     // each write of the answer
+        // Bodies must declare their length and come uncompressed: anything else is refused (411, 415) before
+        // a byte of it is read. Otherwise chunked and compressed bodies are read, their decompressed bytes
+        // counted against the cap.
+        bool lengthOnly = false;
     };
 
     explicit LimitedHttpServer(Limits limits);
@@ -26,11 +34,20 @@ public:
     // Time since the current worker took up its connection; for the request log line.
     static double MillisecondsSinceRequestStart();
 
+    // Hides the library's Post, which keeps a chunked or compressed body whole in memory: this one reads the body
+    // through set_payload_max_length's cap (413 beyond it) before `handler` sees the request.
+    LimitedHttpServer& Post(const std::string& pattern, Handler handler);
+
 private:
     // Replaces the library's per-connection loop: one request per connection, read against the deadline.
     bool process_and_close_socket(socket_t sock) override;
+    // Run once the headers are in, before any of the body is read: 0, or the status refusing the request.
+    int refusalOf(const httplib::Request& request) const;
+    // Fills the body (or the multipart files) of `request` through the cap; false with the status set otherwise.
+    bool readBody(httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) const;
 
     Limits _limits;
+    std::vector<std::regex> _bodyRoutes;  // the patterns given to Post, whose bodies are read through the cap
 };
 
 }  // namespace rewardserver

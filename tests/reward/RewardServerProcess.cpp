@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 extern char** environ;
@@ -80,18 +81,25 @@ RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs) {
     int out = -1;
     _pid = spawnProgram(BRIXEL_REWARD_SERVER_PATH, args, out, nullptr);
     if (_pid < 0) return;
-    std::string line;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline && line.find('\n') == std::string::npos) {
-        pollfd ready{out, POLLIN, 0};
-        if (poll(&ready, 1, 100) <= 0) continue;
-        char c;
-        if (read(out, &c, 1) != 1) break;
-        line += c;
-    }
+    // The address after `prefix` on the next line, or "".
+    const auto readAddress = [&](const std::string& prefix) {
+        std::string line;
+        while (std::chrono::steady_clock::now() < deadline && line.find('\n') == std::string::npos) {
+            pollfd ready{out, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            char c;
+            if (read(out, &c, 1) != 1) break;
+            line += c;
+        }
+        return line.starts_with(prefix) && line.back() == '\n'
+                   ? line.substr(prefix.size(), line.size() - prefix.size() - 1)
+                   : std::string();
+    };
+    _host = readAddress("listening on ");
+    if (!_host.empty() && std::find(args.begin(), args.end(), "--admin-port") != args.end())
+        _consoleHost = readAddress("console on ");
     close(out);
-    const std::string prefix = "listening on ";
-    if (line.starts_with(prefix) && line.back() == '\n') _host = line.substr(prefix.size(), line.size() - prefix.size() - 1);
 }
 
 RewardServerProcess::~RewardServerProcess() {

@@ -20,6 +20,9 @@ public:
 
     bool running() const { return _pid > 0 && !_host.empty(); }
     const std::string& host() const { return _host; }  // "http://127.0.0.1:PORT"
+    // The console's, when started with --admin-port and an operator; "" otherwise.
+    const std::string& consoleHost() const { return _consoleHost; }
+    pid_t pid() const { return _pid; }
 
     // Runs the server executable with exactly these arguments; returns its exit code and standard error.
     static int RunToExit(const std::vector<std::string>& args, std::string& standardError);
@@ -32,6 +35,7 @@ public:
 private:
     pid_t _pid = -1;
     std::string _host;
+    std::string _consoleHost;
 };
 
 // Runs any program to its end: the raw wait status (-1 when it cannot start), its standard output and error.

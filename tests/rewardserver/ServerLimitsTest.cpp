@@ -1,5 +1,7 @@
-// The server against hostile peers: oversized bodies, byte-at-a-time peers, more peers than workers.
+// The server against hostile peers: oversized, chunked and compressed bodies, byte-at-a-time peers, more peers
+// than workers.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -8,10 +10,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "RewardServerProcess.h"
+#include "rewardserver/AdminConsole.h"
 #include "rewardserver/LimitedHttpServer.h"
 #include "rewardserver/RewardServer.h"
 
@@ -20,8 +25,21 @@ namespace {
 using testing_support::RewardServerProcess;
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* adminToken = "operator-token-0123456789-abcdefghij";
+
+int portOf(const std::string& host) {
+    return std::stoi(host.substr(host.rfind(':') + 1));
+}
 int portOf(const RewardServerProcess& server) {
-    return std::stoi(server.host().substr(server.host().rfind(':') + 1));
+    return portOf(server.host());
+}
+
+long long residentKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6));
+    return -1;
 }
 
 int connectTo(int port) {
@@ -49,6 +67,132 @@ std::optional<std::string> closedBy(int sock, Clock::time_point until) {
         received.append(buffer, static_cast<size_t>(n));
     }
     return std::nullopt;
+}
+
+// Sends `head`, then `piece` over and over (at most `most` bytes of it) while reading; returns what the server
+// answered by the time it closed the connection, or by 10 s.
+std::string streamUntilAnswered(int port, const std::string& head, const std::string& piece, size_t most) {
+    const int sock = connectTo(port);
+    if (sock < 0) return "";
+    ::send(sock, head.data(), head.size(), MSG_NOSIGNAL);
+    ::fcntl(sock, F_SETFL, O_NONBLOCK);
+    std::string received;
+    size_t sent = 0, at = 0;
+    bool sending = true;
+    for (const auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
+        pollfd ready{sock, static_cast<short>(POLLIN | (sending && sent < most ? POLLOUT : 0)), 0};
+        if (::poll(&ready, 1, 50) <= 0) continue;
+        if (ready.revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buffer[4096];
+            const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+            if (n > 0) received.append(buffer, static_cast<size_t>(n));
+            else if (n == 0 || errno != EAGAIN) break;
+        } else if (ready.revents & POLLOUT) {
+            const ssize_t n = ::send(sock, piece.data() + at, piece.size() - at, MSG_NOSIGNAL);
+            if (n < 0) {
+                sending = errno == EAGAIN;  // refused: the server stopped reading
+                continue;
+            }
+            sent += static_cast<size_t>(n);
+            at = (at + static_cast<size_t>(n)) % piece.size();
+        }
+    }
+    ::close(sock);
+    return received;
+}
+
+std::string statusLineOf(const std::string& answer) {
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+// A chunked, compressed or endless body never grows the server, several at once on either port: the game's
+// port refuses chunked and compressed bodies before reading them, the console reads them through its cap.
+TEST(ServerLimits, HostileBodiesLeaveTheServersMemoryFlat) {
+    ::setenv("BRIXEL_ADMIN_TOKEN", adminToken, 1);
+    RewardServerProcess server({"--admin-port", "0"});
+    ::unsetenv("BRIXEL_ADMIN_TOKEN");
+    ASSERT_TRUE(server.running());
+    ASSERT_FALSE(server.consoleHost().empty());
+    const int game = portOf(server), console = portOf(server.consoleHost());
+    {
+        httplib::Client warm(server.host());  // the first requests' own allocations are not the bodies'
+        warm.Get("/timestamp");
+    }
+    const long long before = residentKib(server.pid());
+
+    constexpr size_t most = 96 * 1024 * 1024;
+    const std::string chunk = "10000\r\n" + std::string(0x10000, 'A') + "\r\n";
+    const std::string bearer = std::string("Authorization: Bearer ") + adminToken + "\r\n";
+    struct Case {
+        const char* what;
+        int port;
+        std::string head;
+        std::string piece;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"chunked to the game", game, "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n",
+         chunk, "HTTP/1.1 411 Length Required"},
+        {"chunked to the game, waiting to continue", game,
+         "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nExpect: 100-continue\r\n\r\n", chunk,
+         "HTTP/1.1 411 Length Required"},
+        {"no length to the game", game, "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\n\r\n", std::string(0x10000, 'A'),
+         "HTTP/1.1 411 Length Required"},
+        {"compressed to the game", game,
+         "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nContent-Encoding: gzip\r\nContent-Length: 100000000\r\n\r\n",
+         std::string(0x10000, 'A'), "HTTP/1.1 415 Unsupported Media Type"},
+        {"chunked to the console", console,
+         "POST /config/candidate HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" + bearer +
+             "Transfer-Encoding: chunked\r\n\r\n",
+         chunk, "HTTP/1.1 413 Payload Too Large"},
+        {"chunked to the console's sign-in", console,
+         "POST /login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", chunk,
+         "HTTP/1.1 413 Payload Too Large"},
+        {"one endless header line", game, "GET /timestamp HTTP/1.1\r\nHost: x\r\nX-Long: ", std::string(0x10000, 'A'),
+         "HTTP/1.1 400 Bad Request"},
+        {"chunked to no route of the console", console,
+         "PUT /config HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", chunk, "HTTP/1.1 400 Bad Request"},
+    };
+    std::vector<std::string> answers(std::size(cases));
+    std::vector<std::thread> peers;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        peers.emplace_back([&, i] { answers[i] = streamUntilAnswered(cases[i].port, cases[i].head, cases[i].piece, most); });
+    // A compressed bomb: 64 MiB of zeros in some 64 KB of gzip, four at once.
+    std::vector<int> bombs(4, 0);
+    for (int& status : bombs)
+        peers.emplace_back([&] {
+            httplib::Client client(server.consoleHost());
+            client.set_compress(true);
+            client.set_read_timeout(10, 0);
+            const auto answer = client.Post("/config/candidate", {{"Authorization", std::string("Bearer ") + adminToken}},
+                                            std::string(64 * 1024 * 1024, '\0'), "application/json");
+            status = answer ? answer->status : -1;
+        });
+    for (auto& peer : peers) peer.join();
+
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(statusLineOf(answers[i]), cases[i].status) << cases[i].what;
+    for (int status : bombs) EXPECT_EQ(status, 413);
+    // Each of these would have cost the server the whole body, many times the allowance here.
+    const long long grown = residentKib(server.pid()) - before;
+    EXPECT_LT(grown, 64 * 1024) << "the server grew by " << grown << " KiB";
+
+    // And both ports still serve, a compressed body within the console's cap included.
+    httplib::Client gameClient(server.host());
+    const auto time = gameClient.Get("/timestamp");
+    EXPECT_TRUE(time && time->status == 200);
+    httplib::Client consoleClient(server.consoleHost());
+    consoleClient.set_compress(true);
+    const auto small = consoleClient.Post("/config/candidate", {{"Authorization", std::string("Bearer ") + adminToken}},
+                                          std::string(rewardserver::AdminConsole::maxBodyBytes, ' ') + "{}",
+                                          "application/json");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->status, 413);  // over by two bytes once decompressed
+    const auto fits = consoleClient.Post("/config/candidate", {{"Authorization", std::string("Bearer ") + adminToken}},
+                                         "{}", "application/json");
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->status, 400);  // read whole, then refused as no configuration
+    EXPECT_NE(fits->body.find("could not read"), std::string::npos) << fits->body;
 }
 
 TEST(ServerLimits, BodiesAboveTheCapAreRefusedWithoutBeingKept) {
