@@ -1,20 +1,16 @@
 // The server against hostile peers: oversized, chunked and compressed bodies, byte-at-a-time peers, more peers
-// than workers.
-#include <arpa/inet.h>
-#include <fcntl.h>
+// than workers (each from addresses of their own, below the bound per client).
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 #include <vector>
 
+#include "RawPeers.h"
 #include "RewardServerProcess.h"
 #include "rewardserver/AdminConsole.h"
 #include "rewardserver/LimitedHttpServer.h"
@@ -23,87 +19,7 @@
 namespace {
 
 using testing_support::RewardServerProcess;
-using Clock = std::chrono::steady_clock;
-
-constexpr const char* adminToken = "operator-token-0123456789-abcdefghij";
-
-int portOf(const std::string& host) {
-    return std::stoi(host.substr(host.rfind(':') + 1));
-}
-int portOf(const RewardServerProcess& server) {
-    return portOf(server.host());
-}
-
-long long residentKib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6));
-    return -1;
-}
-
-int connectTo(int port) {
-    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(sock);
-        return -1;
-    }
-    return sock;
-}
-
-// What the server sent before closing, or nullopt if it kept the connection open until `until`.
-std::optional<std::string> closedBy(int sock, Clock::time_point until) {
-    std::string received;
-    while (Clock::now() < until) {
-        pollfd ready{sock, POLLIN, 0};
-        if (::poll(&ready, 1, 50) <= 0) continue;
-        char buffer[512];
-        const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
-        if (n <= 0) return received;
-        received.append(buffer, static_cast<size_t>(n));
-    }
-    return std::nullopt;
-}
-
-// Sends `head`, then `piece` over and over (at most `most` bytes of it) while reading; returns what the server
-// answered by the time it closed the connection, or by 10 s.
-std::string streamUntilAnswered(int port, const std::string& head, const std::string& piece, size_t most) {
-    const int sock = connectTo(port);
-    if (sock < 0) return "";
-    ::send(sock, head.data(), head.size(), MSG_NOSIGNAL);
-    ::fcntl(sock, F_SETFL, O_NONBLOCK);
-    std::string received;
-    size_t sent = 0, at = 0;
-    bool sending = true;
-    for (const auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
-        pollfd ready{sock, static_cast<short>(POLLIN | (sending && sent < most ? POLLOUT : 0)), 0};
-        if (::poll(&ready, 1, 50) <= 0) continue;
-        if (ready.revents & (POLLIN | POLLHUP | POLLERR)) {
-            char buffer[4096];
-            const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
-            if (n > 0) received.append(buffer, static_cast<size_t>(n));
-            else if (n == 0 || errno != EAGAIN) break;
-        } else if (ready.revents & POLLOUT) {
-            const ssize_t n = ::send(sock, piece.data() + at, piece.size() - at, MSG_NOSIGNAL);
-            if (n < 0) {
-                sending = errno == EAGAIN;  // refused: the server stopped reading
-                continue;
-            }
-            sent += static_cast<size_t>(n);
-            at = (at + static_cast<size_t>(n)) % piece.size();
-        }
-    }
-    ::close(sock);
-    return received;
-}
-
-std::string statusLineOf(const std::string& answer) {
-    return answer.substr(0, answer.find("\r\n"));
-}
+using namespace testing_support::raw;
 
 // A chunked, compressed or endless body never grows the server, several at once on either port: the game's
 // port refuses chunked and compressed bodies before reading them, the console reads them through its cap.
@@ -213,9 +129,10 @@ TEST(ServerLimits, PeersSendingAByteAtATimeNeitherStarveOthersNorStayForever) {
     RewardServerProcess server;
     ASSERT_TRUE(server.running());
     const int port = portOf(server);
+    // From five addresses, as many as each may hold: together they would take most workers.
     std::vector<int> slow;
     for (int i = 0; i < 40; ++i) {
-        const int sock = connectTo(port);
+        const int sock = connectTo(port, clientAddress(i / 8).c_str());
         ASSERT_GE(sock, 0);
         slow.push_back(sock);
     }
@@ -251,7 +168,7 @@ TEST(ServerLimits, ConnectionsBeyondTheBoundAreAnsweredBusyAtOnce) {
     const size_t bound = limits.workers + limits.waiting;
     std::vector<int> idle;
     for (size_t i = 0; i < bound + 8; ++i) {
-        const int sock = connectTo(portOf(server));
+        const int sock = connectTo(portOf(server), clientAddress(static_cast<int>(i / 8)).c_str());
         ASSERT_GE(sock, 0);
         idle.push_back(sock);
     }
