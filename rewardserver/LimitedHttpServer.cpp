@@ -146,21 +146,28 @@ private:
 
 // Reads stop at the request's deadline and after `readBudget` bytes (the library's line reader grows without
 // bound on a line that never ends, and its chunked reader keeps every chunk); writes wait at most the write
-// time-out each.
+// time-out each. The library reads headers a byte at a time: they come out of a buffer, filled with what the
+// socket holds, so a request costs a few system calls rather than two a byte.
 class DeadlineStream : public httplib::Stream {
 public:
     DeadlineStream(int sock, Clock::time_point deadline, std::chrono::milliseconds writeTimeout, size_t readBudget)
         : _sock(sock), _deadline(deadline), _writeTimeout(writeTimeout), _readBudget(readBudget) {}
 
-    bool is_readable() const override { return wait(POLLIN, remaining()); }
+    bool is_readable() const override { return _next < _end || wait(POLLIN, remaining()); }
     bool is_writable() const override { return wait(POLLOUT, _writeTimeout); }
 
-    // An error, never an end: the library would take an end as a whole body without a length.
     ssize_t read(char* ptr, size_t size) override {
-        if (_readBudget == 0 || !is_readable()) return -1;
-        const ssize_t got = ::recv(_sock, ptr, std::min(size, _readBudget), 0);
-        if (got > 0) _readBudget -= static_cast<size_t>(got);
-        return got;
+        if (_next == _end) {
+            if (size >= sizeof _buffer) return receive(ptr, size);  // a body's large reads need no copy
+            const ssize_t got = receive(_buffer, sizeof _buffer);
+            if (got <= 0) return got;
+            _next = 0;
+            _end = static_cast<size_t>(got);
+        }
+        const size_t taken = std::min(size, _end - _next);
+        std::copy_n(_buffer + _next, taken, ptr);
+        _next += taken;
+        return static_cast<ssize_t>(taken);
     }
     ssize_t write(const char* ptr, size_t size) override {
         if (!is_writable()) return -1;
@@ -179,6 +186,19 @@ public:
     socket_t socket() const override { return _sock; }
 
 private:
+    // What the socket holds, at most `size` bytes, waiting for it only when there is nothing yet. Past the
+    // budget an error, never an end: the library would take an end as a whole body without a length.
+    ssize_t receive(char* into, size_t size) {
+        size = std::min(size, _readBudget);
+        if (size == 0) return -1;
+        ssize_t got = ::recv(_sock, into, size, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait(POLLIN, remaining())) return -1;
+            got = ::recv(_sock, into, size, MSG_DONTWAIT);
+        }
+        if (got > 0) _readBudget -= static_cast<size_t>(got);
+        return got;
+    }
     std::chrono::milliseconds remaining() const {
         return std::max(std::chrono::milliseconds(0),
                         std::chrono::duration_cast<std::chrono::milliseconds>(_deadline - Clock::now()));
@@ -196,6 +216,8 @@ private:
     Clock::time_point _deadline;
     std::chrono::milliseconds _writeTimeout;
     size_t _readBudget;
+    char _buffer[CPPHTTPLIB_RECV_BUFSIZ];
+    size_t _next = 0, _end = 0;  // what of _buffer is still to be read
 };
 
 bool hasBodyMethod(const std::string& method) {

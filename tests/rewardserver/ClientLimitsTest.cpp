@@ -11,7 +11,6 @@
 
 #include "RawPeers.h"
 #include "RewardServerProcess.h"
-#include "reward/transport/QivCipher.h"
 
 namespace {
 
@@ -80,24 +79,6 @@ TEST(ClientLimits, OneAddressOverItsBoundIsAnsweredBusyAloneAndAtOnce) {
     }
 }
 
-// A redeem as the game sends it, through the proxy for `client`.
-std::string redeemFor(const std::string& client) {
-    const auto cipher = QivNS::QivCipher::Create(RewardServerProcess::key);
-    const nlohmann::json redeem = {{"deviceId", "device-behind-proxy"},
-                                   {"gameId", "brixel"},
-                                   {"cashInfo",
-                                    {{"amount", 7},
-                                     {"paypalAccount", "acct"},
-                                     {"email", "who@example.com"},
-                                     {"itemName", "PayPal $5"},
-                                     {"itemValue", 5},
-                                     {"itemCurrency", "PayPal"}}},
-                                   {"achievement", nlohmann::json::object()}};
-    const std::string body = cipher->Encrypt(redeem.dump());
-    return "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + client +
-           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
 TEST(ClientLimits, BehindTheTrustedProxyEachForwardedClientIsBoundAndNamed) {
     constexpr const char* proxy = "127.0.0.9";
     WithConsole started({"--admin-port", "0", "--connections-per-client", "2", "--trusted-proxy", proxy});
@@ -128,7 +109,7 @@ TEST(ClientLimits, BehindTheTrustedProxyEachForwardedClientIsBoundAndNamed) {
     held.close();
 
     // The ledger keeps the forwarded client's address, as the operator sees it.
-    ASSERT_EQ(statusOf(exchange(game, proxy, redeemFor("203.0.113.50"))), "HTTP/1.1 200");
+    ASSERT_EQ(statusOf(exchange(game, proxy, redeemRequest("X-Forwarded-For: 203.0.113.50\r\n"))), "HTTP/1.1 200");
     httplib::Client console(server.consoleHost());
     const auto listed = console.Get("/api/requests", {{"Authorization", std::string("Bearer ") + adminToken}});
     ASSERT_TRUE(listed && listed->status == 200);

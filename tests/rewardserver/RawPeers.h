@@ -14,7 +14,10 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "RewardServerProcess.h"
+#include "reward/transport/QivCipher.h"
 
 namespace testing_support::raw {
 
@@ -110,6 +113,24 @@ inline std::string statusLineOf(const std::string& answer) {
 // The loopback address of the n-th of many clients: 127.0.1.1, 127.0.1.2, ...
 inline std::string clientAddress(int n) {
     return "127.0.1." + std::to_string(n + 1);
+}
+
+// A redeem as the game sends it, with `extraHeaders` ("Name: value\r\n" lines).
+inline std::string redeemRequest(const std::string& extraHeaders = "") {
+    const auto cipher = QivNS::QivCipher::Create(RewardServerProcess::key);
+    const nlohmann::json redeem = {{"deviceId", "raw-device"},
+                                   {"gameId", "brixel"},
+                                   {"cashInfo",
+                                    {{"amount", 7},
+                                     {"paypalAccount", "acct"},
+                                     {"email", "who@example.com"},
+                                     {"itemName", "PayPal $5"},
+                                     {"itemValue", 5},
+                                     {"itemCurrency", "PayPal"}}},
+                                   {"achievement", nlohmann::json::object()}};
+    const std::string body = cipher->Encrypt(redeem.dump());
+    return "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\n" + extraHeaders +
+           "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // Sends one whole request from `from` and returns the answer, or "" when none came within 5 s.

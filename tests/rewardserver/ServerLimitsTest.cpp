@@ -161,6 +161,27 @@ TEST(ServerLimits, PeersSendingAByteAtATimeNeitherStarveOthersNorStayForever) {
     EXPECT_EQ(closed, 40);
 }
 
+TEST(ServerLimits, ARequestArrivingInPiecesWithinItsDeadlineIsReadWhole) {
+    RewardServerProcess server;
+    ASSERT_TRUE(server.running());
+    // Pieces that split the header lines, the end of the headers and the body, a few milliseconds apart.
+    const std::string request = redeemRequest("X-Padding: " + std::string(300, 'p') + "\r\n");
+    const int sock = connectTo(portOf(server));
+    ASSERT_GE(sock, 0);
+    for (size_t at = 0; at < request.size(); at += 13) {
+        ::send(sock, request.data() + at, std::min<size_t>(13, request.size() - at), MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    const auto answer = closedBy(sock, Clock::now() + std::chrono::seconds(5));
+    ::close(sock);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(statusLineOf(*answer), "HTTP/1.1 200 OK");
+    const auto cipher = QivNS::QivCipher::Create(RewardServerProcess::key);
+    const auto reply = cipher->Decrypt(answer->substr(answer->find("\r\n\r\n") + 4));
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(nlohmann::json::parse(*reply).value("isSuccess", false)) << *reply;
+}
+
 TEST(ServerLimits, ConnectionsBeyondTheBoundAreAnsweredBusyAtOnce) {
     RewardServerProcess server;
     ASSERT_TRUE(server.running());
