@@ -143,13 +143,15 @@ void AdminConsole::Stop() {
     _server.stop();
 }
 
-std::optional<AdminConsole::Caller> AdminConsole::callerOf(const httplib::Request& request) {
+std::optional<AdminConsole::Caller> AdminConsole::callerOf(const httplib::Request& request, bool& limited) {
     const std::string authorization = request.get_header_value("Authorization");
     if (!authorization.empty()) {
         if (!authorization.starts_with("Bearer ")) return std::nullopt;
-        const auto name = _auth.OperatorOf(std::string_view(authorization).substr(7));
-        if (!name) return std::nullopt;
-        return Caller{true, "", "", *name};
+        std::string name;
+        const auto tried = _auth.TryToken(request.remote_addr, std::string_view(authorization).substr(7), name);
+        limited = tried == ConsoleAuth::SignIn::limited;
+        if (tried != ConsoleAuth::SignIn::ok) return std::nullopt;
+        return Caller{true, "", "", name};
     }
     const std::string id = cookie(request, cookieName);
     if (id.empty()) return std::nullopt;
@@ -160,9 +162,13 @@ std::optional<AdminConsole::Caller> AdminConsole::callerOf(const httplib::Reques
 
 httplib::Server::Handler AdminConsole::guarded(bool changesState, Handler handler) {
     return [this, changesState, handler](const httplib::Request& request, httplib::Response& response) {
-        const auto caller = callerOf(request);
+        bool limited = false;
+        const auto caller = callerOf(request, limited);
         if (!caller) {
-            if (request.has_header("Authorization"))
+            if (limited) {
+                JsonLog::Write("sign_in_limited", {{"address", request.remote_addr}});
+                jsonAnswer(response, 429, {{"error", "too many wrong tokens from this address; wait a minute"}});
+            } else if (request.has_header("Authorization"))
                 jsonAnswer(response, 401, {{"error", "a valid token is needed"}});
             else
                 html(response, 401, ConsolePages::SignIn("Sign in with the operator token."));

@@ -37,6 +37,8 @@ class AdminConsole {
     // A token that may read /metrics and nothing else, for a monitor that is no operator.
     void AllowMetricsToken(std::string token) { _metricsToken = std::move(token); }
 
+    // Before Listen: the bound per client address, and the proxy whose forwarded client addresses are believed.
+    void LimitClients(LimitedHttpServer::Clients clients) { _server.SetClients(std::move(clients)); }
     // Binds 127.0.0.1 only; returns the port, or -1.
     int Bind(int port);
     bool Listen();
@@ -52,8 +54,9 @@ class AdminConsole {
     using Handler = std::function<void(const httplib::Request&, httplib::Response&, const Caller&)>;
 
     void routes();
-    std::optional<Caller> callerOf(const httplib::Request& request);
-    // Wraps a route: 401 without a valid token or session, 403 for a browser's state change without its CSRF
+    // `limited`: a Bearer token from an address over the sign-in limit, refused whatever the token.
+    std::optional<Caller> callerOf(const httplib::Request& request, bool& limited);
+    // Wraps a route: 401 without a valid token or session, 429 for a Bearer token over the sign-in limit, 403 for a browser's state change without its CSRF
     // token.
     httplib::Server::Handler guarded(bool changesState, Handler handler);
 

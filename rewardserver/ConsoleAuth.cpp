@@ -125,8 +125,8 @@ std::optional<std::string> ConsoleAuth::OperatorOf(std::string_view candidate) c
     return found;
 }
 
-ConsoleAuth::SignIn ConsoleAuth::TrySignIn(const std::string& address, std::string_view token,
-                                           Session& session) {
+ConsoleAuth::SignIn ConsoleAuth::TryToken(const std::string& address, std::string_view token,
+                                          std::string& operatorName) {
     const auto now = _now();
     std::lock_guard lock(_mutex);
     auto& failures = _failures[address];
@@ -137,10 +137,29 @@ ConsoleAuth::SignIn ConsoleAuth::TrySignIn(const std::string& address, std::stri
         failures.push_back(now);
         return SignIn::wrong;
     }
+    if (failures.empty()) _failures.erase(address);
+    operatorName = *name;
+    return SignIn::ok;
+}
+
+ConsoleAuth::SignIn ConsoleAuth::TrySignIn(const std::string& address, std::string_view token,
+                                           Session& session) {
+    std::string name;
+    const SignIn result = TryToken(address, token, name);
+    if (result != SignIn::ok) return result;
+    const auto now = _now();
+    std::lock_guard lock(_mutex);
     std::erase_if(_sessions, [&](const auto& entry) { return entry.second.expires <= now; });
-    session = {RandomToken(), RandomToken(), now + sessionLifetime, *name};
+    session = {RandomToken(), RandomToken(), now + sessionLifetime, name};
     _sessions[session.id] = session;
     return SignIn::ok;
+}
+
+bool ConsoleAuth::StrongEnough(std::string_view token) {
+    std::string distinct(token);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    return token.size() >= minTokenLength && distinct.size() >= minDistinctCharacters;
 }
 
 std::optional<ConsoleAuth::Session> ConsoleAuth::SessionOf(const std::string& id) {

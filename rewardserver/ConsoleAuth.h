@@ -16,8 +16,9 @@ class ConsoleAuth {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr size_t minTokenLength = 32;
+    static constexpr size_t minDistinctCharacters = 8;
     static constexpr std::chrono::hours sessionLifetime{8};
-    static constexpr int signInAttempts = 5;  // failed sign-ins per address and window
+    static constexpr int signInAttempts = 5;  // failed sign-ins and wrong Bearer tokens per address and window
     static constexpr std::chrono::minutes signInWindow{1};
 
     struct Session {
@@ -52,6 +53,10 @@ class ConsoleAuth {
     bool TokenMatches(std::string_view candidate) const { return OperatorOf(candidate).has_value(); }
     // An address with too many recent failures is refused even with the right token, until its window passes.
     SignIn TrySignIn(const std::string& address, std::string_view token, Session& session);
+    // A script's Bearer token, under the same limit: `operatorName` is set on ok.
+    SignIn TryToken(const std::string& address, std::string_view token, std::string& operatorName);
+    // At least minTokenLength characters, minDistinctCharacters of them different.
+    static bool StrongEnough(std::string_view token);
     std::optional<Session> SessionOf(const std::string& id);
     void End(const std::string& id);
 

@@ -19,7 +19,8 @@ namespace rewardserver {
 
 class RewardServer {
   public:
-    // Larger request bodies are refused with 413; what arrives of them is read and dropped, never kept.
+    // Larger request bodies are refused with 413; what arrives of them is read and dropped, never kept. Chunked
+    // bodies are refused with 411 and compressed ones with 415, before any of them is read.
     static constexpr size_t maxBodyBytes = 256 * 1024;
     // The game's request ids are 32 hex digits; anything much longer is not one.
     static constexpr size_t maxRequestIdLength = 64;
@@ -68,7 +69,8 @@ class RewardServer {
     AuditLog _audit;
     DeviceChecks _checks;
     ServerMetrics _metrics;
-    LimitedHttpServer _server{LimitedHttpServer::Limits{}};
+    // The game always sends a length and never compresses.
+    LimitedHttpServer _server{LimitedHttpServer::Limits{.lengthOnly = true}};
 };
 
 }  // namespace rewardserver

@@ -3,6 +3,8 @@
 
 #include <libpq-fe.h>
 #include <unistd.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,6 +40,7 @@ const char* ServerOptions::Usage() {
            "                            [--config-confirm] [--expire-days DAYS] [--admin-port PORT]\n"
            "                            [--operators FILE] [--flag-awards-per-day N] [--shortest-video SECONDS]\n"
            "                            [--flag-requests-per-hour N] [--refuse-above FACTOR]\n"
+           "                            [--connections-per-client N] [--trusted-proxy ADDRESS]\n"
            "                            [--btc-price USD] [--fixed-time MS] [--error-page] [--hold-submit MS]\n"
            "                            [--hold-config MS]\n"
            "                            [--hold-ledger MS] [--economy-binary FILE] [--projection-players N]\n"
@@ -60,10 +63,14 @@ const char* ServerOptions::Usage() {
            "  --expire-days a request pending longer than this expires and goes back to the player (default 30;\n"
            "                0: never); a decided or withdrawn request keeps its state\n"
            "  --admin-port  serve the operator console on 127.0.0.1:PORT (0 picks a free port) with the operator\n"
-           "                token in BRIXEL_ADMIN_TOKEN (at least 32 characters; operator \"admin\") and/or\n"
-           "                the tokens of --operators (neither: no console); its /metrics also takes the token\n"
-           "                in BRIXEL_METRICS_TOKEN (at least 32 characters), which reads nothing else\n"
+           "                token in BRIXEL_ADMIN_TOKEN (at least 32 characters, 8 of them different; operator\n"
+           "                \"admin\") and/or the tokens of --operators (neither: no console); its /metrics\n"
+           "                also takes the token in BRIXEL_METRICS_TOKEN (as strong), which reads nothing else\n"
            "  --operators   file of operators, one \"NAME SHA256-HEX-OF-TOKEN\" a line (# comments)\n"
+           "  --connections-per-client  connections one client address may hold at once on each port (default\n"
+           "                8); beyond them that address alone is answered 503\n"
+           "  --trusted-proxy  the reverse proxy's address: its requests are counted, limited and logged by the\n"
+           "                client in their X-Forwarded-For (its last entry); no other peer's header is believed\n"
            "  --flag-awards-per-day  awards a device may collect per active day without a video, for the\n"
            "                console's flag on claims above what the configuration can have paid (default 200)\n"
            "  --shortest-video  seconds the shortest rewarded video takes, for the flag on earnings between two\n"
@@ -124,7 +131,7 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                                              "--flag-requests-per-hour", "--refuse-above", "--operators",
                                              "--economy-binary", "--projection-players", "--projection-threads",
                                              "--projection-seconds", "--projection-memory-mb",
-                                             "--payout-reference"};
+                                             "--payout-reference", "--connections-per-client", "--trusted-proxy"};
         if (std::find(std::begin(valued), std::end(valued), arg) == std::end(valued))
             return fail("unknown option " + arg);
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
@@ -175,6 +182,19 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             if (!number || *number < (video ? 1 : 0) || *number > 86400)
                 return fail(arg + (video ? " needs seconds from 1 to 86400" : " needs a factor of 0 or more"));
             (video ? options.shortestVideoSeconds : options.refuseFactor) = *number;
+        } else if (arg == "--connections-per-client") {
+            const auto count = QivNS::ParseInteger(value);
+            if (!count || *count < 1 || *count > 100000)
+                return fail("--connections-per-client needs a number from 1 to 100000");
+            options.connectionsPerClient = *count;
+        } else if (arg == "--trusted-proxy") {
+            // Written as the server writes a peer's address, so that the two compare as text.
+            unsigned char bytes[sizeof(in6_addr)];
+            char text[INET6_ADDRSTRLEN] = {};
+            const int family = value.find(':') == std::string::npos ? AF_INET : AF_INET6;
+            if (inet_pton(family, value.c_str(), bytes) != 1 || !inet_ntop(family, bytes, text, sizeof text))
+                return fail("--trusted-proxy needs an IPv4 or IPv6 address");
+            options.trustedProxy = text;
         } else if (arg == "--operators") {
             options.operatorsFile = value;
         } else if (arg == "--payout-reference") {
@@ -228,11 +248,13 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
     if (!options.configGiven && ::access(options.configFile.c_str(), R_OK) != 0)
         return fail("no shipped configuration at " + options.configFile + " (installed under share/brixel/ beside "
                     "the server's bin/); give --config FILE");
-    // No token: no console. A short one is refused rather than served.
-    if (options.adminPort && !options.adminToken.empty() && options.adminToken.size() < ConsoleAuth::minTokenLength)
-        return fail("BRIXEL_ADMIN_TOKEN must be at least 32 characters");
-    if (options.adminPort && !options.metricsToken.empty() && options.metricsToken.size() < ConsoleAuth::minTokenLength)
-        return fail("BRIXEL_METRICS_TOKEN must be at least 32 characters");
+    // No token: no console. A short or repetitive one is refused rather than served.
+    if (options.adminPort && !options.adminToken.empty() && !ConsoleAuth::StrongEnough(options.adminToken))
+        return fail("BRIXEL_ADMIN_TOKEN must be at least 32 characters, at least 8 of them different "
+                    "(openssl rand -hex 32 makes one)");
+    if (options.adminPort && !options.metricsToken.empty() && !ConsoleAuth::StrongEnough(options.metricsToken))
+        return fail("BRIXEL_METRICS_TOKEN must be at least 32 characters, at least 8 of them different "
+                    "(openssl rand -hex 32 makes one)");
     return options;
 }
 

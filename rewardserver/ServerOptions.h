@@ -33,6 +33,8 @@ struct ServerOptions {
     long long requestsPerHour = 6;     // more redeem requests of one device in an hour are flagged; 0: never
     double refuseFactor = 0;           // refuse claims beyond this many times the flag's ceiling; 0: never
     std::string operatorsFile;         // names and token digests of the console's operators
+    long long connectionsPerClient = 8;  // connections of one client address at once, on each port
+    std::string trustedProxy;            // its connections name their client in X-Forwarded-For
     // The console's projections of a configuration: brixel-economy (empty: beside the server's binary) and
     // its limits.
     std::string economyBinary;

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
                             server.metrics(), std::move(operators), options->awardsPerDay,
                             rewardserver::ProjectionSettingsOf(*options));
             console->AllowMetricsToken(options->metricsToken);
+            console->LimitClients({static_cast<size_t>(options->connectionsPerClient), options->trustedProxy});
             adminPort = console->Bind(*options->adminPort);
             if (adminPort < 0) {
                 std::cerr << "brixel-reward-server: cannot bind 127.0.0.1:" << *options->adminPort << "\n";

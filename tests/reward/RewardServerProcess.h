@@ -24,6 +24,7 @@ public:
     const std::string& host() const { return _host; }  // "http://127.0.0.1:PORT"
     // The console's "http://127.0.0.1:PORT" when --admin-port started one; empty otherwise.
     const std::string& consoleHost() const { return _consoleHost; }
+    pid_t pid() const { return _pid; }
 
     // Runs the server executable with exactly these arguments; returns its exit code and standard error.
     static int RunToExit(const std::vector<std::string>& args, std::string& standardError);

@@ -1,4 +1,5 @@
-// Console sign-in over time: sessions end, a locked address opens again after its window; named operators.
+// Console sign-in over time: sessions end, a locked address (sign-ins and script tokens) opens again after its
+// window; named operators.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,9 +25,15 @@ TEST(ConsoleAuth, SessionsExpireAndSignInLocksOnlyForItsWindow) {
     now += std::chrono::seconds(1);
     EXPECT_FALSE(auth.SessionOf(session.id));
 
+    // Wrong sign-ins and wrong script tokens count alike, and lock both.
+    std::string name;
     for (int attempt = 0; attempt < ConsoleAuth::signInAttempts; ++attempt)
-        EXPECT_EQ(auth.TrySignIn("127.0.0.1", "guess", session), ConsoleAuth::SignIn::wrong);
+        EXPECT_EQ(attempt % 2 ? auth.TrySignIn("127.0.0.1", "guess", session) : auth.TryToken("127.0.0.1", "guess", name),
+                  ConsoleAuth::SignIn::wrong);
     EXPECT_EQ(auth.TrySignIn("127.0.0.1", token, session), ConsoleAuth::SignIn::limited);
+    EXPECT_EQ(auth.TryToken("127.0.0.1", token, name), ConsoleAuth::SignIn::limited);
+    EXPECT_EQ(auth.TryToken("10.0.0.9", token, name), ConsoleAuth::SignIn::ok);
+    EXPECT_EQ(name, ConsoleAuth::adminName);
     EXPECT_EQ(auth.TrySignIn("10.0.0.9", token, session), ConsoleAuth::SignIn::ok);  // another address
     now += ConsoleAuth::signInWindow + std::chrono::seconds(1);
     EXPECT_EQ(auth.TrySignIn("127.0.0.1", token, session), ConsoleAuth::SignIn::ok);

@@ -62,12 +62,17 @@ TEST(Console, RefusesEveryoneWithoutTheToken) {
         {"an unknown session", {{"Cookie", "brixel_console=0123abcd"}}, 401},
         {"the token", bearer, 200},
     };
-    for (const Case& c : cases)
+    int caseNumber = 0;
+    for (const Case& c : cases) {
+        // Each case from an address of its own: wrong tokens from one address soon lock it out.
+        httplib::Client client = console.server.consoleClient();
+        client.set_interface("127.0.2." + std::to_string(++caseNumber));
         for (const char* path : {"/", "/config", "/summary", "/api/requests"}) {
-            const auto answer = console.client.Get(path, c.headers);
+            const auto answer = client.Get(path, c.headers);
             ASSERT_TRUE(answer) << path;
             EXPECT_EQ(answer->status, c.status) << c.what << " " << path;
         }
+    }
     const std::string id = console.redeem();
     EXPECT_EQ(console.client
                   .Post("/requests/" + id + "/approve", "payout_ref=TX", "application/x-www-form-urlencoded")

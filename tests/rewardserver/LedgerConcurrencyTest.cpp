@@ -24,9 +24,10 @@ TEST_P(LedgerConcurrency, TwoProcessesNeverAcceptMoreThanTheBalanceCovers) {
     std::filesystem::remove(file);
     const std::string db = testing_support::NewDatabaseText(GetParam(), file.string());
     ASSERT_FALSE(db.empty());
-    // Each decision holds its transaction open a while, so unordered decisions would overlap for certain.
-    RewardServerProcess first{{"--db", db, "--hold-ledger", "20"}},
-        second{{"--db", db, "--hold-ledger", "20"}};
+    // Each decision holds its transaction open a while, so unordered decisions would overlap for certain. Every
+    // request comes from this one address, so its bound is raised above the requests sent at once.
+    const std::vector<std::string> args = {"--db", db, "--hold-ledger", "20", "--connections-per-client", "64"};
+    RewardServerProcess first{args}, second{args};
     ASSERT_TRUE(first.running() && second.running());
 
     // Each device reports a balance of 16 to every request for an item worth 5: three fit, never a fourth.

@@ -21,7 +21,8 @@ TEST(ServerOptions, ReadsEveryOption) {
                                                "--operators", "ops.txt", "--economy-binary",
                                                "/opt/brixel/brixel-economy", "--projection-players", "2000",
                                                "--projection-threads", "2", "--projection-seconds", "30",
-                                               "--projection-memory-mb", "0"},
+                                               "--projection-memory-mb", "0", "--connections-per-client", "3",
+                                               "--trusted-proxy", "::0001"},
                                               error);
     ::unsetenv("BRIXEL_ADMIN_TOKEN");
     ASSERT_TRUE(options) << error;
@@ -48,7 +49,18 @@ TEST(ServerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->projectionThreads, 2);
     EXPECT_EQ(options->projectionSeconds, 30);
     EXPECT_EQ(options->projectionMemoryMb, 0);
+    EXPECT_EQ(options->connectionsPerClient, 3);
+    EXPECT_EQ(options->trustedProxy, "::1");  // as the server writes a peer's address
     EXPECT_FALSE(options->setState);
+}
+
+TEST(ServerOptions, ClientsAreBoundToEightConnectionsAndNoProxyIsTrusted) {
+    ::unsetenv("BRIXEL_REWARD_KEY");
+    std::string error;
+    const auto options = ServerOptions::Parse({"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->connectionsPerClient, 8);
+    EXPECT_EQ(options->trustedProxy, "");
 }
 
 TEST(ServerOptions, SetStateNeedsOnlyTheDatabaseAndForAnApprovalItsPayoutReference) {
@@ -70,23 +82,38 @@ TEST(ServerOptions, VersionNeedsNothingElse) {
     EXPECT_TRUE(options->version);
 }
 
-TEST(ServerOptions, TheConsoleNeedsALongTokenOrStaysOff) {
+TEST(ServerOptions, TheConsoleNeedsAStrongTokenOrStaysOff) {
     ::unsetenv("BRIXEL_REWARD_KEY");
     std::string error;
     ::unsetenv("BRIXEL_ADMIN_TOKEN");
-    const auto off = ServerOptions::Parse(
-        {"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:", "--admin-port", "0"}, error);
+    const std::vector<std::string> args = {"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:", "--admin-port", "0"};
+    const auto off = ServerOptions::Parse(args, error);
     ASSERT_TRUE(off) << error;  // served without a console
     EXPECT_TRUE(off->adminToken.empty());
-    ::setenv("BRIXEL_ADMIN_TOKEN", std::string(31, 'x').c_str(), 1);
-    EXPECT_FALSE(ServerOptions::Parse(
-        {"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:", "--admin-port", "0"}, error));
-    EXPECT_EQ(error, "BRIXEL_ADMIN_TOKEN must be at least 32 characters");
+    struct Case {
+        std::string token;
+        bool served;
+    };
+    const Case cases[] = {
+        {"0123456789abcdef0123456789abcde", false},   // 31 characters
+        {std::string(64, 'x'), false},                // one character
+        {"abcdefgabcdefgabcdefgabcdefgabcdefg", false},  // 7 different ones
+        {"abcdefghabcdefghabcdefghabcdefgh", true},   // 32 characters, 8 different
+    };
+    for (const Case& c : cases) {
+        ::setenv("BRIXEL_ADMIN_TOKEN", c.token.c_str(), 1);
+        EXPECT_EQ(ServerOptions::Parse(args, error).has_value(), c.served) << c.token;
+        if (!c.served) {
+            EXPECT_EQ(error, "BRIXEL_ADMIN_TOKEN must be at least 32 characters, at least 8 of them different "
+                             "(openssl rand -hex 32 makes one)");
+        }
+    }
     ::unsetenv("BRIXEL_ADMIN_TOKEN");
     ::setenv("BRIXEL_METRICS_TOKEN", std::string(31, 'm').c_str(), 1);
     EXPECT_FALSE(ServerOptions::Parse(
         {"--port", "0", "--key", "0123456789abcdef", "--db", ":memory:", "--admin-port", "0"}, error));
-    EXPECT_EQ(error, "BRIXEL_METRICS_TOKEN must be at least 32 characters");
+    EXPECT_EQ(error, "BRIXEL_METRICS_TOKEN must be at least 32 characters, at least 8 of them different "
+                     "(openssl rand -hex 32 makes one)");
     ::unsetenv("BRIXEL_METRICS_TOKEN");
 }
 
@@ -142,6 +169,12 @@ TEST(ServerOptions, RefusesBadCommandLines) {
          "--projection-threads needs a number from 1 to 64"},
         {{"--port", "0", "--key", "0123456789abcdef", "--projection-memory-mb", "-1"},
          "--projection-memory-mb needs a number of 0 or more"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--connections-per-client", "0"},
+         "--connections-per-client needs a number from 1 to 100000"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--trusted-proxy", "proxy.internal"},
+         "--trusted-proxy needs an IPv4 or IPv6 address"},
+        {{"--port", "0", "--key", "0123456789abcdef", "--trusted-proxy", "10.0.0.1/8"},
+         "--trusted-proxy needs an IPv4 or IPv6 address"},
     };
     // However libpq would read it, a password in the URI is refused without being repeated.
     for (const char* uri : {"postgresql://reward:hunter2@db.internal/brixel",

@@ -35,8 +35,8 @@ TEST(ServerProcess, HelpListsEveryOption) {
           "--operators", "--flag-awards-per-day", "--shortest-video", "--flag-requests-per-hour",
           "--refuse-above", "--btc-price", "--fixed-time", "--error-page", "--hold-submit",
           "--hold-ledger", "--economy-binary", "--projection-players", "--projection-threads",
-          "--projection-seconds", "--projection-memory-mb", "--set-state", "--payout-reference", "--help",
-          "--version", ":memory:", "BRIXEL_REWARD_KEY",
+          "--projection-seconds", "--projection-memory-mb", "--connections-per-client", "--trusted-proxy",
+          "--set-state", "--payout-reference", "--help", "--version", ":memory:", "BRIXEL_REWARD_KEY",
           "BRIXEL_ADMIN_TOKEN", "BRIXEL_METRICS_TOKEN", "PGPASSWORD"})
         EXPECT_NE(output.find(option), std::string::npos) << option;
 }
@@ -87,6 +87,17 @@ TEST(ServerProcess, RefusesWhatItCannotServeSafely) {
         EXPECT_EQ(standardError.find("0123456789"), std::string::npos);  // a refused key or password is never echoed
     }
     for (const auto& made : {file, other, operators}) std::filesystem::remove(made);
+
+    // A guessable operator token stops the server before it binds anything.
+    ::setenv("BRIXEL_ADMIN_TOKEN", "abababababababababababababababababab", 1);
+    std::string standardError;
+    EXPECT_EQ(RewardServerProcess::RunToExit({"--port", "0", "--key", RewardServerProcess::key, "--db", ":memory:", "--admin-port", "0"},
+                                             standardError),
+              2);
+    ::unsetenv("BRIXEL_ADMIN_TOKEN");
+    EXPECT_NE(standardError.find("BRIXEL_ADMIN_TOKEN must be at least 32 characters, at least 8 of them different"),
+              std::string::npos)
+        << standardError;
 }
 
 TEST(ServerProcess, HealthAnswersAfterADatabaseRoundTrip) {
