@@ -58,13 +58,39 @@ ConfigHistory::Served ConfigHistory::load() {
 }
 
 ConfigHistory::Served ConfigHistory::Current() {
-    std::lock_guard lock(_mutex);
+    std::unique_lock lock(_mutex);
     const auto now = std::chrono::steady_clock::now();
-    if (!_cached || now - _cachedAt > std::chrono::seconds(1)) {
-        _cached = load();
+    if (_cached && (_reloading || now - _cachedAt <= std::chrono::seconds(1))) return *_cached;
+    // One request reads the database; the others serve the version they have meanwhile, so a slow or hung
+    // database never holds up a configuration fetch once a version is known.
+    _reloading = true;
+    lock.unlock();
+    std::optional<Served> fresh;
+    try {
+        fresh = load();
+    } catch (const SqlError&) {
+        lock.lock();
+        _reloading = false;
+        if (!_cached) throw;
         _cachedAt = now;
+        return *_cached;
     }
+    lock.lock();
+    _reloading = false;
+    keepLocked(std::move(*fresh), now);
     return *_cached;
+}
+
+void ConfigHistory::keepLocked(Served served, std::chrono::steady_clock::time_point at) {
+    // A read that began before a change committed must not bring the older version back.
+    if (!_cached || served.version >= _cached->version) _cached = std::move(served);
+    _cachedAt = at;
+}
+
+void ConfigHistory::keep(const Change& change, const std::string& document) {
+    if (!change.accepted) return;
+    std::lock_guard lock(_mutex);
+    keepLocked({change.version, document}, std::chrono::steady_clock::now());
 }
 
 ConfigHistory::Change ConfigHistory::replaceLocked(SqlSession& session, const std::string& document,
@@ -118,8 +144,7 @@ ConfigHistory::Change ConfigHistory::Adopt(const std::string& document, const st
         }
         change = replaceLocked(session, document, *parsed, note, confirmed, startOperator, "config_start");
     });
-    std::lock_guard lock(_mutex);
-    _cached.reset();
+    keep(change, document);
     return change;
 }
 
@@ -141,8 +166,7 @@ ConfigHistory::Change ConfigHistory::replaceAs(const std::string& document, cons
         session.lockTable("config_versions");
         change = replaceLocked(session, document, *parsed, note, confirmed, operatorName, action);
     });
-    std::lock_guard lock(_mutex);
-    _cached.reset();
+    keep(change, document);
     return change;
 }
 

@@ -40,7 +40,8 @@ class ConfigHistory {
     // version if it passes the checks of Replace. A refused document leaves the served version; the change
     // says why.
     Change Adopt(const std::string& document, const std::string& note, bool replace, bool confirmed);
-    // Re-read from the database at most every second, so servers sharing it follow each other's changes.
+    // Re-read from the database at most every second, so servers sharing it follow each other's changes; while
+    // the database does not answer, the version last read is served. Throws SqlError only before any was read.
     Served Current();
     // Refused whole when the game's parser does not accept it; a document that closes cash-out or drops or
     // changes a currency or tier needs `confirmed`. Tiers are compared with the last version in which
@@ -60,6 +61,8 @@ class ConfigHistory {
 
   private:
     Served load();
+    void keepLocked(Served served, std::chrono::steady_clock::time_point at);
+    void keep(const Change& change, const std::string& document);
     Change replaceAs(const std::string& document, const std::string& note, bool confirmed,
                      const std::string& operatorName, const std::string& action);
     static std::optional<std::string> Document(SqlSession& session, long long version);
@@ -72,6 +75,7 @@ class ConfigHistory {
     std::mutex _mutex;
     std::optional<Served> _cached;
     std::chrono::steady_clock::time_point _cachedAt;
+    bool _reloading = false;
 };
 
 }  // namespace rewardserver

@@ -69,6 +69,7 @@ bool holdsNul(const json& value) {
 }
 
 constexpr const char* nulRefusal = "a value holds a NUL character";
+constexpr std::chrono::milliseconds healthWait{1500};
 
 RewardServer::Reply badRequest() {
     return {400, "text/plain", "bad request"};
@@ -165,11 +166,13 @@ void RewardServer::routes() {
                              {"priceUsd", QivNS::FormatDouble(_options.btcPriceUsd)}};
         response.set_content(json{{"data", json::array({market})}}.dump(), "application/json");
     });
-    // For load balancers and monitors: answers 200 only after a round trip to the database.
+    // For load balancers and monitors: answers 200 only after a round trip to the database, 503 when that
+    // takes longer than a monitor should wait.
     _server.Get("/health", [this](const httplib::Request&, httplib::Response& response) {
         try {
             long long schema = 0;
-            _database->transact([&](SqlSession& session) { schema = Schema::VersionOf(session); });
+            _database->transactWithin(healthWait,
+                                      [&](SqlSession& session) { schema = Schema::VersionOf(session); });
             response.set_content(json{{"status", "ok"},
                                       {"storage", _database->kind()},
                                       {"schema", schema},

@@ -1,6 +1,7 @@
 // The reward server's one storage interface: transactions over SQLite or PostgreSQL, values bound.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -46,11 +47,20 @@ class SqlSession {
 
 class SqlDatabase {
   public:
+    // Requests waiting for the database (for its lock, or a pooled connection) beyond these are refused at once,
+    // so a database that stalls holds at most this many of the HTTP workers and the rest serve other paths.
+    static constexpr int maxWaiting = 32;
+
     virtual ~SqlDatabase() = default;
 
     // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the exception
     // goes on). A transaction that lost a serialization race is run again, a few times.
+    // Every wait in it is bounded (a free connection, a lock, each statement's answer), so a hung database
+    // fails the request with SqlError instead of holding its worker.
     virtual void transact(const std::function<void(SqlSession&)>& work) = 0;
+    // As transact, but gives up with SqlError once `within` has passed, for answers that must come quickly
+    // whether or not the database does (health checks).
+    virtual void transactWithin(std::chrono::milliseconds within, const std::function<void(SqlSession&)>& work) = 0;
     // "sqlite" or "postgresql", for health answers and logs (never the connection text).
     virtual const char* kind() const = 0;
 

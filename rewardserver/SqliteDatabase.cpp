@@ -1,7 +1,9 @@
 // Statements prepared per call with bound parameters; a busy file is waited for, not failed at once.
 #include "rewardserver/SqliteDatabase.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace rewardserver {
 namespace {
@@ -75,8 +77,7 @@ SqliteDatabase::SqliteDatabase(const std::string& file) {
         sqlite3_close(_db);
         throw SqlError("cannot open " + file + ": " + message);
     }
-    // Another process (--set-state, a second server) may hold the write lock for a moment.
-    sqlite3_busy_timeout(_db, 5000);
+    sqlite3_busy_timeout(_db, static_cast<int>(busyWait.count()));
     sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
 
@@ -84,8 +85,19 @@ SqliteDatabase::~SqliteDatabase() {
     sqlite3_close(_db);
 }
 
-void SqliteDatabase::transact(const std::function<void(SqlSession&)>& work) {
-    std::lock_guard lock(_mutex);
+void SqliteDatabase::transactWithin(std::chrono::milliseconds within,
+                                    const std::function<void(SqlSession&)>& work) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    std::unique_lock lock(_mutex, std::defer_lock);
+    if (_waiting.fetch_add(1) >= maxWaiting) {
+        --_waiting;
+        throw SqlError("sqlite: too many requests waiting for the database");
+    }
+    const bool taken = lock.try_lock_for(within);
+    --_waiting;
+    if (!taken) throw SqlError("sqlite: busy with other requests for " + std::to_string(within.count()) + " ms");
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    sqlite3_busy_timeout(_db, static_cast<int>(std::clamp(left, std::chrono::milliseconds(1), busyWait).count()));
     SqliteSession session(_db);
     session.run("BEGIN IMMEDIATE");
     try {

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 
 #include "rewardserver/SqlDatabase.h"
@@ -16,11 +18,17 @@ class SqliteDatabase : public SqlDatabase {
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    void transact(const std::function<void(SqlSession&)>& work) override;
+    // Another process (--set-state, a second server) may hold the write lock for a moment; a request waits for it
+    // (and for this process's other transactions) at most this long, well within its 5 s deadline.
+    static constexpr std::chrono::milliseconds busyWait{3000};
+
+    void transact(const std::function<void(SqlSession&)>& work) override { transactWithin(busyWait, work); }
+    void transactWithin(std::chrono::milliseconds within, const std::function<void(SqlSession&)>& work) override;
     const char* kind() const override { return "sqlite"; }
 
   private:
-    std::mutex _mutex;  // the HTTP servers answer on several threads
+    std::timed_mutex _mutex;  // the HTTP servers answer on several threads
+    std::atomic<int> _waiting{0};
     sqlite3* _db = nullptr;
 };
 

@@ -7,6 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "RewardServerProcess.h"
 
@@ -18,17 +21,23 @@ const std::string script = std::string(BRIXEL_SOURCE_DIR) + "/tests/rewardserver
 }  // namespace
 
 PostgresCluster& PostgresCluster::Shared() {
-    static PostgresCluster cluster;
+    static PostgresCluster cluster(false, Durability::throwaway);
     return cluster;
 }
 
-PostgresCluster::PostgresCluster() {
-    if (const char* dir = std::getenv("BRIXEL_TEST_POSTGRES_DIR"); dir && *dir) {
+std::unique_ptr<PostgresCluster> PostgresCluster::StartOwn(Durability durability) {
+    return std::unique_ptr<PostgresCluster>(new PostgresCluster(true, durability));
+}
+
+PostgresCluster::PostgresCluster(bool startOwn, Durability durability) {
+    if (const char* dir = std::getenv("BRIXEL_TEST_POSTGRES_DIR"); !startOwn && dir && *dir) {
         _socketDir = dir;
         return;
     }
+    std::vector<std::string> args{script, "start"};
+    if (durability == Durability::durable) args.push_back("durable");
     std::string output;
-    const int status = RunToEnd("/bin/bash", {script, "start"}, output, _error);
+    const int status = RunToEnd("/bin/bash", args, output, _error);
     if (status != 0 || output.empty()) {
         _error = "PostgreSQL could not start (" + script + " start): " + _error;
         return;
@@ -43,8 +52,23 @@ PostgresCluster::~PostgresCluster() {
     RunToEnd("/bin/bash", {script, "stop", _socketDir}, output, errors);
 }
 
-std::string PostgresCluster::uriOf(const std::string& database) const {
-    return "postgresql://brixel@/" + database + "?host=" + _socketDir;
+std::string PostgresCluster::uriOf(const std::string& database, const std::string& user) const {
+    return "postgresql://" + user + "@/" + database + "?host=" + _socketDir;
+}
+
+std::string PostgresCluster::Execute(const std::string& database, const std::string& sql) const {
+    PGconn* connection = PQconnectdb(uriOf(database).c_str());
+    std::string error;
+    if (PQstatus(connection) == CONNECTION_OK) {
+        PGresult* result = PQexec(connection, sql.c_str());
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK)
+            error = PQerrorMessage(connection);
+        PQclear(result);
+    } else {
+        error = PQerrorMessage(connection);
+    }
+    PQfinish(connection);
+    return error;
 }
 
 std::string PostgresCluster::NewDatabase() {
@@ -56,16 +80,33 @@ std::string PostgresCluster::NewDatabase() {
             .count();
     const std::string name = "brixel_test_" + std::to_string(::getpid()) + "_" + std::to_string(started) + "_" +
                              std::to_string(counter++);
-    PGconn* connection = PQconnectdb(uriOf("postgres").c_str());
-    bool created = false;
-    if (PQstatus(connection) == CONNECTION_OK) {
-        PGresult* result = PQexec(connection, ("CREATE DATABASE " + name).c_str());
-        created = PQresultStatus(result) == PGRES_COMMAND_OK;
-        PQclear(result);
+    const std::string error = Execute("postgres", "CREATE DATABASE " + name);
+    if (!error.empty()) _error = "cannot create a test database: " + error;
+    return error.empty() ? uriOf(name) : "";
+}
+
+std::vector<pid_t> PostgresCluster::Processes() const {
+    std::vector<pid_t> processes;
+    if (!_own) return processes;
+    std::ifstream pidFile(_socketDir + "/data/postmaster.pid");
+    pid_t postmaster = 0;
+    if (!(pidFile >> postmaster) || postmaster <= 0) return processes;
+    processes.push_back(postmaster);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        // The parent's id is the fourth field, after a command name in parentheses that may hold spaces.
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == postmaster) processes.push_back(std::stoi(name));
     }
-    if (!created) _error = std::string("cannot create a test database: ") + PQerrorMessage(connection);
-    PQfinish(connection);
-    return created ? uriOf(name) : "";
+    return processes;
 }
 
 }  // namespace testing_support

@@ -2,7 +2,8 @@
 # Starts and stops a throwaway PostgreSQL cluster for the reward server's tests: a temporary folder, no TCP port,
 # a Unix socket in that folder only (reachable by its owner and root). The server keeps none of our output
 # streams open, so a caller reading them sees them close.
-#   throwaway_postgres.sh start      prints the folder, whose socket serves user "brixel", on success
+#   throwaway_postgres.sh start [durable]   prints the folder, whose socket serves user "brixel", on success;
+#                                           "durable" keeps fsync on (for load figures), else it is off for speed
 #   throwaway_postgres.sh stop DIR
 set -euo pipefail
 
@@ -29,6 +30,8 @@ as_owner() {
 
 case "${1:-}" in
   start)
+    speed="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    [[ ${2:-} == durable ]] && speed=""
     dir=$(mktemp -d /tmp/brixel-pg.XXXXXX)
     [[ $(id -u) -eq 0 ]] && chown nobody: "$dir"
     cd "$dir"
@@ -38,7 +41,7 @@ case "${1:-}" in
       exit 1
     fi
     if ! as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-        -o "-c listen_addresses='' -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
+        -o "-c listen_addresses='' -k $dir $speed -c max_connections=300" \
         start </dev/null >/dev/null 2>&1; then
       cat "$dir/server.log" >&2
       rm -rf "$dir"
@@ -53,7 +56,7 @@ case "${1:-}" in
     rm -rf "$dir"
     ;;
   *)
-    sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
