@@ -55,7 +55,8 @@ size_t ServerMetrics::routeOf(Port port, std::string_view path) {
     }
     const std::string_view route = consoleRouteOf(path);
     const auto it = std::find(consoleRoutes.begin(), consoleRoutes.end(), route);
-    const size_t index = it == consoleRoutes.end() ? consoleRoutes.size() - 1 : static_cast<size_t>(it - consoleRoutes.begin());
+    const size_t index = it == consoleRoutes.end() ? consoleRoutes.size() - 1
+                                                   : static_cast<size_t>(it - consoleRoutes.begin());
     return gameRoutes.size() + 1 + index;
 }
 
@@ -70,7 +71,8 @@ void ServerMetrics::CountRequest(Port port, std::string_view path, int status, d
     Latency& latency = _latency[route];
     const double seconds = std::max(0.0, milliseconds) / 1000;
     const auto bucket = std::lower_bound(bucketBounds.begin(), bucketBounds.end(), seconds);
-    if (bucket != bucketBounds.end()) latency.buckets[static_cast<size_t>(bucket - bucketBounds.begin())].fetch_add(1, relaxed);
+    if (bucket != bucketBounds.end())
+        latency.buckets[static_cast<size_t>(bucket - bucketBounds.begin())].fetch_add(1, relaxed);
     latency.count.fetch_add(1, relaxed);
     latency.sumMicroseconds.fetch_add(static_cast<uint64_t>(seconds * 1e6), relaxed);
 }
@@ -88,11 +90,12 @@ void ServerMetrics::CountDatabaseError() {
     _databaseErrors.fetch_add(1, relaxed);
 }
 
-std::string ServerMetrics::Exposition(const std::optional<std::vector<Pending>>& pending, long long now) const {
+std::string ServerMetrics::Exposition(const std::optional<std::vector<Pending>>& pending,
+                                      long long now) const {
     std::string out;
     const auto routeLabels = [](size_t route) {
         const bool game = route <= gameRoutes.size();
-        const char* path = route < gameRoutes.size()   ? gameRoutes[route]
+        const char* path = route < gameRoutes.size()    ? gameRoutes[route]
                            : route == gameRoutes.size() ? "other"
                                                         : consoleRoutes[route - gameRoutes.size() - 1];
         return std::string("port=\"") + (game ? "game" : "console") + "\",path=\"" + path + "\"";
@@ -129,15 +132,16 @@ std::string ServerMetrics::Exposition(const std::optional<std::vector<Pending>>&
     }
 
     if (pending) {
-        family(out, "brixel_reward_pending_requests", "gauge", "Redeem requests waiting for a decision, by currency.");
+        family(out, "brixel_reward_pending_requests", "gauge",
+               "Redeem requests waiting for a decision, by currency.");
         for (const Pending& p : *pending)
             out += "brixel_reward_pending_requests{currency=\"" + labelText(p.currency) + "\"} " +
                    std::to_string(p.count) + "\n";
         family(out, "brixel_reward_pending_value", "gauge",
                "Value of the redeem requests waiting for a decision, in each currency's unit.");
         for (const Pending& p : *pending)
-            out += "brixel_reward_pending_value{currency=\"" + labelText(p.currency) + "\"} " + numberText(p.value) +
-                   "\n";
+            out += "brixel_reward_pending_value{currency=\"" + labelText(p.currency) + "\"} " +
+                   numberText(p.value) + "\n";
         long long oldest = 0;
         for (const Pending& p : *pending) oldest = std::max(oldest, now - p.oldestCreatedAt);
         family(out, "brixel_reward_oldest_pending_age_seconds", "gauge",
@@ -146,16 +150,20 @@ std::string ServerMetrics::Exposition(const std::optional<std::vector<Pending>>&
     }
 
     family(out, "brixel_reward_decisions_total", "counter", "Decisions taken in this process's console.");
-    out += "brixel_reward_decisions_total{decision=\"approved\"} " + std::to_string(_decisions[0].load(relaxed)) + "\n";
-    out += "brixel_reward_decisions_total{decision=\"rejected\"} " + std::to_string(_decisions[1].load(relaxed)) + "\n";
+    out += "brixel_reward_decisions_total{decision=\"approved\"} " +
+           std::to_string(_decisions[0].load(relaxed)) + "\n";
+    out += "brixel_reward_decisions_total{decision=\"rejected\"} " +
+           std::to_string(_decisions[1].load(relaxed)) + "\n";
 
-    family(out, "brixel_reward_flags_total", "counter", "Flags the server's checks raised on accepted requests.");
+    family(out, "brixel_reward_flags_total", "counter",
+           "Flags the server's checks raised on accepted requests.");
     for (size_t f = 0; f <= flags.size(); ++f)
-        out += std::string("brixel_reward_flags_total{flag=\"") + (f < flags.size() ? flags[f] : "other") + "\"} " +
-               std::to_string(_flags[f].load(relaxed)) + "\n";
+        out += std::string("brixel_reward_flags_total{flag=\"") + (f < flags.size() ? flags[f] : "other") +
+               "\"} " + std::to_string(_flags[f].load(relaxed)) + "\n";
 
-    family(out, "brixel_reward_database_errors_total", "counter",
-           "Database failures met by requests (answered 503 or 500) and by scrapes (pending figures left out).");
+    family(
+        out, "brixel_reward_database_errors_total", "counter",
+        "Database failures met by requests (answered 503 or 500) and by scrapes (pending figures left out).");
     out += "brixel_reward_database_errors_total " + std::to_string(_databaseErrors.load(relaxed)) + "\n";
     return out;
 }

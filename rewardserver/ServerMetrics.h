@@ -37,25 +37,40 @@ class ServerMetrics {
     static constexpr const char* contentType = "text/plain; version=0.0.4; charset=utf-8";
 
   private:
-    static constexpr std::array<const char*, 7> gameRoutes = {"/mulitConfigV2_1", "/submitV2_1", "/settleV2_1",
-                                                              "/withdrawV2_1",     "/timestamp",  "/health",
-                                                              "/v2/assets/bitcoin/markets"};
-    static constexpr std::array<const char*, 20> consoleRoutes = {
-        "/",        "/api/requests",      "/requests/{id}",       "/requests/{id}/approve",
-        "/requests/{id}/reject",          "/config",              "/config/candidate",
-        "/config/candidate/{digest}",     "/config/rollback",     "/summary",
-        "/export/requests.csv",           "/export/requests.json", "/device",
-        "/audit",   "/login",             "/logout",              "/console.css",
-        "/console.js",                    "/metrics",             "other"};
-    static constexpr size_t routeCount = gameRoutes.size() + 1 + consoleRoutes.size();  // the game's "other" too
+    static constexpr std::array<const char*, 7> gameRoutes = {
+        "/mulitConfigV2_1",          "/submitV2_1", "/settleV2_1", "/withdrawV2_1", "/timestamp", "/health",
+        "/v2/assets/bitcoin/markets"};
+    static constexpr std::array<const char*, 20> consoleRoutes = {"/",
+                                                                  "/api/requests",
+                                                                  "/requests/{id}",
+                                                                  "/requests/{id}/approve",
+                                                                  "/requests/{id}/reject",
+                                                                  "/config",
+                                                                  "/config/candidate",
+                                                                  "/config/candidate/{digest}",
+                                                                  "/config/rollback",
+                                                                  "/summary",
+                                                                  "/export/requests.csv",
+                                                                  "/export/requests.json",
+                                                                  "/device",
+                                                                  "/audit",
+                                                                  "/login",
+                                                                  "/logout",
+                                                                  "/console.css",
+                                                                  "/console.js",
+                                                                  "/metrics",
+                                                                  "other"};
+    // The game's "other" too.
+    static constexpr size_t routeCount = gameRoutes.size() + 1 + consoleRoutes.size();
     static constexpr std::array<int, 16> statuses = {200, 303, 400, 401, 403, 404, 405, 409,
                                                      411, 413, 414, 415, 429, 500, 503, 0};  // 0: any other
-    static constexpr std::array<const char*, 5> flags = {DeviceChecks::earningsFlag, DeviceChecks::activeDayFlag,
-                                                         DeviceChecks::sharedPayoutFlag,
-                                                         DeviceChecks::requestRateFlag, DeviceChecks::claimFlag};
+    static constexpr std::array<const char*, 5> flags = {
+        DeviceChecks::earningsFlag, DeviceChecks::activeDayFlag, DeviceChecks::sharedPayoutFlag,
+        DeviceChecks::requestRateFlag, DeviceChecks::claimFlag};
 
     struct Latency {
-        std::array<std::atomic<uint64_t>, bucketBounds.size()> buckets{};  // not cumulative; summed when written
+        // Not cumulative: summed when written.
+        std::array<std::atomic<uint64_t>, bucketBounds.size()> buckets{};
         std::atomic<uint64_t> count{0};
         std::atomic<uint64_t> sumMicroseconds{0};
     };

@@ -36,8 +36,8 @@ bool uriHoldsPassword(const std::string& uri) {
 }  // namespace
 
 const char* ServerOptions::Usage() {
-    return "usage: brixel-reward-server --port PORT --key KEY --db FILE|URI|:memory: [--config FILE] [--host ADDRESS]\n"
-           "                            [--config-confirm] [--expire-days DAYS] [--admin-port PORT]\n"
+    return "usage: brixel-reward-server --port PORT --key KEY --db FILE|URI|:memory: [--config FILE]\n"
+           "                            [--host ADDRESS] [--config-confirm] [--expire-days DAYS] [--admin-port PORT]\n"
            "                            [--operators FILE] [--flag-awards-per-day N] [--shortest-video SECONDS]\n"
            "                            [--flag-requests-per-hour N] [--refuse-above FACTOR]\n"
            "                            [--connections-per-client N] [--trusted-proxy ADDRESS]\n"
@@ -49,8 +49,8 @@ const char* ServerOptions::Usage() {
            "       brixel-reward-server --db FILE|URI --set-state REVIEW_ID STATE [--payout-reference REF]\n"
            "       brixel-reward-server --help | --version\n"
            "  --port        0 picks a free port; the real one is printed when ready\n"
-           "  --key         16 bytes (ASCII characters) shared with the game (or BRIXEL_REWARD_KEY; the environment keeps it\n"
-           "                out of the process list)\n"
+           "  --key         16 bytes (ASCII characters) shared with the game (or BRIXEL_REWARD_KEY; the\n"
+           "                environment keeps it out of the process list)\n"
            "  --config      configuration document: seeds an empty database's history, or becomes a new version\n"
            "                when it differs from the one served and passes the console's checks; refused, the\n"
            "                served version stays and the log says why (default: the shipped document, seeding\n"

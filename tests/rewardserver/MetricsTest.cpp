@@ -1,5 +1,5 @@
-// The console's /metrics, scraped from the real server process on both back ends: who may read it, and that its
-// families move with the traffic, the decisions, the flags and a failing database.
+// The console's /metrics, scraped from the real server process on both back ends: who may read it, and that
+// its families move with the traffic, the decisions, the flags and a failing database.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -43,7 +43,9 @@ class Metrics : public testing::TestWithParam<std::string> {
         ::unsetenv("BRIXEL_METRICS_TOKEN");
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbFile.string() + suffix);
     }
-    static httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+    static httplib::Headers bearer(const std::string& token) {
+        return {{"Authorization", "Bearer " + token}};
+    }
     std::filesystem::path dbFile =
         std::filesystem::temp_directory_path() / ("metrics_" + std::to_string(::getpid()) + ".db");
 };
@@ -97,9 +99,9 @@ TEST_P(Metrics, EveryFamilyMovesWithWhatTheServerDoes) {
     const std::string third = testing_support::redeemThrough(game, "device-3", 5, 7, "own@example.com");
     ASSERT_FALSE(first.empty() || second.empty() || third.empty());
     const auto decide = [&](const std::string& id, const std::string& form) {
-        const auto answer = console.Post("/requests/" + id + (form.starts_with("payout") ? "/approve" : "/reject"),
-                                         bearer(testing_support::testAdminToken), form,
-                                         "application/x-www-form-urlencoded");
+        const auto answer =
+            console.Post("/requests/" + id + (form.starts_with("payout") ? "/approve" : "/reject"),
+                         bearer(testing_support::testAdminToken), form, "application/x-www-form-urlencoded");
         ASSERT_TRUE(answer && answer->status == 200);
     };
     decide(first, "payout_ref=TX-1");
@@ -139,8 +141,9 @@ TEST_P(Metrics, EveryFamilyMovesWithWhatTheServerDoes) {
     for (const Expected& e : expected) EXPECT_EQ(moved(e.sample), e.moved) << e.sample;
     EXPECT_TRUE(after.contains("brixel_reward_oldest_pending_age_seconds"));
     EXPECT_GE(after["brixel_reward_oldest_pending_age_seconds"], 0);
-    EXPECT_LE(after[R"(brixel_reward_request_duration_seconds_bucket{port="game",path="/timestamp",le="0.001"})"],
-              after[R"(brixel_reward_request_duration_seconds_bucket{port="game",path="/timestamp",le="5"})"]);
+    EXPECT_LE(
+        after[R"(brixel_reward_request_duration_seconds_bucket{port="game",path="/timestamp",le="0.001"})"],
+        after[R"(brixel_reward_request_duration_seconds_bucket{port="game",path="/timestamp",le="5"})"]);
 
     // A database that fails every statement on the requests: the redeem answers 503, the scrape still answers
     // with its counters and leaves the pending figures out.
@@ -150,7 +153,8 @@ TEST_P(Metrics, EveryFamilyMovesWithWhatTheServerDoes) {
     });
     EXPECT_TRUE(testing_support::redeemThrough(game, "device-4", 5, 7).empty());
     // A request is counted once its answer is written, so the client may be a moment ahead of the count.
-    const std::string refusedRedeem = R"(brixel_reward_requests_total{port="game",path="/submitV2_1",status="503"})";
+    const std::string refusedRedeem =
+        R"(brixel_reward_requests_total{port="game",path="/submitV2_1",status="503"})";
     std::string failing;
     for (int i = 0; i < 100 && !samplesOf(failing).contains(refusedRedeem); ++i) {
         if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,5 +1,5 @@
-// The executable's --set-state repair on both back ends: an approval needs its payout reference, keeps it as the
-// console keeps it, and leaves a log line.
+// The executable's --set-state repair on both back ends: an approval needs its payout reference, keeps it as
+// the console keeps it, and leaves a log line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
