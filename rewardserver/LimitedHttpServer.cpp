@@ -69,7 +69,8 @@ std::string peerOf(int sock) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     int port = 0;
-    return getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0 ? addressText(address, port) : "";
+    if (getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) return "";
+    return addressText(address, port);
 }
 
 class BoundedQueue : public httplib::TaskQueue {
@@ -272,16 +273,18 @@ void ClientSlots::Give(const std::string& address) {
 
 LimitedHttpServer::LimitedHttpServer(Limits limits) : _limits(limits) {
     new_task_queue = [this] {
-        return new BoundedQueue(_limits.workers, _limits.waiting, _slots, _clients.perAddress, _clients.trustedProxy);
+        return new BoundedQueue(_limits.workers, _limits.waiting, _slots, _clients.perAddress,
+                                _clients.trustedProxy);
     };
     // Both run after the headers and before the body; a client that waits for "100 Continue" is refused first.
-    set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
-        const int status = refusalOf(request);
-        if (status == 0) return 100;
-        refuse(response, status);
-        return status;
-    });
-    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    httplib::Server::set_expect_100_continue_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            const int status = refusalOf(request);
+            if (status == 0) return 100;
+            refuse(response, status);
+            return status;
+        });
+    httplib::Server::set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         const int status = refusalOf(request);
         if (status == 0) return HandlerResponse::Unhandled;
         refuse(response, status);

@@ -59,8 +59,9 @@ TEST(ClientLimits, OneAddressOverItsBoundIsAnsweredBusyAloneAndAtOnce) {
         int port;
         const char* get;
     };
-    const Port ports[] = {{"game", portOf(server), "GET /timestamp HTTP/1.1\r\nHost: x\r\n\r\n"},
-                          {"console", portOf(server.consoleHost()), "GET /console.css HTTP/1.1\r\nHost: x\r\n\r\n"}};
+    const Port ports[] = {
+        {"game", portOf(server), "GET /timestamp HTTP/1.1\r\nHost: x\r\n\r\n"},
+        {"console", portOf(server.consoleHost()), "GET /console.css HTTP/1.1\r\nHost: x\r\n\r\n"}};
     for (const Port& port : ports) {
         Held idle;
         idle.open(port.port, "127.0.0.2", "", 3);
@@ -145,7 +146,8 @@ TEST(ClientLimits, TheConsolesSignInLimitCountsWrongTokensPerForwardedClientOnBo
     int n = 0;
     for (const Path& path : paths) {
         const std::string guesser = "203.0.113." + std::to_string(++n), other = "198.51.100." + std::to_string(n);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(path.send(guesser, "guess-" + std::to_string(i)), "HTTP/1.1 401") << path.what;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(path.send(guesser, "guess-" + std::to_string(i)), "HTTP/1.1 401") << path.what;
         EXPECT_EQ(path.send(guesser, adminToken), "HTTP/1.1 429") << path.what;  // even the right token waits
         EXPECT_EQ(path.send(other, adminToken), path.ok) << path.what;           // another client behind the proxy
     }
