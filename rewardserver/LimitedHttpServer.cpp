@@ -170,9 +170,14 @@ public:
         _next += taken;
         return static_cast<ssize_t>(taken);
     }
+    // Waits only when the socket cannot take the bytes at once.
     ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable()) return -1;
-        return ::send(_sock, ptr, size, MSG_NOSIGNAL);
+        ssize_t sent = ::send(_sock, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!is_writable()) return -1;
+            sent = ::send(_sock, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        return sent;
     }
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
         sockaddr_storage address{};
