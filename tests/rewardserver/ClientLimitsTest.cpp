@@ -11,6 +11,7 @@
 
 #include "RawPeers.h"
 #include "RewardServerProcess.h"
+#include "StorageBackends.h"
 
 namespace {
 
@@ -80,9 +81,15 @@ TEST(ClientLimits, OneAddressOverItsBoundIsAnsweredBusyAloneAndAtOnce) {
     }
 }
 
-TEST(ClientLimits, BehindTheTrustedProxyEachForwardedClientIsBoundAndNamed) {
+// On each back end, since the ledger keeps the client's address.
+class BehindTheTrustedProxy : public testing_support::OnEachBackend {};
+
+TEST_P(BehindTheTrustedProxy, EachForwardedClientIsBoundAndNamed) {
     constexpr const char* proxy = "127.0.0.9";
-    WithConsole started({"--admin-port", "0", "--connections-per-client", "2", "--trusted-proxy", proxy});
+    const std::string db = testing_support::NewDatabaseText(GetParam());
+    ASSERT_FALSE(db.empty());
+    WithConsole started(
+        {"--db", db, "--admin-port", "0", "--connections-per-client", "2", "--trusted-proxy", proxy});
     const auto& server = started.server;
     ASSERT_TRUE(server.running() && !server.consoleHost().empty());
     const int game = portOf(server);
@@ -118,6 +125,8 @@ TEST(ClientLimits, BehindTheTrustedProxyEachForwardedClientIsBoundAndNamed) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["clientAddress"], "203.0.113.50");
 }
+
+BRIXEL_ON_EACH_BACKEND(BehindTheTrustedProxy);
 
 TEST(ClientLimits, TheConsolesSignInLimitCountsWrongTokensPerForwardedClientOnBothPaths) {
     constexpr const char* proxy = "127.0.0.9";
