@@ -56,8 +56,8 @@ class AdminConsole {
     void routes();
     // `limited`: a Bearer token from an address over the sign-in limit, refused whatever the token.
     std::optional<Caller> callerOf(const httplib::Request& request, bool& limited);
-    // Wraps a route: 401 without a valid token or session, 429 for a Bearer token over the sign-in limit, 403 for a browser's state change without its CSRF
-    // token.
+    // Wraps a route: 401 without a valid token or session, 429 for a Bearer token over the sign-in limit, 403
+    // for a browser's state change without its CSRF token.
     httplib::Server::Handler guarded(bool changesState, Handler handler);
 
     void listRequests(const httplib::Request& request, httplib::Response& response, const Caller& caller);

@@ -69,7 +69,8 @@ std::string peerOf(int sock) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     int port = 0;
-    return getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0 ? addressText(address, port) : "";
+    if (getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) return "";
+    return addressText(address, port);
 }
 
 class BoundedQueue : public httplib::TaskQueue {
@@ -169,9 +170,14 @@ public:
         _next += taken;
         return static_cast<ssize_t>(taken);
     }
+    // Waits only when the socket cannot take the bytes at once.
     ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable()) return -1;
-        return ::send(_sock, ptr, size, MSG_NOSIGNAL);
+        ssize_t sent = ::send(_sock, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!is_writable()) return -1;
+            sent = ::send(_sock, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        return sent;
     }
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
         sockaddr_storage address{};
@@ -272,16 +278,18 @@ void ClientSlots::Give(const std::string& address) {
 
 LimitedHttpServer::LimitedHttpServer(Limits limits) : _limits(limits) {
     new_task_queue = [this] {
-        return new BoundedQueue(_limits.workers, _limits.waiting, _slots, _clients.perAddress, _clients.trustedProxy);
+        return new BoundedQueue(_limits.workers, _limits.waiting, _slots, _clients.perAddress,
+                                _clients.trustedProxy);
     };
     // Both run after the headers and before the body; a client that waits for "100 Continue" is refused first.
-    set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
-        const int status = refusalOf(request);
-        if (status == 0) return 100;
-        refuse(response, status);
-        return status;
-    });
-    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    httplib::Server::set_expect_100_continue_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            const int status = refusalOf(request);
+            if (status == 0) return 100;
+            refuse(response, status);
+            return status;
+        });
+    httplib::Server::set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         const int status = refusalOf(request);
         if (status == 0) return HandlerResponse::Unhandled;
         refuse(response, status);

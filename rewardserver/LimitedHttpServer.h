@@ -59,6 +59,9 @@ public:
     // Hides the library's Post, which keeps a chunked or compressed body whole in memory: this one reads the body
     // through set_payload_max_length's cap (413 beyond it) before `handler` sees the request.
     LimitedHttpServer& Post(const std::string& pattern, Handler handler);
+    // Both hooks are this server's own: they refuse a request (bound per client, body framing) before its body.
+    Server& set_pre_routing_handler(HandlerWithResponse) = delete;
+    Server& set_expect_100_continue_handler(Expect100ContinueHandler) = delete;
 
 private:
     // Replaces the library's per-connection loop: one request per connection, read against the deadline.
@@ -68,7 +71,8 @@ private:
     int refusalOf(const httplib::Request& request);
     int bodyRefusalOf(const httplib::Request& request) const;
     // Fills the body (or the multipart files) of `request` through the cap; false with the status set otherwise.
-    bool readBody(httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) const;
+    bool readBody(httplib::Request& request, httplib::Response& response,
+                  const httplib::ContentReader& reader) const;
 
     Limits _limits;
     Clients _clients;

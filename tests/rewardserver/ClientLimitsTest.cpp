@@ -11,6 +11,7 @@
 
 #include "RawPeers.h"
 #include "RewardServerProcess.h"
+#include "StorageBackends.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ TEST(ClientLimits, OneAddressOverItsBoundIsAnsweredBusyAloneAndAtOnce) {
         int port;
         const char* get;
     };
-    const Port ports[] = {{"game", portOf(server), "GET /timestamp HTTP/1.1\r\nHost: x\r\n\r\n"},
-                          {"console", portOf(server.consoleHost()), "GET /console.css HTTP/1.1\r\nHost: x\r\n\r\n"}};
+    const Port ports[] = {
+        {"game", portOf(server), "GET /timestamp HTTP/1.1\r\nHost: x\r\n\r\n"},
+        {"console", portOf(server.consoleHost()), "GET /console.css HTTP/1.1\r\nHost: x\r\n\r\n"}};
     for (const Port& port : ports) {
         Held idle;
         idle.open(port.port, "127.0.0.2", "", 3);
@@ -79,9 +81,15 @@ TEST(ClientLimits, OneAddressOverItsBoundIsAnsweredBusyAloneAndAtOnce) {
     }
 }
 
-TEST(ClientLimits, BehindTheTrustedProxyEachForwardedClientIsBoundAndNamed) {
+// On each back end, since the ledger keeps the client's address.
+class BehindTheTrustedProxy : public testing_support::OnEachBackend {};
+
+TEST_P(BehindTheTrustedProxy, EachForwardedClientIsBoundAndNamed) {
     constexpr const char* proxy = "127.0.0.9";
-    WithConsole started({"--admin-port", "0", "--connections-per-client", "2", "--trusted-proxy", proxy});
+    const std::string db = testing_support::NewDatabaseText(GetParam());
+    ASSERT_FALSE(db.empty());
+    WithConsole started(
+        {"--db", db, "--admin-port", "0", "--connections-per-client", "2", "--trusted-proxy", proxy});
     const auto& server = started.server;
     ASSERT_TRUE(server.running() && !server.consoleHost().empty());
     const int game = portOf(server);
@@ -118,6 +126,8 @@ TEST(ClientLimits, BehindTheTrustedProxyEachForwardedClientIsBoundAndNamed) {
     EXPECT_EQ(requests[0]["clientAddress"], "203.0.113.50");
 }
 
+BRIXEL_ON_EACH_BACKEND(BehindTheTrustedProxy);
+
 TEST(ClientLimits, TheConsolesSignInLimitCountsWrongTokensPerForwardedClientOnBothPaths) {
     constexpr const char* proxy = "127.0.0.9";
     WithConsole started({"--admin-port", "0", "--trusted-proxy", proxy});
@@ -145,7 +155,8 @@ TEST(ClientLimits, TheConsolesSignInLimitCountsWrongTokensPerForwardedClientOnBo
     int n = 0;
     for (const Path& path : paths) {
         const std::string guesser = "203.0.113." + std::to_string(++n), other = "198.51.100." + std::to_string(n);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(path.send(guesser, "guess-" + std::to_string(i)), "HTTP/1.1 401") << path.what;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(path.send(guesser, "guess-" + std::to_string(i)), "HTTP/1.1 401") << path.what;
         EXPECT_EQ(path.send(guesser, adminToken), "HTTP/1.1 429") << path.what;  // even the right token waits
         EXPECT_EQ(path.send(other, adminToken), path.ok) << path.what;           // another client behind the proxy
     }

@@ -27,9 +27,11 @@ TEST(ConsoleAuth, SessionsExpireAndSignInLocksOnlyForItsWindow) {
 
     // Wrong sign-ins and wrong script tokens count alike, and lock both.
     std::string name;
-    for (int attempt = 0; attempt < ConsoleAuth::signInAttempts; ++attempt)
-        EXPECT_EQ(attempt % 2 ? auth.TrySignIn("127.0.0.1", "guess", session) : auth.TryToken("127.0.0.1", "guess", name),
-                  ConsoleAuth::SignIn::wrong);
+    for (int attempt = 0; attempt < ConsoleAuth::signInAttempts; ++attempt) {
+        const auto tried = attempt % 2 ? auth.TrySignIn("127.0.0.1", "guess", session)
+                                       : auth.TryToken("127.0.0.1", "guess", name);
+        EXPECT_EQ(tried, ConsoleAuth::SignIn::wrong);
+    }
     EXPECT_EQ(auth.TrySignIn("127.0.0.1", token, session), ConsoleAuth::SignIn::limited);
     EXPECT_EQ(auth.TryToken("127.0.0.1", token, name), ConsoleAuth::SignIn::limited);
     EXPECT_EQ(auth.TryToken("10.0.0.9", token, name), ConsoleAuth::SignIn::ok);

@@ -38,7 +38,8 @@ TEST(ServerLimits, HostileBodiesLeaveTheServersMemoryFlat) {
 
     constexpr size_t most = 96 * 1024 * 1024;
     const std::string chunk = "10000\r\n" + std::string(0x10000, 'A') + "\r\n";
-    const std::string bearer = std::string("Authorization: Bearer ") + adminToken + "\r\n";
+    const std::string bearer = std::string("Bearer ") + adminToken;
+    const std::string bearerLine = "Authorization: " + bearer + "\r\n";
     struct Case {
         const char* what;
         int port;
@@ -50,29 +51,31 @@ TEST(ServerLimits, HostileBodiesLeaveTheServersMemoryFlat) {
         {"chunked to the game", game, "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n",
          chunk, "HTTP/1.1 411 Length Required"},
         {"chunked to the game, waiting to continue", game,
-         "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nExpect: 100-continue\r\n\r\n", chunk,
-         "HTTP/1.1 411 Length Required"},
+         "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nExpect: 100-continue\r\n\r\n",
+         chunk, "HTTP/1.1 411 Length Required"},
         {"no length to the game", game, "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\n\r\n", std::string(0x10000, 'A'),
          "HTTP/1.1 411 Length Required"},
         {"compressed to the game", game,
          "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nContent-Encoding: gzip\r\nContent-Length: 100000000\r\n\r\n",
          std::string(0x10000, 'A'), "HTTP/1.1 415 Unsupported Media Type"},
         {"chunked to the console", console,
-         "POST /config/candidate HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" + bearer +
+         "POST /config/candidate HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" + bearerLine +
              "Transfer-Encoding: chunked\r\n\r\n",
          chunk, "HTTP/1.1 413 Payload Too Large"},
         {"chunked to the console's sign-in", console,
          "POST /login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", chunk,
          "HTTP/1.1 413 Payload Too Large"},
-        {"one endless header line", game, "GET /timestamp HTTP/1.1\r\nHost: x\r\nX-Long: ", std::string(0x10000, 'A'),
-         "HTTP/1.1 400 Bad Request"},
+        {"one endless header line", game, "GET /timestamp HTTP/1.1\r\nHost: x\r\nX-Long: ",
+         std::string(0x10000, 'A'), "HTTP/1.1 400 Bad Request"},
         {"chunked to no route of the console", console,
-         "PUT /config HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", chunk, "HTTP/1.1 400 Bad Request"},
+         "PUT /config HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", chunk,
+         "HTTP/1.1 400 Bad Request"},
     };
     std::vector<std::string> answers(std::size(cases));
     std::vector<std::thread> peers;
     for (size_t i = 0; i < std::size(cases); ++i)
-        peers.emplace_back([&, i] { answers[i] = streamUntilAnswered(cases[i].port, cases[i].head, cases[i].piece, most); });
+        peers.emplace_back(
+            [&, i] { answers[i] = streamUntilAnswered(cases[i].port, cases[i].head, cases[i].piece, most); });
     // A compressed bomb: 64 MiB of zeros in some 64 KB of gzip, four at once.
     std::vector<int> bombs(4, 0);
     for (int& status : bombs)
@@ -80,7 +83,7 @@ TEST(ServerLimits, HostileBodiesLeaveTheServersMemoryFlat) {
             httplib::Client client(server.consoleHost());
             client.set_compress(true);
             client.set_read_timeout(10, 0);
-            const auto answer = client.Post("/config/candidate", {{"Authorization", std::string("Bearer ") + adminToken}},
+            const auto answer = client.Post("/config/candidate", {{"Authorization", bearer}},
                                             std::string(64 * 1024 * 1024, '\0'), "application/json");
             status = answer ? answer->status : -1;
         });
@@ -99,12 +102,12 @@ TEST(ServerLimits, HostileBodiesLeaveTheServersMemoryFlat) {
     EXPECT_TRUE(time && time->status == 200);
     httplib::Client consoleClient(server.consoleHost());
     consoleClient.set_compress(true);
-    const auto small = consoleClient.Post("/config/candidate", {{"Authorization", std::string("Bearer ") + adminToken}},
+    const auto small = consoleClient.Post("/config/candidate", {{"Authorization", bearer}},
                                           std::string(rewardserver::AdminConsole::maxBodyBytes, ' ') + "{}",
                                           "application/json");
     ASSERT_TRUE(small);
     EXPECT_EQ(small->status, 413);  // over by two bytes once decompressed
-    const auto fits = consoleClient.Post("/config/candidate", {{"Authorization", std::string("Bearer ") + adminToken}},
+    const auto fits = consoleClient.Post("/config/candidate", {{"Authorization", bearer}},
                                          "{}", "application/json");
     ASSERT_TRUE(fits);
     EXPECT_EQ(fits->status, 400);  // read whole, then refused as no configuration
