@@ -124,6 +124,7 @@ AdminConsole::AdminConsole(ReviewStore& reviews, ConfigHistory& configs, Activit
       _auth(std::move(operators)),
       _awardsPerDay(awardsPerDay),
       _projections(std::move(projections)) {
+    _server.OnRefusedUnread([this] { _metrics.CountRefusedUnread(ServerMetrics::Port::console); });
     routes();
 }
 

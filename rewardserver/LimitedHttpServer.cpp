@@ -75,8 +75,13 @@ std::string peerOf(int sock) {
 
 class BoundedQueue : public httplib::TaskQueue {
 public:
-    BoundedQueue(size_t workers, size_t waiting, ClientSlots& slots, size_t perAddress, std::string trustedProxy)
-        : _maxWaiting(waiting), _slots(slots), _perAddress(perAddress), _trustedProxy(std::move(trustedProxy)) {
+    BoundedQueue(size_t workers, size_t waiting, ClientSlots& slots, size_t perAddress, std::string trustedProxy,
+                 std::function<void()> refused)
+        : _maxWaiting(waiting),
+          _slots(slots),
+          _perAddress(perAddress),
+          _trustedProxy(std::move(trustedProxy)),
+          _refused(std::move(refused)) {
         for (size_t i = 0; i < workers; ++i) _threads.emplace_back([this] { work(); });
     }
 
@@ -92,7 +97,7 @@ public:
         const std::string address = peerOf(sock);
         const bool counted = address.empty() || address != _trustedProxy;
         if (counted && !_slots.Take(address, _perAddress)) {
-            answerBusy(sock);
+            refuse(sock);
             return;
         }
         {
@@ -107,7 +112,7 @@ public:
             }
         }
         if (counted) _slots.Give(address);
-        answerBusy(sock);
+        refuse(sock);
     }
 
     void shutdown() override {
@@ -120,6 +125,11 @@ public:
     }
 
 private:
+    void refuse(int sock) {
+        answerBusy(sock);
+        if (_refused) _refused();
+    }
+
     void work() {
         for (;;) {
             std::function<void()> job;
@@ -138,6 +148,7 @@ private:
     ClientSlots& _slots;
     size_t _perAddress;
     std::string _trustedProxy;
+    std::function<void()> _refused;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::function<void()>> _jobs;
@@ -279,7 +290,7 @@ void ClientSlots::Give(const std::string& address) {
 LimitedHttpServer::LimitedHttpServer(Limits limits) : _limits(limits) {
     new_task_queue = [this] {
         return new BoundedQueue(_limits.workers, _limits.waiting, _slots, _clients.perAddress,
-                                _clients.trustedProxy);
+                                _clients.trustedProxy, _refusedUnread);
     };
     // Both run after the headers and before the body; a client that waits for "100 Continue" is refused first.
     httplib::Server::set_expect_100_continue_handler(

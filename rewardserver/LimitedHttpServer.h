@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -48,6 +49,8 @@ public:
 
     // Before Listen. A request's remote_addr is the client's address: the forwarded one behind the proxy.
     void SetClients(Clients clients) { _clients = std::move(clients); }
+    // Before Listen: called on the accepting thread for each connection answered 503 before its request was read.
+    void OnRefusedUnread(std::function<void()> count) { _refusedUnread = std::move(count); }
 
     // After a bind: lets the kernel queue as many connections as it allows, so a burst of peers is accepted
     // (and answered 503 when over the bound) instead of waiting in SYN retries behind the library's backlog of 5.
@@ -77,6 +80,7 @@ private:
     Limits _limits;
     Clients _clients;
     ClientSlots _slots;
+    std::function<void()> _refusedUnread;
     std::vector<std::regex> _bodyRoutes;  // the patterns given to Post, whose bodies are read through the cap
 };
 

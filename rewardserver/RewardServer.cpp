@@ -93,6 +93,7 @@ RewardServer::RewardServer(const ServerOptions& options)
                static_cast<long long>(std::ceil(options.expireDays * 86400))}) {
     _reviews.SetScreen(std::cref(_checks));
     _server.SetClients({static_cast<size_t>(options.connectionsPerClient), options.trustedProxy});
+    _server.OnRefusedUnread([this] { _metrics.CountRefusedUnread(ServerMetrics::Port::game); });
     const std::string document = readConfig(options.configFile);
     // The note names the file only: the history is shown to every operator, the server's folders are not.
     const std::string note = "from " + std::filesystem::path(options.configFile).filename().string();

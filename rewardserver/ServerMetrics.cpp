@@ -90,6 +90,10 @@ void ServerMetrics::CountDatabaseError() {
     _databaseErrors.fetch_add(1, relaxed);
 }
 
+void ServerMetrics::CountRefusedUnread(Port port) {
+    _refusedUnread[port == Port::game ? 0 : 1].fetch_add(1, relaxed);
+}
+
 std::string ServerMetrics::Exposition(const std::optional<std::vector<Pending>>& pending,
                                       long long now) const {
     std::string out;
@@ -165,6 +169,13 @@ std::string ServerMetrics::Exposition(const std::optional<std::vector<Pending>>&
         out, "brixel_reward_database_errors_total", "counter",
         "Database failures met by requests (answered 503 or 500) and by scrapes (pending figures left out).");
     out += "brixel_reward_database_errors_total " + std::to_string(_databaseErrors.load(relaxed)) + "\n";
+
+    family(out, "brixel_reward_connections_refused_total", "counter",
+           "Connections answered 503 before their request was read: too many waiting, or too many of one address.");
+    out += "brixel_reward_connections_refused_total{port=\"game\"} " + std::to_string(_refusedUnread[0].load(relaxed)) +
+           "\n";
+    out += "brixel_reward_connections_refused_total{port=\"console\"} " +
+           std::to_string(_refusedUnread[1].load(relaxed)) + "\n";
     return out;
 }
 

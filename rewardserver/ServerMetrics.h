@@ -27,6 +27,8 @@ class ServerMetrics {
     void CountDecision(Decision decision);
     void CountFlag(std::string_view flag);
     void CountDatabaseError();
+    // A connection answered 503 before its request was read (waiting connections or one address's at their bound).
+    void CountRefusedUnread(Port port);
 
     // Every family; the pending ones only when `pending` was read (nullopt: the database did not answer).
     std::string Exposition(const std::optional<std::vector<Pending>>& pending, long long now) const;
@@ -83,6 +85,7 @@ class ServerMetrics {
     std::array<std::atomic<uint64_t>, 2> _decisions{};
     std::array<std::atomic<uint64_t>, flags.size() + 1> _flags{};  // the last: a flag of another name
     std::atomic<uint64_t> _databaseErrors{0};
+    std::array<std::atomic<uint64_t>, 2> _refusedUnread{};  // by Port
 };
 
 }  // namespace rewardserver

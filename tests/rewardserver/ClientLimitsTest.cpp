@@ -79,6 +79,15 @@ TEST(ClientLimits, OneAddressOverItsBoundIsAnsweredBusyAloneAndAtOnce) {
         }
         EXPECT_EQ(statusOf(again), "HTTP/1.1 200") << port.what;
     }
+    // Refused before a request was read, so counted apart from the requests.
+    httplib::Client console(server.consoleHost());
+    const auto scrape = console.Get("/metrics", {{"Authorization", std::string("Bearer ") + adminToken}});
+    ASSERT_TRUE(scrape && scrape->status == 200);
+    for (const char* port : {"game", "console"}) {
+        EXPECT_NE(scrape->body.find(std::string("brixel_reward_connections_refused_total{port=\"") + port + "\"} 1\n"),
+                  std::string::npos)
+            << port;
+    }
 }
 
 // On each back end, since the ledger keeps the client's address.
