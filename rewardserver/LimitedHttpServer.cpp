@@ -75,15 +75,15 @@ std::string peerOf(int sock) {
 
 class BoundedQueue : public httplib::TaskQueue {
 public:
-    BoundedQueue(size_t workers, size_t waiting, ClientSlots& slots, size_t perAddress, std::string trustedProxy,
-                 std::function<void()> refused)
-        : _maxWaiting(waiting),
-          _slots(slots),
-          _perAddress(perAddress),
-          _trustedProxy(std::move(trustedProxy)),
-          _refused(std::move(refused)) {
-        for (size_t i = 0; i < workers; ++i) _threads.emplace_back([this] { work(); });
-    }
+  BoundedQueue(size_t workers, size_t waiting, ClientSlots& slots, size_t perAddress,
+               std::string trustedProxy, std::function<void()> refused)
+      : _maxWaiting(waiting),
+        _slots(slots),
+        _perAddress(perAddress),
+        _trustedProxy(std::move(trustedProxy)),
+        _refused(std::move(refused)) {
+      for (size_t i = 0; i < workers; ++i) _threads.emplace_back([this] { work(); });
+  }
 
     // Runs on the accepting thread and returns at once; a connection over a bound is answered 503 and closed.
     void enqueue(std::function<void()> fn) override {
@@ -125,10 +125,10 @@ public:
     }
 
 private:
-    void refuse(int sock) {
-        answerBusy(sock);
-        if (_refused) _refused();
-    }
+  void refuse(int sock) {
+      answerBusy(sock);
+      if (_refused) _refused();
+  }
 
     void work() {
         for (;;) {

@@ -49,7 +49,8 @@ public:
 
     // Before Listen. A request's remote_addr is the client's address: the forwarded one behind the proxy.
     void SetClients(Clients clients) { _clients = std::move(clients); }
-    // Before Listen: called on the accepting thread for each connection answered 503 before its request was read.
+    // Before Listen: called on the accepting thread for each connection answered 503 before its request was
+    // read.
     void OnRefusedUnread(std::function<void()> count) { _refusedUnread = std::move(count); }
 
     // After a bind: lets the kernel queue as many connections as it allows, so a burst of peers is accepted

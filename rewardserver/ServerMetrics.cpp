@@ -171,9 +171,10 @@ std::string ServerMetrics::Exposition(const std::optional<std::vector<Pending>>&
     out += "brixel_reward_database_errors_total " + std::to_string(_databaseErrors.load(relaxed)) + "\n";
 
     family(out, "brixel_reward_connections_refused_total", "counter",
-           "Connections answered 503 before their request was read: too many waiting, or too many of one address.");
-    out += "brixel_reward_connections_refused_total{port=\"game\"} " + std::to_string(_refusedUnread[0].load(relaxed)) +
-           "\n";
+           "Connections answered 503 before their request was read: too many waiting, or too many of one "
+           "address.");
+    out += "brixel_reward_connections_refused_total{port=\"game\"} " +
+           std::to_string(_refusedUnread[0].load(relaxed)) + "\n";
     out += "brixel_reward_connections_refused_total{port=\"console\"} " +
            std::to_string(_refusedUnread[1].load(relaxed)) + "\n";
     return out;

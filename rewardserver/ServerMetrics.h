@@ -27,7 +27,8 @@ class ServerMetrics {
     void CountDecision(Decision decision);
     void CountFlag(std::string_view flag);
     void CountDatabaseError();
-    // A connection answered 503 before its request was read (waiting connections or one address's at their bound).
+    // A connection answered 503 before its request was read (waiting connections or one address's at their
+    // bound).
     void CountRefusedUnread(Port port);
 
     // Every family; the pending ones only when `pending` was read (nullopt: the database did not answer).

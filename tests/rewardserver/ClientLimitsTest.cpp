@@ -84,7 +84,8 @@ TEST(ClientLimits, OneAddressOverItsBoundIsAnsweredBusyAloneAndAtOnce) {
     const auto scrape = console.Get("/metrics", {{"Authorization", std::string("Bearer ") + adminToken}});
     ASSERT_TRUE(scrape && scrape->status == 200);
     for (const char* port : {"game", "console"}) {
-        EXPECT_NE(scrape->body.find(std::string("brixel_reward_connections_refused_total{port=\"") + port + "\"} 1\n"),
+        EXPECT_NE(scrape->body.find(std::string("brixel_reward_connections_refused_total{port=\"") + port +
+                                    "\"} 1\n"),
                   std::string::npos)
             << port;
     }
