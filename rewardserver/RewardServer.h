@@ -2,12 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "rewardserver/ActivitySummary.h"
 #include "rewardserver/AuditLog.h"
 #include "rewardserver/ConfigHistory.h"
 #include "rewardserver/DeviceChecks.h"
+#include "rewardserver/FetchCounts.h"
 #include "rewardserver/LimitedHttpServer.h"
 #include "rewardserver/ReviewStore.h"
 #include "rewardserver/ServerOptions.h"
@@ -55,6 +57,7 @@ class RewardServer {
     Reply refused(const std::string& message) const;
     Reply answerWithdraw(const std::string& body);
     Reply encrypted(const std::string& json) const;
+    std::string encryptedConfig();
 
     ServerOptions _options;
     QivNS::QivCipher _cipher;
@@ -64,7 +67,12 @@ class RewardServer {
     ConfigHistory _configs;
     ActivitySummary _summary;
     AuditLog _audit;
+    FetchCounts _fetches;
     DeviceChecks _checks;
+    // The served document encrypted once per version, not on every fetch.
+    std::mutex _configAnswerMutex;
+    long long _configAnswerVersion = -1;
+    std::string _configAnswer;
     LimitedHttpServer _server{LimitedHttpServer::Limits{}};
 };
 

@@ -74,11 +74,14 @@ void readBoth(int out, int err, std::string& outText, std::string& errText) {
 
 }  // namespace
 
-RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs) {
+RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs)
+    : RewardServerProcess(std::move(extraArgs), BRIXEL_REWARD_SERVER_PATH) {}
+
+RewardServerProcess::RewardServerProcess(std::vector<std::string> extraArgs, const std::string& program) {
     std::vector<std::string> args{"--port", "0", "--key", key};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int out = -1;
-    _pid = spawnProgram(BRIXEL_REWARD_SERVER_PATH, args, out, nullptr);
+    _pid = spawnProgram(program, args, out, nullptr);
     if (_pid < 0) return;
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

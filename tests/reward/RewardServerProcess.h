@@ -14,6 +14,8 @@ public:
 
     // Starts the server with --port 0 --key `key` plus `extraArgs`, and waits for its "listening on" line.
     explicit RewardServerProcess(std::vector<std::string> extraArgs = {});
+    // The same with another build of the server, as a benchmark compares one with the other.
+    RewardServerProcess(std::vector<std::string> extraArgs, const std::string& program);
     ~RewardServerProcess();
     RewardServerProcess(const RewardServerProcess&) = delete;
     RewardServerProcess& operator=(const RewardServerProcess&) = delete;
