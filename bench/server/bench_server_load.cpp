@@ -31,11 +31,11 @@ using testing_support::RewardServerProcess;
 // with more accepted value than its balance. Bounded in count: every device makes `rounds` rounds of three
 // requests, each with a 10 s time-out.
 constexpr int devices = 64;
-constexpr int rounds = 40;
+constexpr int rounds = 100;
 constexpr double balance = 16, itemValue = 5;  // three redeems fit each balance, never a fourth
 
-// Requests per second of the baseline's runs so far, by back end, for the ratio the current build reports.
-std::map<std::string, std::pair<double, int>> baselineRates;
+// Requests per second of the baseline's last run, by back end, for the ratio the current build's next run reports.
+std::map<std::string, double> baselineRates;
 
 // What a device asks for in each round.
 enum Kind { config, time, redeem, kinds };
@@ -135,13 +135,10 @@ void runLoad(benchmark::State& state, const std::vector<const RewardServerProces
             state.counters[std::string(kindNames[kind]) + "_p99_ms"] = percentile(totals.latenciesOf[kind], 0.99);
         state.counters["failed"] = totals.failures;
         state.counters["overspent_devices"] = totals.overspent;
-        auto& [sum, count] = baselineRates[backend];
-        if (baseline) {
-            sum += rate;
-            ++count;
-        } else if (count > 0) {
-            state.counters["x_baseline"] = rate / (sum / count);
-        }
+        if (baseline)
+            baselineRates[backend] = rate;
+        else if (const auto it = baselineRates.find(backend); it != baselineRates.end())
+            state.counters["x_baseline"] = rate / it->second;
         if (totals.overspent > 0) state.SkipWithError("a device was accepted more than its balance");
     }
 }
@@ -172,22 +169,29 @@ void DurablePostgres(benchmark::State& state, const std::string& program, bool b
     runLoad(state, {&first, &second}, "postgresql", baseline);
 }
 
-// The baseline runs first on each back end, so the current build's ratio compares runs of one machine minute.
+// On each back end the builds take turns, baseline first, so each ratio compares runs a few seconds apart on a
+// machine whose load may change: `pairs` turns each.
+constexpr int pairs = 3;
+
 [[maybe_unused]] const bool registered = [] {
     const char* baseline = std::getenv("BRIXEL_BASELINE_SERVER");
     using Run = void (*)(benchmark::State&, const std::string&, bool);
-    for (const auto& [name, run] : {std::pair<const char*, Run>{"OneServerOnSqlite", Sqlite},
-                                    std::pair<const char*, Run>{"TwoServersOnDurablePostgres", DurablePostgres}}) {
-        if (baseline && *baseline)
-            benchmark::RegisterBenchmark((std::string(name) + "/baseline").c_str(), run, std::string(baseline), true)
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string(name) + "/current").c_str(), run,
-                                     std::string(BRIXEL_REWARD_SERVER_PATH), false)
+    const auto add = [](const std::string& name, Run run, const std::string& program, bool isBaseline) {
+        benchmark::RegisterBenchmark(name.c_str(), run, program, isBaseline)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+    };
+    for (const auto& [name, run] : {std::pair<const char*, Run>{"OneServerOnSqlite", Sqlite},
+                                    std::pair<const char*, Run>{"TwoServersOnDurablePostgres", DurablePostgres}}) {
+        if (!baseline || !*baseline) {
+            add(std::string(name) + "/current", run, BRIXEL_REWARD_SERVER_PATH, false);
+            continue;
+        }
+        for (int turn = 1; turn <= pairs; ++turn) {
+            add(std::string(name) + "/baseline/" + std::to_string(turn), run, baseline, true);
+            add(std::string(name) + "/current/" + std::to_string(turn), run, BRIXEL_REWARD_SERVER_PATH, false);
+        }
     }
     return true;
 }();
