@@ -1,4 +1,4 @@
-// Fetch counts are one row per hour, raised in place; requests are counted from their own table.
+// Fetch counts are one row per hour (FetchCounts writes them); requests are counted from their own table.
 #include "rewardserver/ActivitySummary.h"
 
 #include <map>
@@ -7,15 +7,6 @@ namespace rewardserver {
 
 ActivitySummary::ActivitySummary(SqlDatabase& database, ReviewStore::Seconds now)
     : _database(database), _now(std::move(now)) {}
-
-void ActivitySummary::CountFetch() {
-    _database.transact([&](SqlSession& session) {
-        session.execute(
-            "INSERT INTO fetch_counts (hour, fetches) VALUES (?1, 1)"
-            " ON CONFLICT (hour) DO UPDATE SET fetches = fetch_counts.fetches + 1",
-            {_now() / 3600});
-    });
-}
 
 std::vector<ActivitySummary::Hour> ActivitySummary::PerHour(long long hours) {
     const long long since = _now() / 3600 - hours + 1;

@@ -23,7 +23,6 @@ class ActivitySummary {
 
     ActivitySummary(SqlDatabase& database, ReviewStore::Seconds now);
 
-    void CountFetch();
     // The last `hours` hours that had any activity, oldest first.
     std::vector<Hour> PerHour(long long hours);
     std::vector<Paid> PaidPerCurrency();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 namespace rewardserver {
 
@@ -17,6 +18,7 @@ struct PostgresDatabase::Connection {
     Connection& operator=(const Connection&) = delete;
 
     PGconn* pg;
+    std::unordered_map<std::string, std::string> prepared;  // statement name by SQL text
 };
 
 namespace {
@@ -105,20 +107,19 @@ class PostgresSession : public SqlSession {
         std::vector<const char*> values;
         for (const auto& text : texts) values.push_back(text.c_str());
         PGconn* pg = _connection.pg;
-        if (!PQsendQueryParams(pg, dollarParameters(sql).c_str(), static_cast<int>(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0))
-            throw SqlError(std::string("postgresql: ") + PQerrorMessage(pg));
-        Result result = answer();
-        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-        const std::string message = std::string("postgresql: ") + PQerrorMessage(pg);
-        // 40001 serialization failure, 40P01 deadlock, 23505 a unique key raced by another writer.
-        if (state && (std::string_view(state) == "40001" || std::string_view(state) == "40P01" ||
-                      std::string_view(state) == "23505"))
-            throw RetryableError(message);
-        throw SqlError(message);
+        const int count = static_cast<int>(values.size());
+        const std::string* name = preparedName(sql, count);
+        const int sent = name ? PQsendQueryPrepared(pg, name->c_str(), count, values.data(), nullptr, nullptr, 0)
+                              : PQsendQueryParams(pg, dollarParameters(sql).c_str(), count, nullptr,
+                                                  values.data(), nullptr, nullptr, 0);
+        if (!sent) throw SqlError(std::string("postgresql: ") + PQerrorMessage(pg));
+        Result result = checked(answer());
+        if (!changesNothing(sql, result.get())) _changed = true;
+        return result;
     }
+
+    // Whether a statement so far changed what the database keeps (row locks are not kept).
+    bool changed() const { return _changed; }
 
     // False when the connection cannot be used again.
     bool rollBack() {
@@ -132,6 +133,41 @@ class PostgresSession : public SqlSession {
     }
 
   private:
+    static bool changesNothing(const std::string& sql, PGresult* result) {
+        if (sql.starts_with("SELECT") || sql.starts_with("LOCK ") || sql == "BEGIN") return true;
+        const bool rows = sql.starts_with("INSERT") || sql.starts_with("UPDATE") || sql.starts_with("DELETE");
+        return rows && std::string_view(PQcmdTuples(result)) == "0";
+    }
+
+    // Statements that read or write rows are prepared once per connection; the rest (locks, transaction control,
+    // schema changes) go as they are. A connection keeps at most `keptStatements`; beyond, statements go unprepared.
+    static constexpr size_t keptStatements = 256;
+
+    const std::string* preparedName(const std::string& sql, int count) {
+        if (const auto it = _connection.prepared.find(sql); it != _connection.prepared.end()) return &it->second;
+        const bool rows = sql.starts_with("SELECT") || sql.starts_with("INSERT") || sql.starts_with("UPDATE") ||
+                          sql.starts_with("DELETE");
+        if (!rows || _connection.prepared.size() >= keptStatements) return nullptr;
+        const std::string name = "brixel_" + std::to_string(_connection.prepared.size());
+        if (!PQsendPrepare(_connection.pg, name.c_str(), dollarParameters(sql).c_str(), count, nullptr))
+            throw SqlError(std::string("postgresql: ") + PQerrorMessage(_connection.pg));
+        checked(answer());
+        return &_connection.prepared.emplace(sql, name).first->second;
+    }
+
+    Result checked(Result result) {
+        PGconn* pg = _connection.pg;
+        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const std::string message = std::string("postgresql: ") + PQerrorMessage(pg);
+        // 40001 serialization failure, 40P01 deadlock, 23505 a unique key raced by another writer.
+        if (state && (std::string_view(state) == "40001" || std::string_view(state) == "40P01" ||
+                      std::string_view(state) == "23505"))
+            throw RetryableError(message);
+        throw SqlError(message);
+    }
+
     // The first result of the statement sent; every later one is read too, so the connection is ready again.
     Result answer() {
         PGconn* pg = _connection.pg;
@@ -155,6 +191,7 @@ class PostgresSession : public SqlSession {
     PostgresDatabase::Connection& _connection;
     Clock::time_point _deadline;
     std::chrono::milliseconds _answerWait;
+    bool _changed = false;
 };
 
 }  // namespace
@@ -222,10 +259,9 @@ std::unique_ptr<PostgresDatabase::Connection> PostgresDatabase::take(Clock::time
                 throw;
             }
         }
-        if (_waiting >= maxWaiting) throw SqlError("postgresql: too many requests waiting for a connection");
-        ++_waiting;
+        if (!_waiting.Enter()) throw SqlError("postgresql: too many requests waiting for a stalled database");
         const bool late = _returned.wait_until(lock, freeBy) == std::cv_status::timeout && Clock::now() >= freeBy;
-        --_waiting;
+        _waiting.Leave();
         if (late)
             throw SqlError("postgresql: no connection came free within " + millisecondsText(_waits.freeConnection));
     }
@@ -266,7 +302,11 @@ void PostgresDatabase::run(Clock::time_point deadline, const std::function<void(
         try {
             session.run("BEGIN", {});
             work(session);
+            // A transaction that only read and locked rows loses nothing when its commit is not waited onto disk;
+            // most redeems that are refused are such, and they took row locks, which would make them wait.
+            if (!session.changed()) session.run("SET LOCAL synchronous_commit TO off", {});
             session.run("COMMIT", {});
+            _waiting.Progressed();
             give(std::move(connection), probing, true);
             return;
         } catch (const RetryableError&) {

@@ -57,7 +57,7 @@ class PostgresDatabase : public SqlDatabase {
     std::condition_variable _returned;
     std::vector<std::unique_ptr<Connection>> _idle;
     size_t _open = 0;
-    int _waiting = 0;  // for a connection to come free
+    WaitingRequests _waiting;  // for a connection to come free
     // Set while the server is taken not to answer, with the time of the last try.
     bool _unanswered = false;
     bool _probing = false;

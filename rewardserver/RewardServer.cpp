@@ -89,6 +89,7 @@ RewardServer::RewardServer(const ServerOptions& options)
       _configs(*_database, nowSeconds),
       _summary(*_database, nowSeconds),
       _audit(*_database),
+      _fetches(*_database, nowSeconds),
       _checks({options.awardsPerDay, options.shortestVideoSeconds, options.requestsPerHour, options.refuseFactor,
                static_cast<long long>(std::ceil(options.expireDays * 86400))}) {
     _reviews.SetScreen(std::cref(_checks));
@@ -221,10 +222,20 @@ RewardServer::Reply RewardServer::answerConfig(const std::string& request) {
         JsonLog::Write("undecodable", {{"path", "/mulitConfigV2_1"}});
         return badRequest();
     }
-    _summary.CountFetch();
+    _fetches.Count();
     if (_options.holdConfigMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_options.holdConfigMs));
     if (_options.errorPage) return {200, "text/html", "<html><body><h1>502 Bad Gateway</h1></body></html>"};
-    return encrypted(_configs.Current().document);
+    return {200, "text/plain", encryptedConfig()};
+}
+
+std::string RewardServer::encryptedConfig() {
+    ConfigHistory::Served served = _configs.Current();
+    std::lock_guard lock(_configAnswerMutex);
+    if (served.version != _configAnswerVersion) {
+        _configAnswer = _cipher.Encrypt(served.document);
+        _configAnswerVersion = served.version;
+    }
+    return _configAnswer;
 }
 
 RewardServer::Reply RewardServer::answerSubmit(const std::string& request, const std::string& clientAddress) {

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "rewardserver/ActivitySummary.h"
 #include "rewardserver/AuditLog.h"
 #include "rewardserver/ConfigHistory.h"
 #include "rewardserver/DeviceChecks.h"
+#include "rewardserver/FetchCounts.h"
 #include "rewardserver/LimitedHttpServer.h"
 #include "rewardserver/ReviewStore.h"
 #include "rewardserver/ServerMetrics.h"
@@ -58,6 +60,7 @@ class RewardServer {
     Reply refused(const std::string& message) const;
     Reply answerWithdraw(const std::string& body);
     Reply encrypted(const std::string& json) const;
+    std::string encryptedConfig();
 
     ServerOptions _options;
     QivNS::QivCipher _cipher;
@@ -67,8 +70,13 @@ class RewardServer {
     ConfigHistory _configs;
     ActivitySummary _summary;
     AuditLog _audit;
+    FetchCounts _fetches;
     DeviceChecks _checks;
     ServerMetrics _metrics;
+    // The served document encrypted once per version, not on every fetch.
+    std::mutex _configAnswerMutex;
+    long long _configAnswerVersion = -1;
+    std::string _configAnswer;
     // The game always sends a length and never compresses.
     LimitedHttpServer _server{LimitedHttpServer::Limits{.lengthOnly = true}};
 };

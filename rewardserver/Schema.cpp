@@ -53,7 +53,15 @@ long long Schema::VersionOf(SqlSession& session) {
 }
 
 long long Schema::Migrate(SqlDatabase& database) {
+    // A current schema is only read, so a role that may read and write rows but not create tables runs the server.
     long long found = -1;
+    try {
+        database.transact([&](SqlSession& session) { found = VersionOf(session); });
+    } catch (const SqlError&) {
+        found = -1;  // no version table yet: the steps below create it
+    }
+    if (found == currentVersion) return found;
+    found = -1;
     for (;;) {
         bool done = false;
         database.transact([&](SqlSession& session) {

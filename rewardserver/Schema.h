@@ -10,8 +10,8 @@ class Schema {
     static constexpr long long currentVersion = 4;
 
     // Brings the database to the current version, one transaction per step; several servers starting at once
-    // on one database migrate it once. Returns the version found before. Throws SqlError for a database
-    // written by a newer server.
+    // on one database migrate it once. A database already current is only read. Returns the version found
+    // before. Throws SqlError for a database written by a newer server.
     static long long Migrate(SqlDatabase& database);
     static long long VersionOf(SqlSession& session);
 };

@@ -1,4 +1,4 @@
-// Picks the back end from the database text; row values as numbers.
+// Picks the back end from the database text; row values as numbers; the count of waiting requests.
 #include "rewardserver/SqlDatabase.h"
 
 #include <cstdlib>
@@ -14,6 +14,20 @@ double SqlRow::number(size_t column) const {
 
 long long SqlRow::integer(size_t column) const {
     return std::strtoll(text(column).c_str(), nullptr, 10);
+}
+
+bool WaitingRequests::Enter() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto quiet = now - std::chrono::steady_clock::duration(_progressAt.load());
+    if (_waiting.fetch_add(1) >= most && quiet > stalledAfter) {
+        --_waiting;
+        return false;
+    }
+    return true;
+}
+
+void WaitingRequests::Progressed() {
+    _progressAt = std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
 bool SqlDatabase::IsPostgres(const std::string& where) {

@@ -1,6 +1,7 @@
 // The reward server's one storage interface: transactions over SQLite or PostgreSQL, values bound.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -45,12 +46,26 @@ class SqlSession {
     virtual const char* forUpdate() const = 0;
 };
 
+// The requests waiting for the database (for its lock, or a pooled connection). While no transaction has ended
+// for a while, more than `most` are refused at once: a stalled database then holds at most that many of the HTTP
+// workers and the rest serve other paths, while a burst on a database that keeps answering still queues.
+class WaitingRequests {
+  public:
+    static constexpr int most = 32;
+    static constexpr std::chrono::milliseconds stalledAfter{250};
+
+    // False when the request is to be refused; otherwise Leave() follows once it stops waiting.
+    bool Enter();
+    void Leave() { --_waiting; }
+    void Progressed();
+
+  private:
+    std::atomic<int> _waiting{0};
+    std::atomic<std::chrono::steady_clock::rep> _progressAt{std::chrono::steady_clock::now().time_since_epoch().count()};
+};
+
 class SqlDatabase {
   public:
-    // Requests waiting for the database (for its lock, or a pooled connection) beyond these are refused at once,
-    // so a database that stalls holds at most this many of the HTTP workers and the rest serve other paths.
-    static constexpr int maxWaiting = 32;
-
     virtual ~SqlDatabase() = default;
 
     // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the exception

@@ -3,9 +3,10 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "rewardserver/SqlDatabase.h"
 
@@ -22,13 +23,18 @@ class SqliteDatabase : public SqlDatabase {
     // (and for this process's other transactions) at most this long, well within its 5 s deadline.
     static constexpr std::chrono::milliseconds busyWait{3000};
 
+    // Prepared statements by their text, used under the one transaction's lock.
+    using Statements = std::unordered_map<std::string, sqlite3_stmt*>;
+    static constexpr size_t keptStatements = 256;
+
     void transact(const std::function<void(SqlSession&)>& work) override { transactWithin(busyWait, work); }
     void transactWithin(std::chrono::milliseconds within, const std::function<void(SqlSession&)>& work) override;
     const char* kind() const override { return "sqlite"; }
 
   private:
     std::timed_mutex _mutex;  // the HTTP servers answer on several threads
-    std::atomic<int> _waiting{0};
+    WaitingRequests _waiting;
+    Statements _statements;
     sqlite3* _db = nullptr;
 };
 

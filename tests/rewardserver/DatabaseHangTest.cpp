@@ -86,8 +86,8 @@ class Crowd {
     std::vector<std::thread> _threads;
 };
 
-// While the database is hung: /health says 503 within 2 s, and with 130 clients redeeming, the server time is
-// still answered at once.
+// While the database is hung: /health says 503 within 2 s, and with 130 clients redeeming, the server time and
+// the configuration (served from memory) are still answered at once.
 void expectBoundedWhileHung(const std::string& host) {
     signal(SIGPIPE, SIG_IGN);  // a client writing to a connection the server has refused and closed
     auto monitor = clientFrom(host, 200);
@@ -97,10 +97,17 @@ void expectBoundedWhileHung(const std::string& host) {
 
     Crowd crowd(host, 130);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto cipher = QivNS::QivCipher::Create(RewardServerProcess::key);
     for (int i = 0; i < 5; ++i) {
         const Timed time = timedGet(monitor, "/timestamp");
         EXPECT_EQ(time.status, 200);
         EXPECT_LT(time.ms, 1000);
+        const auto start = Clock::now();
+        const auto config =
+            monitor.Post("/mulitConfigV2_1", cipher->Encrypt(R"({"deviceId":"monitor"})"), "text/plain");
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->status, 200);
+        EXPECT_LT(millisecondsSince(start), 1000);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     const Timed busyHealth = timedGet(monitor, "/health");
