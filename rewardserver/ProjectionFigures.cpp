@@ -34,10 +34,14 @@ std::string duration(double days) {
 
 // "$105,000.00": cents, and the thousands grouped.
 std::string dollars(double value) {
-    std::string digits = formatted("%.2f", value < 0 ? -value : value);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.find('.')) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return (value < 0 ? "-$" : "$") + digits;
+    const std::string digits = formatted("%.2f", value < 0 ? -value : value);
+    const std::size_t whole = digits.find('.');
+    std::string grouped = value < 0 ? "-$" : "$";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && i < whole && (whole - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 }  // namespace
