@@ -164,6 +164,16 @@ TEST_F(ObjectTree, KeptWorldPlacesFollowEveryChangeAbove) {
             EXPECT_EQ(node->worldZ(), fresh.worldZ()) << node->name();
         }
     }
+
+    // A world position written after the parent moved lands where asked, not where the old parent would put it.
+    Chain chain = build("Placed");
+    chain.inner->setWorldPosition({100, 200, 3});
+    chain.panel->setLocalRotation(-60);
+    chain.panel->setLocalPosition({250, 40, 0});
+    chain.inner->setWorldPosition({500, 700, 9});
+    EXPECT_NEAR(chain.inner->worldPosition().x, 500, 1e-3);
+    EXPECT_NEAR(chain.inner->worldPosition().y, 700, 1e-3);
+    EXPECT_EQ(chain.inner->worldPosition().z, 9);
 }
 
 TEST_F(ObjectTree, ActiveInHierarchyFollowsParents) {
