@@ -48,6 +48,7 @@ bool KeyboardPlay::leading() const {
 
 void KeyboardPlay::onUpdate(double) {
     const engine::Keyboard& keys = engine().keyboard();
+    if (keys.inputsThisFrame().empty()) return;  // everything below answers a key pressed this frame
     const int rowStep = (keys.pressedThisFrame(engine::Key::Up) ? 1 : 0) - (keys.pressedThisFrame(engine::Key::Down) ? 1 : 0);
     const int colStep = (keys.pressedThisFrame(engine::Key::Right) ? 1 : 0) - (keys.pressedThisFrame(engine::Key::Left) ? 1 : 0);
     CreateStar* board = Board.get();

@@ -11,7 +11,10 @@ namespace engine {
 SceneObject::SceneObject(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-    for (auto& child : _children) child->_parent = nullptr;
+    for (auto& child : _children) {
+        child->_parent = nullptr;
+        child->moved();
+    }
 }
 
 bool SceneObject::activeInHierarchy() const {
@@ -92,6 +95,7 @@ std::shared_ptr<SceneObject> SceneObject::detachFromParent() {
     std::shared_ptr<SceneObject> self = *it;
     siblings.erase(it);
     _parent = nullptr;
+    moved();
     if (!_destroyed) _engine->frameWalk().treeChanged();  // tearing it down told the walk what it needed to know
     return self;
 }
@@ -103,6 +107,7 @@ void SceneObject::setParent(SceneObject& parent, bool keepWorldPosition) {
     std::shared_ptr<SceneObject> self = detachFromParent();
     if (!self) self = shared_from_this();
     _parent = &parent;
+    moved();
     parent._children.push_back(std::move(self));
     _engine->frameWalk().treeChanged();
     if (keepWorldPosition) setWorldPosition(world);
@@ -114,9 +119,8 @@ void SceneObject::setParent(SceneObject& parent, bool keepWorldPosition) {
 }
 
 Vec2 SceneObject::rectSize() const {
-    if (!_parent || _rect.anchorMin == _rect.anchorMax) return _rect.size;
-    const Vec2 parentSize = _parent->rectSize();
-    return (_rect.anchorMax - _rect.anchorMin) * parentSize + _rect.size;
+    place();
+    return _worldSize;
 }
 
 void SceneObject::stretchToParent() {
@@ -124,6 +128,7 @@ void SceneObject::stretchToParent() {
     _rect.anchorMax = {1, 1};
     _rect.size = {0, 0};
     _localPosition = {0, 0, _localPosition.z};
+    moved();
 }
 
 Vec2 SceneObject::anchorOffset(Vec2 parentSize) const {
@@ -132,33 +137,40 @@ Vec2 SceneObject::anchorOffset(Vec2 parentSize) const {
     return (anchor - _parent->_rect.pivot) * parentSize;
 }
 
-void SceneObject::placeInWorld(Affine2& world, Vec2& size) const {
+void SceneObject::unplace() {
+    _placed = false;
+    for (const auto& child : _children) child->moved();
+}
+
+void SceneObject::place() const {
+    if (_placed) return;
     // One walk up the chain: each level's size comes from its parent's, instead of every level
-    // measuring its parents again (labels and coins that fly sit deep and move every frame).
-    Vec2 offset{};
+    // measuring its parents again.
     if (_parent) {
-        Vec2 parentSize;
-        Affine2 parentWorld;
-        _parent->placeInWorld(parentWorld, parentSize);
-        size = _rect.anchorMin == _rect.anchorMax ? _rect.size
-                                                   : (_rect.anchorMax - _rect.anchorMin) * parentSize + _rect.size;
-        offset = anchorOffset(parentSize);
-        world = parentWorld.then(Affine2::compose(offset + _localPosition.xy(), _localRotation,
-                                                  {_localScale.x, _localScale.y}));
-        return;
+        _parent->place();
+        const Vec2 parentSize = _parent->_worldSize;
+        _worldSize = _rect.anchorMin == _rect.anchorMax ? _rect.size
+                                                        : (_rect.anchorMax - _rect.anchorMin) * parentSize + _rect.size;
+        _world = _parent->_world.then(Affine2::compose(anchorOffset(parentSize) + _localPosition.xy(), _localRotation,
+                                                       {_localScale.x, _localScale.y}));
+        _worldZ = _localPosition.z + _parent->_worldZ;
+    } else {
+        _worldSize = _rect.size;
+        _world = Affine2::compose(Vec2{} + _localPosition.xy(), _localRotation, {_localScale.x, _localScale.y});
+        _worldZ = _localPosition.z + 0.0f;
     }
-    size = _rect.size;
-    world = Affine2::compose(offset + _localPosition.xy(), _localRotation, {_localScale.x, _localScale.y});
+    _placed = true;
 }
 
 Affine2 SceneObject::worldTransform() const {
-    Affine2 world;
-    Vec2 size;
-    placeInWorld(world, size);
-    return world;
+    place();
+    return _world;
 }
 
-float SceneObject::worldZ() const { return _localPosition.z + (_parent ? _parent->worldZ() : 0.0f); }
+float SceneObject::worldZ() const {
+    place();
+    return _worldZ;
+}
 
 Vec3 SceneObject::worldPosition() const {
     const Vec2 p = worldTransform().apply({0, 0});
@@ -167,12 +179,17 @@ Vec3 SceneObject::worldPosition() const {
 
 void SceneObject::setWorldPosition(Vec3 position) {
     Affine2 parentWorld;
-    Vec2 parentSize;
-    if (_parent) _parent->placeInWorld(parentWorld, parentSize);
+    Vec2 offset{};
+    float parentZ = 0.0f;
+    if (_parent) {
+        _parent->place();
+        parentWorld = _parent->_world;
+        offset = anchorOffset(_parent->_worldSize);
+        parentZ = _parent->_worldZ;
+    }
     const Vec2 inParent = parentWorld.inverse().apply(position.xy());
-    const Vec2 offset = _parent ? anchorOffset(parentSize) : Vec2{};
-    const float parentZ = _parent ? _parent->worldZ() : 0.0f;
     _localPosition = {inParent.x - offset.x, inParent.y - offset.y, position.z - parentZ};
+    moved();
 }
 
 Vec2 SceneObject::worldMin() const {

@@ -59,20 +59,36 @@ public:
 
     // Transform
     Vec3 localPosition() const { return _localPosition; }
-    void setLocalPosition(Vec3 position) { _localPosition = position; }
+    void setLocalPosition(Vec3 position) {
+        _localPosition = position;
+        moved();
+    }
     Vec3 localScale() const { return _localScale; }
-    void setLocalScale(Vec3 scale) { _localScale = scale; }
+    void setLocalScale(Vec3 scale) {
+        _localScale = scale;
+        moved();
+    }
     float localRotation() const { return _localRotation; }  // degrees about z
-    void setLocalRotation(float degrees) { _localRotation = degrees; }
+    void setLocalRotation(float degrees) {
+        _localRotation = degrees;
+        moved();
+    }
     Vec3 worldPosition() const;
     void setWorldPosition(Vec3 position);
     Affine2 worldTransform() const;
     float worldZ() const;
 
     // Layout
-    RectLayout& rect() { return _rect; }
+    // Writing through it moves the object: use it within one statement, never keep the reference.
+    RectLayout& rect() {
+        moved();
+        return _rect;
+    }
     const RectLayout& rect() const { return _rect; }
-    void setSize(Vec2 size) { _rect.size = size; }
+    void setSize(Vec2 size) {
+        _rect.size = size;
+        moved();
+    }
     void stretchToParent();
     Vec2 rectSize() const;
     // Corners of the rectangle in world space: bottom-left and top-right (no rotation assumed).
@@ -100,8 +116,14 @@ private:
 
     void attach(std::shared_ptr<Component> component);
     std::shared_ptr<SceneObject> detachFromParent();
-    // World transform and rectangle size together, so each level measures its parent once.
-    void placeInWorld(Affine2& world, Vec2& size) const;
+    // World transform, rectangle size and z, kept from the last time they were asked for until this object or
+    // one above it moves: flying coins and labels sit deep, and each write of a world position reads the parent's.
+    void place() const;
+    // Everything below a moved object has moved too; an object not placed has nothing placed below it.
+    void moved() {
+        if (_placed) unplace();
+    }
+    void unplace();
     // Needs a parent.
     Vec2 anchorOffset(Vec2 parentSize) const;
 
@@ -118,6 +140,10 @@ private:
     Vec3 _localScale{1, 1, 1};
     float _localRotation = 0;
     RectLayout _rect;
+    mutable Affine2 _world;
+    mutable Vec2 _worldSize{};
+    mutable float _worldZ = 0;
+    mutable bool _placed = false;
 };
 
 template <class T, class... Args>

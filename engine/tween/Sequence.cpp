@@ -114,14 +114,18 @@ void Sequence::render(float eased, bool backwards, bool quiet) {
         _playhead = playhead;
         return;
     }
-    // A long frame stops at every step start and end it passes, so things happen in the order of their times.
-    std::vector<double> passed;
-    for (const Step& step : _steps)
-        for (double time : {step.start, step.end})
-            if (time > _playhead && time < playhead) passed.push_back(time);
-    std::sort(passed.begin(), passed.end());
-    passed.erase(std::unique(passed.begin(), passed.end()), passed.end());
-    for (double time : passed) playTo(time, false, quiet);
+    // A long frame stops at every step start and end it passes, earliest first, so things happen in the order
+    // of their times (steps are never added once the sequence runs, so each search sees the same steps).
+    for (double from = _playhead;;) {
+        double next = playhead;
+        for (const Step& step : _steps) {
+            if (step.start > from && step.start < next) next = step.start;
+            if (step.end > from && step.end < next) next = step.end;
+        }
+        if (next == playhead) break;
+        playTo(next, false, quiet);
+        from = next;
+    }
     playTo(playhead, atEnd, quiet);
     _playhead = playhead;
 }

@@ -15,9 +15,9 @@ const Logger& log() {
     return logger;
 }
 
-// A failing callback must not take the rest of the frame's tweens down with it.
+// A failing callback must not take the rest of the frame's tweens down with it. Callers test for a callback
+// first: most tweens have none, and this runs for every tween every frame.
 void runGuarded(const std::function<void()>& callback, const char* what) {
-    if (!callback) return;
     try {
         callback();
     } catch (const std::exception& e) {
@@ -105,7 +105,7 @@ void Tween::seek(double time, bool quiet) {
     if (_stopped) return;
     _loop = loop;
     renderLoop(loop, fraction, quiet);
-    if (!quiet) runGuarded(_onUpdate, "update");
+    if (!quiet && _onUpdate) runGuarded(_onUpdate, "update");
     if (atEnd) complete(quiet);
 }
 
@@ -119,13 +119,13 @@ void Tween::rewind() {
 void Tween::renderLoop(std::int64_t loop, double fraction, bool quiet) {
     const bool backwards = loopRunsBackwards(loop);
     const float position = static_cast<float>(backwards ? 1 - fraction : fraction);
-    render(applyEase(_ease, position), backwards, quiet);
+    render(_ease(position), backwards, quiet);
 }
 
 void Tween::complete(bool quiet) {
     if (_completed) return;
     _completed = true;
-    if (!quiet) runGuarded(_onComplete, "completion");
+    if (!quiet && _onComplete) runGuarded(_onComplete, "completion");
 }
 
 }  // namespace engine

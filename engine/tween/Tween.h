@@ -28,7 +28,7 @@ public:
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
-    void setEase(Ease ease) { _ease = ease; }
+    void setEase(Ease ease) { _ease = easeFunction(ease); }
     void setDelay(double seconds) { _delay = seconds > 0 ? seconds : 0; }
     // count < 0 (kEndless) repeats forever; 0 is taken as 1.
     void setLoops(int count, LoopMode mode);
@@ -92,7 +92,7 @@ private:
 
     double _duration;
     double _delay = 0;
-    Ease _ease = kDefaultEase;
+    EaseFunction _ease = easeFunction(kDefaultEase);  // looked up once, not at every frame
     int _loops = 1;
     LoopMode _loopMode = LoopMode::Restart;
     std::function<void()> _onComplete;

@@ -188,7 +188,8 @@ void MusicUtil::onUpdate(double) {
     for (auto& [name, channels] : _currEffectPlayingSources)
         for (auto it = channels.size(); it-- > 0;) {
             engine::AudioChannel* channel = channels[it].get();
-            if (channel && channel->isPlaying()) {
+            // A disabled channel was stopped when it was disabled and cannot play again until enabled.
+            if (channel && channel->enabled() && channel->isPlaying()) {
                 playing = true;
                 continue;
             }
@@ -196,7 +197,7 @@ void MusicUtil::onUpdate(double) {
             channels.erase(channels.begin() + static_cast<std::ptrdiff_t>(it));
         }
     for (auto& channel : _allEffectSources) {
-        if (!channel) continue;
+        if (!channel || !channel->enabled()) continue;
         if (channel->isPlaying()) playing = true;
         else channel->setEnabled(false);
     }

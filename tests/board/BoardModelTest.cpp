@@ -27,6 +27,9 @@ TEST(GroupSearch, FindsEdgeNeighboursOnlyAndAddsTheTappedTileOnTheWayBack) {
     found.clear();
     board::findSameStar(tiles, 0, found);
     EXPECT_TRUE(found.empty());
+    found = {4};
+    board::findSameStar(tiles, 1, found);
+    EXPECT_EQ(found, (std::vector<size_t>{4, 2, 1})) << "a tile already found is not entered again, nor what only it reaches";
 }
 
 TEST(GroupSearch, ATappedTileMissingFromTheListFindsNothing) {

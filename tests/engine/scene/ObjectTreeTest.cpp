@@ -1,6 +1,10 @@
 // The object tree: look-ups, paths, transforms through parents and layout anchors.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/scene/ObjectPath.h"
 #include "tests/support/EngineFixture.h"
 
@@ -93,6 +97,83 @@ TEST_F(ObjectTree, AnchorsThroughAChainOfStretchedAndTurnedParents) {
     EXPECT_NEAR(leaf.worldPosition().x, 600, 1e-3);
     EXPECT_NEAR(leaf.worldPosition().y, 1000, 1e-3);
     EXPECT_EQ(leaf.worldPosition().z, 5);
+}
+
+// World places are kept between reads: after any change above an object, what it reports is bit for bit what a
+// copy of its chain shows that was never read.
+TEST_F(ObjectTree, KeptWorldPlacesFollowEveryChangeAbove) {
+    struct Chain {
+        SceneObject* panel;
+        SceneObject* inner;
+        SceneObject* leaf;
+        SceneObject* other;
+    };
+    const auto build = [&](const std::string& name) {
+        SceneObject& panel = engine.createObject(name);
+        panel.setSize({800, 600});
+        panel.setLocalPosition({30, -20, 1});
+        panel.setLocalRotation(30);
+        SceneObject& inner = panel.createChild("Inner");
+        inner.rect().anchorMin = {0, 0};
+        inner.rect().anchorMax = {0.5f, 1};
+        inner.setLocalScale({1.5f, 0.5f, 1});
+        SceneObject& leaf = inner.createChild("Leaf");
+        leaf.rect().anchorMin = leaf.rect().anchorMax = {1, 0};
+        leaf.setSize({40, 20});
+        leaf.setLocalPosition({7, 3, 2});
+        SceneObject& other = engine.createObject(name + "Other");
+        other.setLocalPosition({-100, 50, 4});
+        return Chain{&panel, &inner, &leaf, &other};
+    };
+    const std::function<SceneObject&(const SceneObject&)> copyChain = [&](const SceneObject& node) -> SceneObject& {
+        const SceneObject* parent = node.parent();
+        SceneObject& copy = parent && parent != &engine.sceneRoot() ? copyChain(*parent).createChild(node.name())
+                                                                     : engine.createObject(node.name() + "Copy");
+        copy.rect() = node.rect();
+        copy.setLocalPosition(node.localPosition());
+        copy.setLocalScale(node.localScale());
+        copy.setLocalRotation(node.localRotation());
+        return copy;
+    };
+    const std::vector<std::pair<const char*, std::function<void(Chain&)>>> changes{
+        {"panel moves", [](Chain& c) { c.panel->setLocalPosition({-70, 90, 6}); }},
+        {"panel grows", [](Chain& c) { c.panel->setLocalScale({2, 3, 1}); }},
+        {"panel turns", [](Chain& c) { c.panel->setLocalRotation(-45); }},
+        {"panel resizes", [](Chain& c) { c.panel->setSize({300, 1000}); }},
+        {"panel's pivot", [](Chain& c) { c.panel->rect().pivot = {0, 1}; }},
+        {"panel stretches", [](Chain& c) { c.panel->stretchToParent(); }},
+        {"inner's anchors", [](Chain& c) { c.inner->rect().anchorMax = {1, 0.25f}; }},
+        {"inner placed in the world", [](Chain& c) { c.inner->setWorldPosition({500, 700, 9}); }},
+        {"leaf to another parent, kept", [](Chain& c) { c.leaf->setParent(*c.other, true); }},
+        {"leaf to another parent, moved", [](Chain& c) { c.leaf->setParent(*c.other, false); }},
+        {"inner to another parent", [](Chain& c) { c.inner->setParent(*c.other, false); }},
+    };
+    int row = 0;
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        Chain chain = build("Chain" + std::to_string(row++));
+        for (const SceneObject* node : {chain.panel, chain.inner, chain.leaf, chain.other}) node->worldTransform();
+        change(chain);
+        for (const SceneObject* node : {chain.leaf, chain.inner, chain.panel}) {
+            const SceneObject& fresh = copyChain(*node);
+            const Affine2 a = node->worldTransform(), b = fresh.worldTransform();
+            EXPECT_EQ((std::vector<float>{a.a, a.b, a.c, a.d, a.tx, a.ty}),
+                      (std::vector<float>{b.a, b.b, b.c, b.d, b.tx, b.ty}))
+                << node->name();
+            EXPECT_EQ(node->rectSize(), fresh.rectSize()) << node->name();
+            EXPECT_EQ(node->worldZ(), fresh.worldZ()) << node->name();
+        }
+    }
+
+    // A world position written after the parent moved lands where asked, not where the old parent would put it.
+    Chain chain = build("Placed");
+    chain.inner->setWorldPosition({100, 200, 3});
+    chain.panel->setLocalRotation(-60);
+    chain.panel->setLocalPosition({250, 40, 0});
+    chain.inner->setWorldPosition({500, 700, 9});
+    EXPECT_NEAR(chain.inner->worldPosition().x, 500, 1e-3);
+    EXPECT_NEAR(chain.inner->worldPosition().y, 700, 1e-3);
+    EXPECT_EQ(chain.inner->worldPosition().z, 9);
 }
 
 TEST_F(ObjectTree, ActiveInHierarchyFollowsParents) {
