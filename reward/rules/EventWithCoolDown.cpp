@@ -9,11 +9,10 @@ EventWithCoolDown::EventWithCoolDown(std::shared_ptr<const PopRule> rule, std::u
                                      int intervalValue, std::function<std::int64_t()> utcNow)
     : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue), _utcNow(std::move(utcNow)) {}
 
-std::optional<std::string> EventWithCoolDown::Judge() {
+std::optional<RefusalReason> EventWithCoolDown::Judge() {
     _judgedAt = _utcNow();
     if (_judgedAt <= lastTs + interval)
-        return "block by time " + std::to_string(interval) + " " + std::to_string(lastTs) + " " +
-               std::to_string(_judgedAt);
+        return RefusalReason("block by time", {interval, lastTs, _judgedAt});
     return std::nullopt;
 }
 

@@ -15,7 +15,7 @@ public:
     std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
 
 protected:
-    std::optional<std::string> Judge() override;
+    std::optional<RefusalReason> Judge() override;
     void Count(const CanShowResult& result) override;
 };
 

@@ -9,9 +9,9 @@ EventWithRate::EventWithRate(std::shared_ptr<const PopRule> rule, std::unique_pt
                              engine::Random& random)
     : BaseEventPopManager(std::move(rule), std::move(coin)), rate(rateValue), _random(random) {}
 
-std::optional<std::string> EventWithRate::Judge() {
+std::optional<RefusalReason> EventWithRate::Judge() {
     const int draw = _random.range(0, 100);
-    if (rate <= draw) return "block by rate " + std::to_string(draw) + " " + std::to_string(rate);
+    if (rate <= draw) return RefusalReason("block by rate", {draw, rate});
     return std::nullopt;
 }
 

@@ -203,7 +203,7 @@ TEST(EventWithRate, PassesWithTheConfiguredChance) {
             if (result.canShow)
                 ++passed;
             else
-                EXPECT_TRUE(result.reason.starts_with("block by rate ")) << result.reason;
+                EXPECT_TRUE(result.reason.text().starts_with("block by rate ")) << result.reason;
         }
         EXPECT_GE(passed, c.minPassed) << c.rate;
         EXPECT_LE(passed, c.maxPassed) << c.rate;
@@ -279,7 +279,7 @@ TEST(QivPopManager, RulesTakenAfreshStartTheirPacingOverAndReadOnlyTheirNewConte
     EXPECT_GE(offer.value, 0.01);
     EXPECT_LT(offer.value, 0.05);
     EXPECT_TRUE(fresh.ShowCollectWithEvent("PayPal", "FlyAm").canShow);
-    EXPECT_TRUE(fresh.ShowCollectWithEvent("Amazon", "FlyPP").reason.starts_with("no usable cash rule"));
+    EXPECT_TRUE(fresh.ShowCollectWithEvent("Amazon", "FlyPP").reason.text().starts_with("no usable cash rule"));
 
     // Each keeps its own pacing from here on.
     std::string original, renewed;
