@@ -106,12 +106,13 @@ private:
         if (!_firstStart) _firstStart = start;
         // A session is a start of the module: a new keeper counts the start and the server date, and the
         // decision rules start afresh, so their pacing starts over. The rules of the first start are built from
-        // the configuration; later starts take them afresh from the last one's (the same rules, unparsed).
+        // the configuration; later starts restart them in place (the same rules, unparsed), reading the new
+        // keeper before the old one goes.
         auto keeper = std::make_unique<QivNS::QivAchievementManager>(_store);
         keeper->OnServerTime(_now);
         const QivNS::QivRuleContext context{*keeper, _ruleRandom, [this] { return _now; }};
-        _pop = _pop ? std::make_unique<QivNS::QivPopManager>(_pop->Afresh(context))
-                    : std::make_unique<QivNS::QivPopManager>(context, _world.config);
+        if (_pop) _pop->StartAfresh(context);
+        else _pop = std::make_unique<QivNS::QivPopManager>(context, _world.config);
         _keeper = std::move(keeper);
         _nextBanknote = start + FeatureTimes::FirstBanknote();
         newDayFeatures();

@@ -20,8 +20,11 @@ void EventWithCoolDown::Count(const CanShowResult& result) {
     if (result.canShow) lastTs = _judgedAt;
 }
 
-std::unique_ptr<EventPopManager> EventWithCoolDown::Afresh(const QivRuleContext& context) const {
-    return std::make_unique<EventWithCoolDown>(popRule, coinRule->Afresh(context), interval, context.utcNow);
+void EventWithCoolDown::StartAfresh(const QivRuleContext& context) {
+    coinRule->StartAfresh(context);
+    lastTs = 0;
+    _judgedAt = 0;
+    _utcNow = context.utcNow;
 }
 
 }  // namespace QivNS

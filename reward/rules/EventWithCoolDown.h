@@ -16,7 +16,7 @@ public:
     int interval;
     std::int64_t lastTs = 0;
 
-    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
+    void StartAfresh(const QivRuleContext& context) override;
 
 protected:
     std::optional<RefusalReason> Judge() override;

@@ -22,8 +22,9 @@ void EventWithInterval::Count(const CanShowResult& result) {
         coolDown -= 1;
 }
 
-std::unique_ptr<EventPopManager> EventWithInterval::Afresh(const QivRuleContext& context) const {
-    return std::make_unique<EventWithInterval>(popRule, coinRule->Afresh(context), interval);
+void EventWithInterval::StartAfresh(const QivRuleContext& context) {
+    coinRule->StartAfresh(context);
+    coolDown = 0;
 }
 
 }  // namespace QivNS

@@ -12,7 +12,7 @@ public:
     int interval;
     int coolDown = 0;
 
-    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
+    void StartAfresh(const QivRuleContext& context) override;
 
 protected:
     std::optional<RefusalReason> Judge() override;
