@@ -6,19 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace QivNS {
 
 class RefusalReason {
 public:
     RefusalReason() = default;
-    RefusalReason(std::string text) : _text(std::move(text)) {}  // a reason given as text
+    // A reason given as text (rare), held apart so that the reasons made by the million move as a few words.
+    RefusalReason(std::string text) : _text(std::make_shared<const std::string>(std::move(text))) {}
     // Reads as `lead`, then each figure after a space. `lead` is a literal: it is kept, not copied.
-    RefusalReason(const char* lead, std::initializer_list<std::int64_t> figures);
+    RefusalReason(const char* lead, std::initializer_list<std::int64_t> figures) : _lead(lead) {
+        for (std::int64_t figure : figures)
+            if (_figureCount < _figures.size()) _figures[_figureCount++] = figure;
+    }
 
     std::string text() const;
 
@@ -26,7 +30,7 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const RefusalReason& reason) { return out << reason.text(); }
 
 private:
-    std::string _text;
+    std::shared_ptr<const std::string> _text;
     const char* _lead = nullptr;
     std::array<std::int64_t, 3> _figures{};
     std::size_t _figureCount = 0;
