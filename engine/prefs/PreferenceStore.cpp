@@ -87,12 +87,9 @@ void PreferenceStore::noteChange(std::string_view key, const PrefValue& value) {
 
 PrefMap::iterator PreferenceStore::locate(std::string_view key, Place& place) {
     if (place._reshapes == _reshapes) return place._at;
-    const auto found = _values.find(key);
-    if (found != _values.end()) {
-        place._at = found;
-        place._reshapes = _reshapes;
-    }
-    return found;
+    place._at = _values.find(key);
+    place._reshapes = _reshapes;
+    return place._at;
 }
 
 const std::string* PreferenceStore::findString(std::string_view key, Place& place) {

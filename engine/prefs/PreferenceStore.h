@@ -26,11 +26,11 @@ enum class PrefType { None, Int, Float, String };
 // A file that cannot be read at all is never written in this run; a damaged one gives back what it still can.
 class PreferenceStore {
 public:
-    // Where a key's entry sits, kept by a caller that comes back to the same key many times a frame (a balance):
-    // the calls that take one search again only once keys were added or deleted since it was found.
+    // Where a key's entry sits, or that it has none, kept by a caller that comes back to the same key many times
+    // a frame (a balance): the calls that take one search again only once keys were added or deleted since.
     class Place {
-        PrefMap::iterator _at;
-        std::uint64_t _reshapes = 0;  // the store's count of added and deleted keys when found; 0: not found
+        PrefMap::iterator _at;        // the end of the table: the key has no entry
+        std::uint64_t _reshapes = 0;  // the store's count of added and deleted keys when looked for; 0: never
         friend class PreferenceStore;
     };
 
