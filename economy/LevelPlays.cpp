@@ -50,12 +50,13 @@ struct Board {
         return all;
     }
 
-    // Markers move to the current groups of five to ten; a marker replaces a coin on its tile.
-    void refreshMarkers(bool withCoins) {
+    // Markers move to the current groups (of the tiles as they lie now) of five to ten; a marker replaces a coin
+    // on its tile.
+    void refreshMarkers(bool withCoins, const std::vector<std::vector<std::size_t>>& current) {
         if (!withCoins) return;
         for (auto& c : carried)
             if (c == Marker) c = None;
-        for (const auto& group : groups())
+        for (const auto& group : current)
             if (static_cast<int>(group.size()) >= kFewestMarkedGroup && static_cast<int>(group.size()) <= kMostMarkedGroup)
                 for (std::size_t t : group) carried[t] = Marker;
     }
@@ -126,19 +127,20 @@ struct Board {
 
 Playthrough play(const board::BoardGrid& grid, bool withCoins, engine::Random& random) {
     Board b(grid);
-    b.refreshMarkers(withCoins);
+    // The groups depend on the tiles only: found once after each move, for the markers and the next tap.
+    auto groups = b.groups();
+    b.refreshMarkers(withCoins, groups);
     if (withCoins) b.placeStartCoins(random);
     Playthrough moves;
-    while (true) {
-        auto groups = b.groups();
-        if (groups.empty()) break;
+    while (!groups.empty()) {
         // The first largest group in list order, as the hint picks it.
         const auto largest = std::max_element(groups.begin(), groups.end(),
                                               [](const auto& a, const auto& c) { return a.size() < c.size(); });
         moves.push_back(b.pop(*largest));
+        groups = b.groups();
         if (withCoins) {
             b.addCoins(random);
-            b.refreshMarkers(true);
+            b.refreshMarkers(true, groups);
         }
     }
     return moves;

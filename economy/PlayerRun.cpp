@@ -72,6 +72,11 @@ public:
         const std::size_t cells = CashCurrencies().size() * static_cast<std::size_t>(world.days);
         _result.balanceByDay.assign(cells, 0);
         _result.payoutByDay.assign(cells, 0);
+        // The page of each tier's currency, found once: pages and tiers are looked at after every level.
+        const auto& pages = CashCurrencies();
+        for (const FollowedTier& tier : world.tiers)
+            _tierPage.push_back(static_cast<std::size_t>(std::find(pages.begin(), pages.end(), tier.currency) -
+                                                         pages.begin()));
         // Which features this player uses at all.
         for (bool* uses : {&_signIn, &_online, &_wheel, &_phoneSign, &_chest, &_rain, &_tasks, &_banknote})
             *uses = _random.unit() < profile.featureShare;
@@ -106,12 +111,13 @@ private:
         if (!_firstStart) _firstStart = start;
         // A session is a start of the module: a new keeper counts the start and the server date, and the
         // decision rules start afresh, so their pacing starts over. The rules of the first start are built from
-        // the configuration; later starts take them afresh from the last one's (the same rules, unparsed).
+        // the configuration; later starts restart them in place (the same rules, unparsed), reading the new
+        // keeper before the old one goes.
         auto keeper = std::make_unique<QivNS::QivAchievementManager>(_store);
         keeper->OnServerTime(_now);
         const QivNS::QivRuleContext context{*keeper, _ruleRandom, [this] { return _now; }};
-        _pop = _pop ? std::make_unique<QivNS::QivPopManager>(_pop->Afresh(context))
-                    : std::make_unique<QivNS::QivPopManager>(context, _world.config);
+        if (_pop) _pop->StartAfresh(context);
+        else _pop = std::make_unique<QivNS::QivPopManager>(context, _world.config);
         _keeper = std::move(keeper);
         _nextBanknote = start + FeatureTimes::FirstBanknote();
         newDayFeatures();
@@ -390,11 +396,9 @@ private:
         TierOutcome& outcome = _result.tiers[t];
         if (!outcome.redeem.reached()) outcome.redeem = moment();
         outcome.redeemedValue += run.value;
-        const auto& names = CashCurrencies();
-        const auto c = std::find(names.begin(), names.end(), _world.tiers[t].currency);
-        if (c != names.end())
-            _result.payoutByDay[static_cast<std::size_t>(c - names.begin()) * static_cast<std::size_t>(_world.days) +
-                                static_cast<std::size_t>(_day)] += static_cast<float>(run.value);
+        if (const std::size_t page = _tierPage[t]; page < CashCurrencies().size())
+            _result.payoutByDay[page * static_cast<std::size_t>(_world.days) + static_cast<std::size_t>(_day)] +=
+                static_cast<float>(run.value);
     }
 
     void request(std::size_t t, double value) {
@@ -440,13 +444,15 @@ private:
         }
         checkReach();
         if (!_profile.opensWallet) return;
-        for (const std::string& currency : CashCurrencies()) {
-            if (currency == kPayPal && !payPalPageOpen()) continue;
+        const auto& pages = CashCurrencies();
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            const std::string& currency = pages[page];
+            const bool payPal = currency == kPayPal;
+            if (payPal && !payPalPageOpen()) continue;
             bool busy = false;
             for (std::size_t t = 0; t < _runs.size(); ++t)
-                busy |= _world.tiers[t].currency == currency &&
-                        (_runs[t].phase == Phase::One || _runs[t].phase == Phase::Queue);
-            if (currency == kPayPal && _allBalanceArmed == 1 && !busy) {
+                busy |= _tierPage[t] == page && (_runs[t].phase == Phase::One || _runs[t].phase == Phase::Queue);
+            if (payPal && _allBalanceArmed == 1 && !busy) {
                 _allBalanceArmed = 2;
                 const double balance = cash(kPayPal);
                 const auto all = std::find_if(_world.tiers.begin(), _world.tiers.end(),
@@ -460,7 +466,7 @@ private:
             // The player asks for the lowest listed tier in reach once the delay is over.
             for (std::size_t t = 0; t < _runs.size(); ++t) {
                 const FollowedTier& tier = _world.tiers[t];
-                if (tier.currency != currency || tier.allBalance || !tier.redeemFlow) continue;
+                if (_tierPage[t] != page || tier.allBalance || !tier.redeemFlow) continue;
                 const TierRun& run = _runs[t];
                 if (run.phase != Phase::Idle || !run.inReach) continue;
                 if (_now < *run.inReach + static_cast<std::int64_t>(_profile.redeemDelayHours * kHour)) continue;
@@ -506,6 +512,7 @@ private:
     bool _payPalDirect = false;
     int _allBalanceArmed = 0;  // 1 once the waiting period armed it, 2 once offered
     std::vector<TierRun> _runs;
+    std::vector<std::size_t> _tierPage;  // by tier: its currency's index in CashCurrencies(), or their count
     PlayerResult _result;
 };
 

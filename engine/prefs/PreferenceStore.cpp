@@ -56,7 +56,13 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
     }
     set(key, value);
 }
-void PreferenceStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+// A key that already holds a text is compared and written in place, without building a value first.
+void PreferenceStore::setString(std::string_view key, std::string_view value) {
+    const auto at = _values.lower_bound(key);
+    if (at != _values.end() && at->first == key && rewriteText(at, key, value)) return;
+    set(key, std::string(value));
+}
 
 void PreferenceStore::set(std::string_view key, PrefValue value) {
     // Setting the value a key already holds (type included) changes nothing, on disk either.
@@ -64,11 +70,62 @@ void PreferenceStore::set(std::string_view key, PrefValue value) {
     const auto held = _values.lower_bound(key);
     const bool present = held != _values.end() && held->first == key;
     if (present && held->second == value) return;
-    // A memory-only store has no writer to hand the changes to: only that the frame has some is kept.
+    noteChange(key, value);
+    if (present) {
+        held->second = std::move(value);
+    } else {
+        _values.emplace_hint(held, std::string(key), std::move(value));
+        ++_reshapes;
+    }
+}
+
+// A memory-only store has no writer to hand the changes to: only that the frame has some is kept.
+void PreferenceStore::noteChange(std::string_view key, const PrefValue& value) {
     if (_file.empty()) _changedInMemory = true;
     else assignByView(_pending.changes, key, value);
-    if (present) held->second = std::move(value);
-    else _values.emplace_hint(held, std::string(key), std::move(value));
+}
+
+PrefMap::iterator PreferenceStore::locate(std::string_view key, Place& place) {
+    if (place._reshapes == _reshapes) return place._at;
+    place._at = _values.find(key);
+    place._reshapes = _reshapes;
+    return place._at;
+}
+
+const std::string* PreferenceStore::findString(std::string_view key, Place& place) {
+    const auto at = locate(key, place);
+    return at == _values.end() ? nullptr : std::get_if<std::string>(&at->second);
+}
+
+int PreferenceStore::getInt(std::string_view key, int fallback, Place& place) {
+    const auto at = locate(key, place);
+    const int* value = at == _values.end() ? nullptr : std::get_if<int>(&at->second);
+    return value ? *value : fallback;
+}
+
+void PreferenceStore::setString(std::string_view key, std::string_view value, Place& place) {
+    const auto at = locate(key, place);
+    if (at != _values.end() && rewriteText(at, key, value)) return;
+    set(key, std::string(value));
+}
+
+bool PreferenceStore::rewriteText(PrefMap::iterator at, std::string_view key, std::string_view value) {
+    std::string* held = std::get_if<std::string>(&at->second);
+    if (!held) return false;
+    if (*held == value) return true;
+    if (_file.empty()) _changedInMemory = true;  // no copy of the text where no writer takes it
+    else noteChange(key, std::string(value));
+    held->assign(value.data(), value.size());
+    return true;
+}
+
+void PreferenceStore::setInt(std::string_view key, int value, Place& place) {
+    const auto at = locate(key, place);
+    int* held = at == _values.end() ? nullptr : std::get_if<int>(&at->second);
+    if (!held) return setInt(key, value);
+    if (*held == value) return;
+    noteChange(key, value);
+    *held = value;
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
@@ -84,11 +141,13 @@ void PreferenceStore::deleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it == _values.end()) return;
     _values.erase(it);
+    ++_reshapes;
     assignByView(_pending.changes, key, std::nullopt);
 }
 
 void PreferenceStore::deleteAll() {
     _values.clear();
+    ++_reshapes;
     _pending = PrefFrame{.clearAll = true, .changes = {}};
 }
 

@@ -26,6 +26,14 @@ enum class PrefType { None, Int, Float, String };
 // A file that cannot be read at all is never written in this run; a damaged one gives back what it still can.
 class PreferenceStore {
 public:
+    // Where a key's entry sits, or that it has none, kept by a caller that comes back to the same key many times
+    // a frame (a balance): the calls that take one search again only once keys were added or deleted since.
+    class Place {
+        PrefMap::iterator _at;        // the end of the table: the key has no entry
+        std::uint64_t _reshapes = 0;  // the store's count of added and deleted keys when looked for; 0: never
+        friend class PreferenceStore;
+    };
+
     explicit PreferenceStore(std::filesystem::path file, PrefOpenOptions options = {});  // empty path: memory only
     ~PreferenceStore();                                    // commits pending writes, joins the writer
     PreferenceStore(const PreferenceStore&) = delete;
@@ -40,6 +48,11 @@ public:
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);  // a non-finite value is refused with a log line
     void setString(std::string_view key, std::string_view value);
+    // The same through a kept place; a changed text is written into the one the key holds.
+    const std::string* findString(std::string_view key, Place& place);
+    int getInt(std::string_view key, int fallback, Place& place);
+    void setString(std::string_view key, std::string_view value, Place& place);
+    void setInt(std::string_view key, int value, Place& place);
     bool hasKey(std::string_view key) const;
     PrefType typeOf(std::string_view key) const;
     void deleteKey(std::string_view key);
@@ -72,6 +85,10 @@ private:
     template <class T>
     const T* find(std::string_view key) const;
     void set(std::string_view key, PrefValue value);
+    PrefMap::iterator locate(std::string_view key, Place& place);
+    void noteChange(std::string_view key, const PrefValue& value);
+    // Writes a text into the entry that holds one; false when the entry holds another type.
+    bool rewriteText(PrefMap::iterator at, std::string_view key, std::string_view value);
     void handOver();  // this frame's writes to the writer
     void answerDurableWaits();
 
@@ -82,6 +99,7 @@ private:
 
     std::filesystem::path _file;
     PrefMap _values;
+    std::uint64_t _reshapes = 1;  // keys added or deleted: kept places found before are searched for again
     PrefFrame _pending;
     bool _changedInMemory = false;  // a memory-only store's values changed this frame
     std::unique_ptr<PrefWriter> _writer;  // null when nothing is saved

@@ -1,6 +1,8 @@
 // Band selection shared by the two cost-total cash rules.
 #include "reward/rules/BaseCostTotalCashRule.h"
 
+#include "reward/rules/QivRuleContext.h"
+
 namespace QivNS {
 namespace {
 
@@ -17,7 +19,7 @@ const char* typeName(CashRuleManagerType type) {
 
 BaseCostTotalCashRule::BaseCostTotalCashRule(const QivAchievementManager& achievements, std::string currency,
                                              std::vector<CostTotalParam> bands)
-    : _achievements(achievements), _currency(std::move(currency)), _bands(std::move(bands)) {}
+    : _achievements(&achievements), _currency(std::move(currency)), _bands(std::move(bands)) {}
 
 ValueLimit BaseCostTotalCashRule::GetNextValueLimit() const {
     const double judge = GetJudgeValue();
@@ -32,6 +34,11 @@ ValueLimit BaseCostTotalCashRule::GetNextValueLimit() const {
                   chosen.randMax, "]");
     }
     return {type, chosen.randMin, chosen.randMax};
+}
+
+void BaseCostTotalCashRule::StartAfresh(const QivRuleContext& context) {
+    _achievements = &context.achievements;
+    _loggedBand = static_cast<std::size_t>(-1);
 }
 
 }  // namespace QivNS

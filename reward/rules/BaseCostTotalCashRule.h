@@ -18,6 +18,7 @@ public:
                           std::vector<CostTotalParam> bands);
 
     ValueLimit GetNextValueLimit() const override;
+    void StartAfresh(const QivRuleContext& context) override;
 
 protected:
     virtual CashRuleManagerType GetCashRuleManagerType() const = 0;
@@ -26,7 +27,7 @@ protected:
 
     const std::vector<CostTotalParam>& bands() const { return _bands; }
 
-    const QivAchievementManager& _achievements;
+    const QivAchievementManager* _achievements;  // never null
     std::string _currency;
     engine::Logger _log{"CashRule"};
 

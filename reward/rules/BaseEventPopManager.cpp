@@ -8,15 +8,20 @@ namespace QivNS {
 BaseEventPopManager::BaseEventPopManager(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin)
     : popRule(std::move(rule)), coinRule(std::move(coin)) {}
 
+// Built in the returned object: most queries are refusals, and the chips of one pop ask by the dozen.
 CanShowResult BaseEventPopManager::CanShowAndCount(std::string_view currency, bool isFloat, const ValueLimit& limit) {
     CanShowResult result;
     if (auto reason = Judge()) {
-        result = CanShowResult::Fail(std::move(*reason));
+        result.reason = std::move(*reason);
+    } else if (const double value = coinRule->GetValue(limit); value > 0) {
+        result.currency = currency;
+        result.isFloat = isFloat;
+        result.canShow = true;
+        result.pickCondition = popRule->pickCondition;
+        result.coinRuleType = coinRule->GetCoinRuleType();
+        result.value = value;
     } else {
-        const double value = coinRule->GetValue(limit);
-        result = value > 0 ? CanShowResult::Success(std::string(currency), isFloat, popRule->pickCondition,
-                                                    coinRule->GetCoinRuleType(), value)
-                           : CanShowResult::Fail("block by value " + FormatDouble(value));
+        result.reason = RefusalReason("block by value " + FormatDouble(value));
     }
     Count(result);
     return result;

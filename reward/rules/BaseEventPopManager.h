@@ -22,7 +22,7 @@ public:
 
 protected:
     // The reason this event may not pop now, or nullopt.
-    virtual std::optional<std::string> Judge() = 0;
+    virtual std::optional<RefusalReason> Judge() = 0;
     virtual void Count(const CanShowResult& result) = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "reward/config/PickCondition.h"
 #include "reward/rules/CoinRuleType.h"
+#include "reward/rules/RefusalReason.h"
 
 namespace QivNS {
 
@@ -12,20 +13,21 @@ struct CanShowResult {
     std::string currency;
     bool isFloat = false;
     bool canShow = false;
-    std::string reason;
+    RefusalReason reason;
     PickCondition pickCondition = PickCondition::direct;
     CoinRuleType coinRuleType = CoinRuleType::Unknow;
     double value = 0;  // the caller may double it before collecting
 
     static CanShowResult Success(std::string currency, bool isFloat, PickCondition pickCondition,
                                  CoinRuleType coinRuleType, double value) {
-        return {std::move(currency), isFloat, true, "", pickCondition, coinRuleType, value};
+        return {std::move(currency), isFloat, true, {}, pickCondition, coinRuleType, value};
     }
-    static CanShowResult Fail(std::string reason) {
+    static CanShowResult Fail(RefusalReason reason) {
         CanShowResult result;
         result.reason = std::move(reason);
         return result;
     }
+    static CanShowResult Fail(std::string reason) { return Fail(RefusalReason(std::move(reason))); }
 };
 
 }  // namespace QivNS

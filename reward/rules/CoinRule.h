@@ -1,8 +1,6 @@
 // Chooses an offer's amount inside its band.
 #pragma once
 
-#include <memory>
-
 #include "reward/rules/CoinRuleType.h"
 #include "reward/rules/ValueLimit.h"
 
@@ -16,8 +14,8 @@ public:
     // A value ≤ 0 means the event cannot pay in this band.
     virtual double GetValue(const ValueLimit& limit) = 0;
     virtual CoinRuleType GetCoinRuleType() const = 0;
-    // The same rule as freshly built from its configuration, reading `context`.
-    virtual std::unique_ptr<CoinRule> Afresh(const QivRuleContext& context) const = 0;
+    // As freshly built from its configuration from now on, reading `context`.
+    virtual void StartAfresh(const QivRuleContext& context) = 0;
 };
 
 }  // namespace QivNS

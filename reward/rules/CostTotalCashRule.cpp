@@ -1,17 +1,11 @@
 // Judge value of the CostTotalCashRule bands.
 #include "reward/rules/CostTotalCashRule.h"
 
-#include "reward/rules/QivRuleContext.h"
-
 namespace QivNS {
 
 // Credits still flying count: otherwise a burst of coins would all be judged by the balance before them.
 double CostTotalCashRule::GetJudgeValue() const {
-    return _achievements.GetCash(_currency) + _achievements.GetPendingCash(_currency);
-}
-
-std::unique_ptr<CashRuleManager> CostTotalCashRule::Afresh(const QivRuleContext& context) const {
-    return std::make_unique<CostTotalCashRule>(context.achievements, _currency, bands());
+    return _achievements->GetCash(_currency) + _achievements->GetPendingCash(_currency);
 }
 
 }  // namespace QivNS

@@ -13,15 +13,9 @@ CurrencyPopManager::CurrencyPopManager(const QivRuleContext& context, CurrencyCo
             eventPopManagers[rule.eventName] = std::move(manager);
 }
 
-CurrencyPopManager::CurrencyPopManager(std::shared_ptr<const CurrencyConfig> config)
-    : currencyConfig(std::move(config)) {}
-
-CurrencyPopManager CurrencyPopManager::Afresh(const QivRuleContext& context) const {
-    CurrencyPopManager fresh(currencyConfig);
-    if (cashRuleManager) fresh.cashRuleManager = cashRuleManager->Afresh(context);
-    for (const auto& [event, manager] : eventPopManagers)
-        fresh.eventPopManagers.emplace_hint(fresh.eventPopManagers.end(), event, manager->Afresh(context));
-    return fresh;
+void CurrencyPopManager::StartAfresh(const QivRuleContext& context) {
+    if (cashRuleManager) cashRuleManager->StartAfresh(context);
+    for (const auto& [event, manager] : eventPopManagers) manager->StartAfresh(context);
 }
 
 CanShowResult CurrencyPopManager::ShowCollectWithEvent(std::string_view eventName) {

@@ -17,17 +17,14 @@ namespace QivNS {
 class CurrencyPopManager {
 public:
     CurrencyPopManager(const QivRuleContext& context, CurrencyConfig config);
-    // The same rules with the pacing of a fresh start, reading `context`; the configuration is shared.
-    CurrencyPopManager Afresh(const QivRuleContext& context) const;
+    // The pacing of a fresh start, reading `context` from now on.
+    void StartAfresh(const QivRuleContext& context);
 
     std::shared_ptr<const CurrencyConfig> currencyConfig;  // never null; never changed once built
     std::map<std::string, std::unique_ptr<EventPopManager>, std::less<>> eventPopManagers;
     std::unique_ptr<CashRuleManager> cashRuleManager;  // null when the cash rule gives no band
 
     CanShowResult ShowCollectWithEvent(std::string_view eventName);
-
-private:
-    explicit CurrencyPopManager(std::shared_ptr<const CurrencyConfig> config);
 };
 
 }  // namespace QivNS

@@ -9,11 +9,10 @@ EventWithCoolDown::EventWithCoolDown(std::shared_ptr<const PopRule> rule, std::u
                                      int intervalValue, std::function<std::int64_t()> utcNow)
     : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue), _utcNow(std::move(utcNow)) {}
 
-std::optional<std::string> EventWithCoolDown::Judge() {
+std::optional<RefusalReason> EventWithCoolDown::Judge() {
     _judgedAt = _utcNow();
     if (_judgedAt <= lastTs + interval)
-        return "block by time " + std::to_string(interval) + " " + std::to_string(lastTs) + " " +
-               std::to_string(_judgedAt);
+        return RefusalReason("block by time", {interval, lastTs, _judgedAt});
     return std::nullopt;
 }
 
@@ -21,8 +20,11 @@ void EventWithCoolDown::Count(const CanShowResult& result) {
     if (result.canShow) lastTs = _judgedAt;
 }
 
-std::unique_ptr<EventPopManager> EventWithCoolDown::Afresh(const QivRuleContext& context) const {
-    return std::make_unique<EventWithCoolDown>(popRule, coinRule->Afresh(context), interval, context.utcNow);
+void EventWithCoolDown::StartAfresh(const QivRuleContext& context) {
+    coinRule->StartAfresh(context);
+    lastTs = 0;
+    _judgedAt = 0;
+    _utcNow = context.utcNow;
 }
 
 }  // namespace QivNS

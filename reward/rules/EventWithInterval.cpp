@@ -10,8 +10,8 @@ EventWithInterval::EventWithInterval(std::shared_ptr<const PopRule> rule, std::u
                                      int intervalValue)
     : BaseEventPopManager(std::move(rule), std::move(coin)), interval(intervalValue) {}
 
-std::optional<std::string> EventWithInterval::Judge() {
-    if (coolDown != 0) return "block by interval " + std::to_string(coolDown);
+std::optional<RefusalReason> EventWithInterval::Judge() {
+    if (coolDown != 0) return RefusalReason("block by interval", {coolDown});
     return std::nullopt;
 }
 
@@ -22,8 +22,9 @@ void EventWithInterval::Count(const CanShowResult& result) {
         coolDown -= 1;
 }
 
-std::unique_ptr<EventPopManager> EventWithInterval::Afresh(const QivRuleContext& context) const {
-    return std::make_unique<EventWithInterval>(popRule, coinRule->Afresh(context), interval);
+void EventWithInterval::StartAfresh(const QivRuleContext& context) {
+    coinRule->StartAfresh(context);
+    coolDown = 0;
 }
 
 }  // namespace QivNS

@@ -12,10 +12,10 @@ public:
     int interval;
     int coolDown = 0;
 
-    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
+    void StartAfresh(const QivRuleContext& context) override;
 
 protected:
-    std::optional<std::string> Judge() override;
+    std::optional<RefusalReason> Judge() override;
     void Count(const CanShowResult& result) override;
 };
 

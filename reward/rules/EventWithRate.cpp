@@ -7,16 +7,17 @@ namespace QivNS {
 
 EventWithRate::EventWithRate(std::shared_ptr<const PopRule> rule, std::unique_ptr<CoinRule> coin, int rateValue,
                              engine::Random& random)
-    : BaseEventPopManager(std::move(rule), std::move(coin)), rate(rateValue), _random(random) {}
+    : BaseEventPopManager(std::move(rule), std::move(coin)), rate(rateValue), _random(&random) {}
 
-std::optional<std::string> EventWithRate::Judge() {
-    const int draw = _random.range(0, 100);
-    if (rate <= draw) return "block by rate " + std::to_string(draw) + " " + std::to_string(rate);
+std::optional<RefusalReason> EventWithRate::Judge() {
+    const int draw = _random->range(0, 100);
+    if (rate <= draw) return RefusalReason("block by rate", {draw, rate});
     return std::nullopt;
 }
 
-std::unique_ptr<EventPopManager> EventWithRate::Afresh(const QivRuleContext& context) const {
-    return std::make_unique<EventWithRate>(popRule, coinRule->Afresh(context), rate, context.random);
+void EventWithRate::StartAfresh(const QivRuleContext& context) {
+    coinRule->StartAfresh(context);
+    _random = &context.random;
 }
 
 }  // namespace QivNS

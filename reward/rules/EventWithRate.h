@@ -13,14 +13,14 @@ public:
 
     int rate;
 
-    std::unique_ptr<EventPopManager> Afresh(const QivRuleContext& context) const override;
+    void StartAfresh(const QivRuleContext& context) override;
 
 protected:
-    std::optional<std::string> Judge() override;
+    std::optional<RefusalReason> Judge() override;
     void Count(const CanShowResult&) override {}
 
 private:
-    engine::Random& _random;
+    engine::Random* _random;  // never null
 };
 
 }  // namespace QivNS

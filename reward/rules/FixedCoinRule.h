@@ -13,9 +13,7 @@ public:
 
     double GetValue(const ValueLimit& limit) override;
     CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Fixed; }
-    std::unique_ptr<CoinRule> Afresh(const QivRuleContext&) const override {
-        return std::make_unique<FixedCoinRule>(fixedValue);
-    }
+    void StartAfresh(const QivRuleContext&) override {}
 };
 
 }  // namespace QivNS

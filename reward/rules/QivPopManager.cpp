@@ -13,11 +13,8 @@ QivPopManager::QivPopManager(const QivRuleContext& context, const QivConfig& con
     }
 }
 
-QivPopManager QivPopManager::Afresh(const QivRuleContext& context) const {
-    QivPopManager fresh;
-    for (const auto& [currency, manager] : popManagers)
-        fresh.popManagers.emplace_hint(fresh.popManagers.end(), currency, manager.Afresh(context));
-    return fresh;
+void QivPopManager::StartAfresh(const QivRuleContext& context) {
+    for (auto& [currency, manager] : popManagers) manager.StartAfresh(context);
 }
 
 CanShowResult QivPopManager::ShowCollectWithEvent(std::string_view currency, std::string_view eventName) {

@@ -13,16 +13,13 @@ namespace QivNS {
 class QivPopManager {
 public:
     QivPopManager(const QivRuleContext& context, const QivConfig& config);
-    // The same rules as `config` built, with the pacing of a fresh start and reading `context`: a new start of
-    // the module without parsing its configuration again.
-    QivPopManager Afresh(const QivRuleContext& context) const;
+    // The rules as `config` built them, with the pacing of a fresh start and reading `context` from now on: a
+    // new start of the module without parsing its configuration again or building new rules.
+    void StartAfresh(const QivRuleContext& context);
 
     std::map<std::string, CurrencyPopManager, std::less<>> popManagers;
 
     CanShowResult ShowCollectWithEvent(std::string_view currency, std::string_view eventName);
-
-private:
-    QivPopManager() = default;
 };
 
 }  // namespace QivNS

@@ -6,11 +6,9 @@
 namespace QivNS {
 
 double RandCoinRule::GetValue(const ValueLimit& limit) {
-    return limit.minLimit + (limit.maxLimit - limit.minLimit) * _random.unit();
+    return limit.minLimit + (limit.maxLimit - limit.minLimit) * _random->unit();
 }
 
-std::unique_ptr<CoinRule> RandCoinRule::Afresh(const QivRuleContext& context) const {
-    return std::make_unique<RandCoinRule>(context.random);
-}
+void RandCoinRule::StartAfresh(const QivRuleContext& context) { _random = &context.random; }
 
 }  // namespace QivNS

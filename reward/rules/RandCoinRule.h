@@ -8,14 +8,14 @@ namespace QivNS {
 
 class RandCoinRule final : public CoinRule {
 public:
-    explicit RandCoinRule(engine::Random& random) : _random(random) {}
+    explicit RandCoinRule(engine::Random& random) : _random(&random) {}
 
     double GetValue(const ValueLimit& limit) override;
     CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Rand; }
-    std::unique_ptr<CoinRule> Afresh(const QivRuleContext& context) const override;
+    void StartAfresh(const QivRuleContext& context) override;
 
 private:
-    engine::Random& _random;
+    engine::Random* _random;  // never null
 };
 
 }  // namespace QivNS

@@ -8,7 +8,6 @@ namespace QivNS {
 class RandCostTotalCashRule final : public BaseCostTotalCashRule {
 public:
     using BaseCostTotalCashRule::BaseCostTotalCashRule;
-    std::unique_ptr<CashRuleManager> Afresh(const QivRuleContext& context) const override;
 
 protected:
     CashRuleManagerType GetCashRuleManagerType() const override { return CashRuleManagerType::RandCostTotalCashRule; }

@@ -13,18 +13,28 @@ QivKeyText QivAchievementManager::currencyName(std::string_view base, std::strin
     return {base, "_", currency};
 }
 
+QivAchievementManager::CurrencyKeys QivAchievementManager::keysOf(std::string_view currency) const {
+    for (const auto& [name, keys] : _currencyKeys)
+        if (name == currency) return keys;
+    const CurrencyKeys keys{_store.KeyOf(currencyName(CASH_AMOUNT, currency)),
+                            _store.KeyOf(currencyName(RAND_CASH_AMOUNT, currency))};
+    _currencyKeys.emplace_back(std::string(currency), keys);
+    return keys;
+}
+
 double QivAchievementManager::GetCash(std::string_view currency) const {
-    return _store.GetDouble(currencyName(CASH_AMOUNT, currency), 0);
+    return _store.GetDouble(keysOf(currency).cash, 0);
 }
 
 double QivAchievementManager::GetRandCash(std::string_view currency) const {
-    return _store.GetDouble(currencyName(RAND_CASH_AMOUNT, currency), 0);
+    return _store.GetDouble(keysOf(currency).randCash, 0);
 }
 
 QivAchievementManager& QivAchievementManager::AddCashWithType(CoinRuleType coinRuleType, std::string_view currency,
                                                               double value) {
-    _store.AddDouble(currencyName(CASH_AMOUNT, currency), value);
-    if (coinRuleType == CoinRuleType::Rand) _store.AddDouble(currencyName(RAND_CASH_AMOUNT, currency), value);
+    const CurrencyKeys keys = keysOf(currency);
+    _store.AddDouble(keys.cash, value);
+    if (coinRuleType == CoinRuleType::Rand) _store.AddDouble(keys.randCash, value);
     // The balances for the line are read only when it is written: batch runs mute the log.
     if (!engine::Log::muted())
         _log.line("adding cash type:", static_cast<int>(coinRuleType), " total add:", value,
@@ -37,8 +47,9 @@ QivAchievementManager& QivAchievementManager::AddCash(const CanShowResult& resul
 }
 
 void QivAchievementManager::SubCash(std::string_view currency, double cash) {
-    _store.SetDouble(currencyName(CASH_AMOUNT, currency), GetCash(currency) - cash);
-    _store.SetDouble(currencyName(RAND_CASH_AMOUNT, currency), std::max(0.0, GetRandCash(currency) - cash));
+    const CurrencyKeys keys = keysOf(currency);
+    _store.SetDouble(keys.cash, GetCash(currency) - cash);
+    _store.SetDouble(keys.randCash, std::max(0.0, GetRandCash(currency) - cash));
     if (!engine::Log::muted())
         _log.line("subing cash  add:", cash, " total  now:", GetCash(currency),
                   " rand now:", GetRandCash(currency));
@@ -67,14 +78,15 @@ double QivAchievementManager::GetPendingCash(std::string_view currency) const { 
 double QivAchievementManager::GetPendingRandCash(std::string_view currency) const { return _pending.Sum(currency, true); }
 
 void QivAchievementManager::ClearCash(std::string_view currency) {
-    _store.SetDouble(currencyName(CASH_AMOUNT, currency), 0);
-    _store.SetDouble(currencyName(RAND_CASH_AMOUNT, currency), 0);
+    const CurrencyKeys keys = keysOf(currency);
+    _store.SetDouble(keys.cash, 0);
+    _store.SetDouble(keys.randCash, 0);
 }
 
-void QivAchievementManager::IncOpenTimes() { _store.AddInt(OPEN_TIMES, 1); }
-int QivAchievementManager::GetOpenTimes() const { return _store.GetInt(OPEN_TIMES, 0); }
-void QivAchievementManager::IncShowAdNumber() { _store.AddInt(SHOW_AD_NUMBER, 1); }
-int QivAchievementManager::GetShowAdNumber() const { return _store.GetInt(SHOW_AD_NUMBER, 0); }
+void QivAchievementManager::IncOpenTimes() { _store.AddInt(_openTimes, 1); }
+int QivAchievementManager::GetOpenTimes() const { return _store.GetInt(_openTimes, 0); }
+void QivAchievementManager::IncShowAdNumber() { _store.AddInt(_showAdNumber, 1); }
+int QivAchievementManager::GetShowAdNumber() const { return _store.GetInt(_showAdNumber, 0); }
 void QivAchievementManager::SetLevel(int level) { _store.SetInt(CP_LEVEL, level); }
 int QivAchievementManager::GetLevel() const { return _store.GetInt(CP_LEVEL, 0); }
 void QivAchievementManager::SetTollgate(int tollgate) { _store.SetInt(CP_TOLLGATE, tollgate); }

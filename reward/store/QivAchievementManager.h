@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "reward/rules/CanShowResult.h"
@@ -82,7 +84,17 @@ public:
 private:
     static QivKeyText currencyName(std::string_view base, std::string_view currency);
 
+    // The store keys of a currency's two balances, found once per currency: every offer reads them.
+    struct CurrencyKeys {
+        QivStore::Key cash, randCash;
+    };
+    CurrencyKeys keysOf(std::string_view currency) const;
+
     QivStore& _store;
+    // A handful of currencies: searched in order.
+    mutable std::vector<std::pair<std::string, CurrencyKeys>> _currencyKeys;
+    QivStore::Key _openTimes = _store.KeyOf(OPEN_TIMES);
+    QivStore::Key _showAdNumber = _store.KeyOf(SHOW_AD_NUMBER);
     QivPendingCredits _pending{_store};
     engine::Logger _log{"QivAchievementManager"};
 };

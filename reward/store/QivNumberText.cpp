@@ -14,20 +14,18 @@ namespace {
 // -5 < exponent < limit, else mantissa + "E" + sign + at least two exponent digits. Built in one buffer:
 // balances are written on every credit.
 template <class T>
-std::string formatShortest(T value, int limit) {
-    if (value == 0) return std::signbit(value) ? "-0" : "0";
-    char scientific[64];
-    auto [end, ec] =
-        std::to_chars(scientific, scientific + sizeof scientific - 1, value, std::chars_format::scientific);
-    if (ec != std::errc()) return "0";
-    *end = '\0';
-    std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
-    char out[96];
-    std::size_t size = 0;
+void formatShortest(T value, int limit, char* out, std::size_t& size) {
+    size = 0;
     const auto put = [&](std::string_view part) {
         part.copy(out + size, part.size());
         size += part.size();
     };
+    if (value == 0) return put(std::signbit(value) ? "-0" : "0");
+    char scientific[64];
+    auto [end, ec] =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    if (ec != std::errc()) return put("0");
+    std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
     const auto zeros = [&](std::size_t count) {
         std::fill_n(out + size, count, '0');
         size += count;
@@ -37,12 +35,17 @@ std::string formatShortest(T value, int limit) {
         text.remove_prefix(1);
     }
     const auto ePos = text.find('e');
-    const int exponent = ePos == std::string_view::npos ? 0 : std::atoi(text.data() + ePos + 1);
-    // The digits without the decimal point.
+    int exponent = 0;
+    if (ePos != std::string_view::npos) {
+        // to_chars writes the exponent's sign and at least two digits.
+        for (char digit : text.substr(ePos + 2)) exponent = exponent * 10 + (digit - '0');
+        if (text[ePos + 1] == '-') exponent = -exponent;
+    }
+    // The digits without the decimal point (the mantissa's second character).
+    const std::string_view mantissa = text.substr(0, ePos);
     char digitBuffer[64];
-    std::size_t digitCount = 0;
-    for (std::size_t i = 0; i < std::min(ePos, text.size()); ++i)
-        if (i != 1) digitBuffer[digitCount++] = text[i];
+    digitBuffer[0] = mantissa.front();
+    const std::size_t digitCount = 1 + (mantissa.size() > 2 ? mantissa.substr(2).copy(digitBuffer + 1, 63) : 0);
     const std::string_view digits(digitBuffer, digitCount);
 
     if (exponent <= -5 || exponent >= limit) {
@@ -72,7 +75,6 @@ std::string formatShortest(T value, int limit) {
             put(digits.substr(intDigits));
         }
     }
-    return std::string(out, size);
 }
 
 std::string_view trim(std::string_view text) {
@@ -90,8 +92,16 @@ std::string_view dropPlus(std::string_view text) {
 
 }  // namespace
 
-std::string FormatDouble(double value) { return formatShortest(value, 15); }
-std::string FormatFloat(float value) { return formatShortest(value, 7); }
+NumberText::NumberText(double value) { formatShortest(value, 15, _text.data(), _size); }
+
+std::string FormatDouble(double value) { return std::string(NumberText(value).view()); }
+
+std::string FormatFloat(float value) {
+    char text[NumberText::kLongest];
+    std::size_t size = 0;
+    formatShortest(value, 7, text, size);
+    return std::string(text, size);
+}
 
 std::optional<double> ParseDecimal(std::string_view text) {
     text = dropPlus(trim(text));

@@ -9,25 +9,45 @@ namespace QivNS {
 
 QivKeyText QivStore::fullKey(std::string_view name) { return {keyPrefix, name}; }
 
-int QivStore::GetInt(std::string_view name, int defaultValue) const {
-    return _prefs.getInt(fullKey(name), defaultValue);
+QivStore::Key QivStore::KeyOf(std::string_view name) const {
+    Key key;
+    if (const auto known = _keys.find(name); known != _keys.end()) {
+        key._index = known->second;
+        return key;
+    }
+    key._index = _held.size();
+    _held.emplace_back().key = std::string_view(fullKey(name));
+    _keys.emplace(std::string(name), key._index);
+    return key;
 }
 
-void QivStore::SetInt(std::string_view name, int value) {
-    const QivKeyText key = fullKey(name);
-    _prefs.setInt(key, value);
+int QivStore::GetInt(Key key, int defaultValue) const {
+    Held& entry = held(key);
+    return _prefs.getInt(entry.key, defaultValue, entry.place);
+}
+
+void QivStore::SetInt(Key key, int value) {
+    Held& entry = held(key);
+    _prefs.setInt(entry.key, value, entry.place);
     registerKey(key, Integer);
 }
 
-void QivStore::AddInt(std::string_view name, int value) { SetInt(name, GetInt(name, 0) + value); }
+void QivStore::AddInt(Key key, int value) { SetInt(key, GetInt(key, 0) + value); }
+
+int QivStore::GetInt(std::string_view name, int defaultValue) const { return GetInt(KeyOf(name), defaultValue); }
+void QivStore::SetInt(std::string_view name, int value) { SetInt(KeyOf(name), value); }
+void QivStore::AddInt(std::string_view name, int value) { AddInt(KeyOf(name), value); }
 
 std::string QivStore::GetString(std::string_view name, std::string_view defaultValue) const {
-    return _prefs.getString(fullKey(name), defaultValue);
+    Held& entry = held(KeyOf(name));
+    const std::string* text = _prefs.findString(entry.key, entry.place);
+    return text ? *text : std::string(defaultValue);
 }
 
 void QivStore::SetString(std::string_view name, std::string_view value) {
-    const QivKeyText key = fullKey(name);
-    _prefs.setString(key, value);
+    const Key key = KeyOf(name);
+    Held& entry = held(key);
+    _prefs.setString(entry.key, value, entry.place);
     registerKey(key, String);
 }
 
@@ -60,17 +80,21 @@ std::optional<double> readDecimalText(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> QivStore::readDouble(std::string_view key, const std::string& text) const {
-    auto known = _numbers.find(key);
-    if (known != _numbers.end() && known->second.text == text) return known->second.value;
+std::optional<double> QivStore::readDouble(Key key, const std::string& text) const {
+    Held& entry = held(key);
+    if (entry.number && entry.number->text == text) return entry.number->value;
     const auto value = readDecimalText(text);
     if (!value) {
-        // A copy of the text: the report may write to the store, which can move `text`.
-        keepUnreadable(std::string(key), std::string(text));
+        // Copies: the report may write to the store, which can move `text` and the entry.
+        keepUnreadable(std::string(entry.key), std::string(text));
         return std::nullopt;
     }
-    if (known == _numbers.end()) _numbers.emplace(std::string(key), Number{text, *value});
-    else known->second = Number{text, *value};
+    if (entry.number) {
+        entry.number->text.assign(text);
+        entry.number->value = *value;
+    } else {
+        entry.number = Number{text, *value};
+    }
     return value;
 }
 
@@ -85,38 +109,46 @@ void QivStore::keepUnreadable(const std::string& key, const std::string& text) c
     if (_unreadableReport) _unreadableReport(key, text);
 }
 
-double QivStore::GetDouble(std::string_view name, double defaultValue) const {
-    const QivKeyText key = fullKey(name);
-    const std::string* text = _prefs.findString(key);
+double QivStore::GetDouble(Key key, double defaultValue) const {
+    Held& entry = held(key);
+    const std::string* text = _prefs.findString(entry.key, entry.place);
     if (!text) return defaultValue;
     return readDouble(key, *text).value_or(defaultValue);
 }
 
-void QivStore::SetDouble(std::string_view name, double value) {
-    const QivKeyText key = fullKey(name);
+void QivStore::SetDouble(Key key, double value) {
+    Held& entry = held(key);
     // Secures an unreadable old text before it is replaced.
-    if (const std::string* old = _prefs.findString(key)) readDouble(key, *old);
+    if (const std::string* old = _prefs.findString(entry.key, entry.place)) readDouble(key, *old);
     writeDouble(key, value);
 }
 
 // One read of the old text serves both the sum and securing it: a credit is the hottest write.
-void QivStore::AddDouble(std::string_view name, double value) {
-    const QivKeyText key = fullKey(name);
-    const std::string* old = _prefs.findString(key);
+void QivStore::AddDouble(Key key, double value) {
+    Held& entry = held(key);
+    const std::string* old = _prefs.findString(entry.key, entry.place);
     const double current = old ? readDouble(key, *old).value_or(0) : 0;
     writeDouble(key, current + value);
 }
 
-void QivStore::writeDouble(std::string_view key, double value) {
-    std::string text = FormatDouble(value);
-    _prefs.setString(key, text);
+double QivStore::GetDouble(std::string_view name, double defaultValue) const {
+    return GetDouble(KeyOf(name), defaultValue);
+}
+void QivStore::SetDouble(std::string_view name, double value) { SetDouble(KeyOf(name), value); }
+void QivStore::AddDouble(std::string_view name, double value) { AddDouble(KeyOf(name), value); }
+
+void QivStore::writeDouble(Key key, double value) {
+    const NumberText text(value);
+    Held& entry = held(key);
+    _prefs.setString(entry.key, text.view(), entry.place);
     // The shortest text of a finite value reads back as exactly that value.
     if (!std::isfinite(value)) {
-        if (const auto kept = _numbers.find(key); kept != _numbers.end()) _numbers.erase(kept);
-    } else if (const auto kept = _numbers.find(key); kept != _numbers.end()) {
-        kept->second = Number{std::move(text), value};
+        entry.number.reset();
+    } else if (entry.number) {
+        entry.number->text.assign(text.view());
+        entry.number->value = value;
     } else {
-        _numbers.emplace(std::string(key), Number{std::move(text), value});
+        entry.number = Number{std::string(text.view()), value};
     }
     registerKey(key, Double);
 }
@@ -139,25 +171,27 @@ bool QivStore::IsWhole(const engine::PrefMap& values) {
     return true;
 }
 
-void QivStore::registerKey(std::string_view key, TypeCode code) {
-    _log.line("add key ", key);
+void QivStore::registerKey(Key key, TypeCode code) {
+    Held& entry = held(key);
+    _log.line("add key ", entry.key);
     static const std::string none;
-    const std::string* stored = _prefs.findString(ALL_KEYS);
+    const std::string* stored = _prefs.findString(ALL_KEYS, _registryPlace);
     const std::string& registry = stored ? *stored : none;
     if (registry != _registrySeen) {
         _registrySeen = registry;
-        _listed.clear();
+        ++_registryLook;
     }
-    if (const auto listed = _listed.find(key); listed != _listed.end() && listed->second == code) return;
-    const std::string entry = std::string(key) + "#" + std::to_string(code) + ",";
+    if (entry.listedInLook == _registryLook && entry.listedAs == code) return;
+    const std::string listed = entry.key + "#" + std::to_string(code) + ",";
     // Match whole entries only: a plain substring test would treat "QIV_a#1," as present
     // inside "QIV_x_QIV_a#1," and never list the shorter key.
-    const bool present = registry.starts_with(entry) || registry.find("," + entry) != std::string::npos;
+    const bool present = registry.starts_with(listed) || registry.find("," + listed) != std::string::npos;
     if (present) {
-        _listed.insert_or_assign(std::string(key), code);
+        entry.listedAs = code;
+        entry.listedInLook = _registryLook;
         return;
     }
-    _prefs.setString(ALL_KEYS, registry + entry);
+    _prefs.setString(ALL_KEYS, registry + listed, _registryPlace);
     _log.line("save ", ALL_KEYS, " ", *_prefs.findString(ALL_KEYS));
 }
 

@@ -1,12 +1,16 @@
 // Typed module values under "QIV_" keys in the preference store, with a registry of every key written.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -24,6 +28,21 @@ public:
     using UnreadableReport = std::function<void(const std::string& key, const std::string& text)>;
 
     explicit QivStore(engine::PreferenceStore& prefs) : _prefs(prefs) {}
+
+    // A name the module comes back to many times a frame (a balance, a counter), looked up once: the calls that
+    // take one neither build its key nor search for it. Good for the life of the store that gave it.
+    class Key {
+        std::size_t _index = 0;
+        friend class QivStore;
+    };
+    Key KeyOf(std::string_view name) const;
+
+    int GetInt(Key key, int defaultValue) const;
+    void SetInt(Key key, int value);
+    void AddInt(Key key, int value);
+    double GetDouble(Key key, double defaultValue) const;
+    void SetDouble(Key key, double value);
+    void AddDouble(Key key, double value);
 
     int GetInt(std::string_view name, int defaultValue) const;
     void SetInt(std::string_view name, int value);
@@ -65,24 +84,41 @@ private:
         double value = 0;
     };
 
+    // What the store keeps about one name it was asked for.
+    struct Held {
+        std::string key;  // the full key
+        engine::PreferenceStore::Place place;
+        // Balances are read far more often than they change. The number serves only while the stored text is
+        // still the one it came from, so a write from outside the module (a restored save, "pref set") is seen.
+        std::optional<Number> number;
+        // The type code the key was found listed with in the registry text, and which look at the registry
+        // that was: a key written again needs no search while the registry is the one seen then.
+        TypeCode listedAs = Integer;
+        std::uint64_t listedInLook = 0;
+    };
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     static QivKeyText fullKey(std::string_view name);
-    void registerKey(std::string_view key, TypeCode code);
+    Held& held(Key key) const { return _held[key._index]; }
+    void registerKey(Key key, TypeCode code);
     // nullopt for text that is not a number; the value of a readable one.
-    std::optional<double> readDouble(std::string_view key, const std::string& text) const;
+    std::optional<double> readDouble(Key key, const std::string& text) const;
     void keepUnreadable(const std::string& key, const std::string& text) const;
     // Writes a double whose old text has been secured.
-    void writeDouble(std::string_view key, double value);
+    void writeDouble(Key key, double value);
 
     engine::PreferenceStore& _prefs;
     UnreadableReport _unreadableReport;
     mutable std::set<std::string> _kept;  // key + text already backed up this run
-    // Balances are read far more often than they change. An entry serves only while the stored text is still
-    // the one it came from, so a write from outside the module (a restored save, "pref set") is seen.
-    mutable std::map<std::string, Number, std::less<>> _numbers;
-    // Keys (with their type code) found listed in the registry text as it was last seen: a key written again
-    // needs no search.
+    mutable std::vector<Held> _held;      // by Key
+    mutable std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> _keys;  // name -> Key
+    engine::PreferenceStore::Place _registryPlace;
     std::string _registrySeen;
-    std::map<std::string, TypeCode, std::less<>> _listed;
+    std::uint64_t _registryLook = 1;  // counts the registry texts seen, one for each change found
     engine::Logger _log{"QivStore"};
 };
 

@@ -203,7 +203,7 @@ TEST(EventWithRate, PassesWithTheConfiguredChance) {
             if (result.canShow)
                 ++passed;
             else
-                EXPECT_TRUE(result.reason.starts_with("block by rate ")) << result.reason;
+                EXPECT_TRUE(result.reason.text().starts_with("block by rate ")) << result.reason;
         }
         EXPECT_GE(passed, c.minPassed) << c.rate;
         EXPECT_LE(passed, c.maxPassed) << c.rate;
@@ -253,7 +253,7 @@ TEST(QivPopManager, RoutesByCurrencyAndSkipsUnknownPacingKinds) {
     EXPECT_EQ(pop.ShowCollectWithEvent("Amazon", "FlyAm").reason, "not find this currency Amazon");
 }
 
-TEST(QivPopManager, RulesTakenAfreshStartTheirPacingOverAndReadOnlyTheirNewContext) {
+TEST(QivPopManager, RulesStartedAfreshStartTheirPacingOverAndReadOnlyTheirNewContext) {
     Rules first;
     PopRule coolDown = Rules::rule("event_with_cooldown", "60");
     coolDown.eventName = "FlyAm";
@@ -268,28 +268,31 @@ TEST(QivPopManager, RulesTakenAfreshStartTheirPacingOverAndReadOnlyTheirNewConte
     EXPECT_TRUE(pop.ShowCollectWithEvent("PayPal", "FlyPP").canShow);
     EXPECT_FALSE(pop.ShowCollectWithEvent("PayPal", "FlyPP").canShow);
     EXPECT_TRUE(pop.ShowCollectWithEvent("PayPal", "FlyAm").canShow);
+    first.now = 1030;
+    EXPECT_EQ(pop.ShowCollectWithEvent("PayPal", "FlyAm").reason, "block by time 60 1000 1030");
 
-    // A second player's start: its own balance (the middle band), clock and random source.
+    // The next start, of a second player: its own balance (the middle band), clock and random source. The
+    // first player's are gone by then, as an old keeper is at a new start.
     Rules second;
     second.keeper.AddCashWithType(CoinRuleType::Fixed, "PayPal", 20);
     second.now = 1061;
-    QivPopManager fresh = pop.Afresh(second.context);
-    const CanShowResult offer = fresh.ShowCollectWithEvent("PayPal", "FlyPP");
+    pop.StartAfresh(second.context);
+    first.keeper.AddCashWithType(CoinRuleType::Fixed, "PayPal", 80);  // would pick the third band
+    first.now = 5000;
+    const CanShowResult offer = pop.ShowCollectWithEvent("PayPal", "FlyPP");
     ASSERT_TRUE(offer.canShow) << offer.reason;
     EXPECT_GE(offer.value, 0.01);
     EXPECT_LT(offer.value, 0.05);
-    EXPECT_TRUE(fresh.ShowCollectWithEvent("PayPal", "FlyAm").canShow);
-    EXPECT_TRUE(fresh.ShowCollectWithEvent("Amazon", "FlyPP").reason.starts_with("no usable cash rule"));
+    EXPECT_TRUE(pop.ShowCollectWithEvent("PayPal", "FlyAm").canShow);
+    EXPECT_EQ(pop.ShowCollectWithEvent("PayPal", "FlyAm").reason, "block by time 60 1061 1061");
+    EXPECT_TRUE(pop.ShowCollectWithEvent("Amazon", "FlyPP").reason.text().starts_with("no usable cash rule"));
 
-    // Each keeps its own pacing from here on.
-    std::string original, renewed;
-    for (int i = 0; i < 4; ++i) original += pop.ShowCollectWithEvent("PayPal", "FlyPP").canShow ? 'Y' : 'n';
-    for (int i = 0; i < 4; ++i) renewed += fresh.ShowCollectWithEvent("PayPal", "FlyPP").canShow ? 'Y' : 'n';
-    EXPECT_EQ(original, "nYnn");
-    EXPECT_EQ(renewed, "nnYn");
-    first.now = 1030;
-    EXPECT_EQ(pop.ShowCollectWithEvent("PayPal", "FlyAm").reason, "block by time 60 1000 1030");
-    EXPECT_EQ(fresh.ShowCollectWithEvent("PayPal", "FlyAm").reason, "block by time 60 1061 1061");
+    // The interval's count starts over: offered at once above, then refused twice; and so after every start.
+    std::string pacing;
+    for (int i = 0; i < 4; ++i) pacing += pop.ShowCollectWithEvent("PayPal", "FlyPP").canShow ? 'Y' : 'n';
+    pop.StartAfresh(second.context);
+    for (int i = 0; i < 4; ++i) pacing += pop.ShowCollectWithEvent("PayPal", "FlyPP").canShow ? 'Y' : 'n';
+    EXPECT_EQ(pacing, "nnYnYnnY");
 }
 
 }  // namespace

@@ -165,6 +165,47 @@ TEST_F(PreferenceStoreTest, SettingTheHeldValueAgainCommitsNothingButATypeChange
     EXPECT_EQ(store.typeOf("name"), PrefType::Float);
 }
 
+// A kept place is only a shortcut: reads and writes through it behave as the plain calls, also once its key was
+// deleted, written again, retyped or the table around it changed, and the writes reach the file.
+TEST_F(PreferenceStoreTest, WritesThroughAKeptPlaceActAsPlainOnesWhateverHappensToTheKey) {
+    {
+        PreferenceStore store(file());
+        PreferenceStore::Place text, count;
+        EXPECT_EQ(store.findString("balance", text), nullptr);
+        store.setString("balance", "1.5", text);
+        store.setInt("count", 1, count);
+        store.commitFrame();
+        const auto handed = store.framesHandedOver();
+        store.setString("balance", "1.5", text);
+        store.setInt("count", 1, count);
+        store.commitFrame();
+        EXPECT_EQ(store.framesHandedOver(), handed) << "rewriting the held values saves nothing";
+        for (int i = 0; i < 20; ++i) store.setInt("other" + std::to_string(i), i);  // the table grows around them
+        store.setString("balance", "a longer text than the one before", text);
+        EXPECT_EQ(store.getString("balance"), "a longer text than the one before");
+        store.setString("balance", "2", text);
+        store.deleteKey("balance");
+        EXPECT_EQ(store.findString("balance", text), nullptr);
+        EXPECT_EQ(store.getInt("count", -1, count), 1);
+        store.setInt("balance", 7);  // another type under the same key: not a text
+        EXPECT_EQ(store.findString("balance", text), nullptr);
+        store.setString("balance", "3", text);
+        EXPECT_EQ(store.typeOf("balance"), PrefType::String);
+        store.setString("count", "x");
+        EXPECT_EQ(store.getInt("count", -1, count), -1);
+        store.setInt("count", 5, count);
+        store.deleteAll();
+        EXPECT_EQ(store.getInt("count", -1, count), -1);
+        store.setString("balance", "4", text);
+        store.setInt("count", 6, count);
+        EXPECT_EQ(*store.findString("balance", text), "4");
+    }
+    PreferenceStore store(file());
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"balance", "count"}));
+    EXPECT_EQ(store.getString("balance"), "4");
+    EXPECT_EQ(store.getInt("count"), 6);
+}
+
 TEST_F(PreferenceStoreTest, NonFiniteFloatsAreRefusedAndTheStoredValueStays) {
     PreferenceStore store(file());
     store.setFloat("speed", 1.5f);
