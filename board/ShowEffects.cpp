@@ -9,7 +9,9 @@ void ShowEffects::onStart() {
 }
 
 void ShowEffects::onUpdate(double) {
-    const auto* fill = object().component<engine::Image>();
+    // Once the glow shows there is nothing left to do, so the fill is looked up only while it is hidden.
     engine::SceneObject* glow = object().child(0);
-    if (fill && glow && fill->fillAmount() > kShowFrom) glow->setActive(true);
+    if (!glow || glow->activeSelf()) return;
+    const auto* fill = object().component<engine::Image>();
+    if (fill && fill->fillAmount() > kShowFrom) glow->setActive(true);
 }
