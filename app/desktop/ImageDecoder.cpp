@@ -46,9 +46,10 @@ void scanAlpha(const SDL_Surface& surface, DecodedImage& image) {
 }  // namespace
 
 DecodedImage decodeImage(const std::filesystem::path& file) {
-    // Read straight into the format textures take, so the upload on the main thread is a plain copy.
+    // Read straight into the byte order GL keeps textures in (R, G, B, A): the upload on the main thread is then a
+    // plain copy, where ARGB8888 is swizzled texel by texel (Mesa's software GL: 4-6 ms for the menu's backdrop).
     std::string problem;
-    SurfacePtr loaded = readPng(file, problem);
+    SurfacePtr loaded = readPng(file, problem, SDL_PIXELFORMAT_ABGR8888);
     if (!loaded) {
         kLog.line("cannot load image ", file.string(), ": ", problem);
         return {};

@@ -146,11 +146,11 @@ TEST(ImageDecoderTest, DecodesToTheFormatTexturesTakeAndKnowsWhichImagesAreOpaqu
     for (const Case& c : {Case{"Background_Menu.png", true}, Case{"Coin.png", false}, Case{"Rays.png", false}}) {
         const app::DecodedImage image = app::decodeImage(sprites / c.file);
         ASSERT_NE(image.surface, nullptr) << c.file;
-        EXPECT_EQ(image.surface->format->format, SDL_PIXELFORMAT_ARGB8888) << c.file;
+        EXPECT_EQ(image.surface->format->format, SDL_PIXELFORMAT_ABGR8888) << c.file;
         EXPECT_EQ(image.opaque, c.opaque) << c.file;
         // The same pixels SDL_image gives.
         app::SurfacePtr loaded{IMG_Load((sprites / c.file).c_str())};
-        app::SurfacePtr reference{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+        app::SurfacePtr reference{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0)};
         ASSERT_EQ(image.surface->h * image.surface->pitch, reference->h * reference->pitch);
         EXPECT_EQ(std::memcmp(image.surface->pixels, reference->pixels, static_cast<size_t>(reference->h * reference->pitch)), 0) << c.file;
         // Every texel with alpha lies inside the coverage, a texel from its edges.
