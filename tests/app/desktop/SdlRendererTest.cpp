@@ -137,7 +137,7 @@ TEST_F(SdlRendererTest, ADrawerMadeBeforeItsRendererPreparesOnlyAndOnceAttachedD
         for (int x = 0; x < surface->w; ++x, ++i) ASSERT_EQ(pixel(x, y), drawnEarly[static_cast<size_t>(i)]) << x << "," << y;
 }
 
-TEST(ImageDecoderTest, DecodesToTheFormatTexturesTakeAndKnowsWhichImagesAreOpaque) {
+TEST(ImageDecoderTest, DecodesToTheFormatTexturesTakeAndKnowsWhereEachImageHasAlpha) {
     const auto sprites = testsupport::headlessOptions().resourcesDir / "Sprites";
     struct Case {
         const char* file;
