@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -251,7 +252,25 @@ SDL_Color opaqueColour(engine::Color color) {
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
+// Mesa's software GL (llvmpipe) starts a rasterizing thread per core and wakes them all for every frame. Four fill
+// this window with time to spare at full rate, and an idle frame, a few rectangles, wakes fewer. Mesa reads the
+// setting when GL starts, so it is set only meanwhile; a player's own setting stays, other drivers ignore it.
+class SoftwareGlThreads {
+public:
+    SoftwareGlThreads() : _set(!std::getenv(kName) && setenv(kName, "4", 0) == 0) {}
+    ~SoftwareGlThreads() {
+        if (_set) unsetenv(kName);
+    }
+    SoftwareGlThreads(const SoftwareGlThreads&) = delete;
+    SoftwareGlThreads& operator=(const SoftwareGlThreads&) = delete;
+
+private:
+    static constexpr const char* kName = "LP_NUM_THREADS";
+    bool _set;
+};
+
 bool openWindow(const DesktopOptions& options, WindowPtr& window, RendererPtr& renderer) {
+    const SoftwareGlThreads threads;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         kLog.line("cannot start SDL video: ", SDL_GetError());
         return false;

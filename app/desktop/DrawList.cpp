@@ -23,6 +23,60 @@ bool worthMerging(const SDL_Rect& a, const SDL_Rect& b) {
     return 10 * areaOf(unite(a, b)) <= 11 * (areaOf(a) + areaOf(b) - shared);
 }
 
+// The smallest box holding `points`.
+SDL_FRect boxAround(const SDL_FPoint* points, int count) {
+    float left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x);
+        right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// Keeps the part of the convex polygon `points` where `a * u + b * v >= limit` (x holds u, y holds v).
+int keepWhere(SDL_FPoint* points, int count, float a, float b, float limit) {
+    SDL_FPoint kept[8];
+    int size = 0;
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint p = points[i], q = points[(i + 1) % count];
+        const float atP = a * p.x + b * p.y - limit, atQ = a * q.x + b * q.y - limit;
+        if (atP >= 0) kept[size++] = p;
+        if ((atP >= 0) != (atQ >= 0)) {
+            const float t = atP / (atP - atQ);
+            kept[size++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+        }
+    }
+    std::copy(kept, kept + size, points);
+    return size;
+}
+
+// The corners of the quad's texture coverage in window pixels, up to eight; -1 when the quad is no parallelogram.
+int coveredCorners(const DrawnQuad& quad, SDL_FPoint (&out)[8]) {
+    const SDL_FPoint* c = quad.corners;
+    const float skewX = c[0].x + c[2].x - c[1].x - c[3].x, skewY = c[0].y + c[2].y - c[1].y - c[3].y;
+    if (std::abs(skewX) > 0.01f || std::abs(skewY) > 0.01f || quad.maxU <= 0) return -1;
+    const Coverage& k = *quad.coverage;
+    // An octagon holds at most eight corners; each cut below adds at most one.
+    int count = 4;
+    out[0] = {k.minU, k.minV};
+    out[1] = {k.maxU, k.minV};
+    out[2] = {k.maxU, k.maxV};
+    out[3] = {k.minU, k.maxV};
+    count = keepWhere(out, count, 1, 1, k.minSum);
+    count = keepWhere(out, count, -1, -1, -k.maxSum);
+    count = keepWhere(out, count, 1, -1, k.minDiff);
+    count = keepWhere(out, count, -1, 1, -k.maxDiff);
+    const SDL_FPoint across{(c[1].x - c[0].x) / quad.maxU, (c[1].y - c[0].y) / quad.maxU};
+    const SDL_FPoint down{c[3].x - c[0].x, c[3].y - c[0].y};
+    for (int i = 0; i < count; ++i) {
+        const float u = out[i].x, v = out[i].y;
+        out[i] = {c[0].x + across.x * u + down.x * v, c[0].y + across.y * u + down.y * v};
+    }
+    return count;
+}
+
 }  // namespace
 
 bool DrawnQuad::sameAs(const DrawnQuad& other) const {
@@ -35,15 +89,24 @@ bool DrawnQuad::sameAs(const DrawnQuad& other) const {
 }
 
 SDL_Rect DrawnQuad::bounds() const {
-    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-    for (const SDL_FPoint& corner : corners) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        top = std::min(top, corner.y);
-        bottom = std::max(bottom, corner.y);
+    SDL_FRect box = boxAround(corners, 4);
+    if (coverage) {
+        if (coverage->empty()) return {};
+        SDL_FPoint covered[8];
+        const int count = coveredCorners(*this, covered);
+        if (count < 0) {
+            // Not a parallelogram: the two triangles map the texture differently, so the corners bound it.
+        } else if (count == 0) {
+            return {};
+        } else {
+            const SDL_FRect inner = boxAround(covered, count);
+            SDL_FRect both;
+            if (!SDL_IntersectFRect(&box, &inner, &both)) return {};
+            box = both;
+        }
     }
-    const int x = static_cast<int>(std::floor(left)) - 1, y = static_cast<int>(std::floor(top)) - 1;
-    return {x, y, static_cast<int>(std::ceil(right)) + 1 - x, static_cast<int>(std::ceil(bottom)) + 1 - y};
+    const int x = static_cast<int>(std::floor(box.x)) - 1, y = static_cast<int>(std::floor(box.y)) - 1;
+    return {x, y, static_cast<int>(std::ceil(box.x + box.w)) + 1 - x, static_cast<int>(std::ceil(box.y + box.h)) + 1 - y};
 }
 
 std::vector<SDL_Rect> damage(const DrawList& before, const DrawList& after, const SDL_Rect& window, std::size_t maxRects) {

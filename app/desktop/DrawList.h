@@ -5,9 +5,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace app {
+
+// Where an image has any alpha, in texture coordinates (0 to 1 across it) widened by a texel for filtering: an
+// octagon bounded in u, v, u + v and u - v. A quad leaves every pixel outside its image's octagon as it was, so a
+// turning ray wheel damages the box around its disc, not around its square.
+struct Coverage {
+    float minU = 0, maxU = 1, minV = 0, maxV = 1;
+    float minSum = 0, maxSum = 2, minDiff = -1, maxDiff = 1;
+
+    bool empty() const { return minU > maxU; }
+};
 
 struct DrawnQuad {
     SDL_Texture* texture = nullptr;  // null: a plain coloured quad
@@ -16,6 +27,7 @@ struct DrawnQuad {
     SDL_Color color{};
     float maxU = 1;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    std::optional<Coverage> coverage;  // of the texture; none: the whole quad counts
 
     bool sameAs(const DrawnQuad& other) const;
     // The pixels it may touch, with a pixel to spare around the edges.

@@ -12,27 +12,52 @@ namespace {
 
 const engine::Logger kLog{"ImageDecoder"};
 
-bool everyPixelOpaque(const SDL_Surface& surface) {
+// The texels with any alpha, for `Coverage`, and whether every one has full alpha.
+void scanAlpha(const SDL_Surface& surface, DecodedImage& image) {
+    const float w = static_cast<float>(surface.w), h = static_cast<float>(surface.h);
+    Coverage covered{2, -1, 2, -1, 4, -4, 2, -2};  // empty until a texel counts
+    bool opaque = true;
     for (int y = 0; y < surface.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
-        for (int x = 0; x < surface.w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
+        int first = 0, last = surface.w - 1;
+        while (first <= last && (row[first] >> 24) == 0) ++first;
+        if (first > last) {
+            opaque = false;
+            continue;
+        }
+        while ((row[last] >> 24) == 0) --last;
+        for (int x = 0; opaque && x < surface.w; ++x) opaque = (row[x] >> 24) == 0xFF;
+        // Filtering reads a texel up to one texel away from a sample, so each texel counts a texel wider.
+        const float left = static_cast<float>(first - 1) / w, right = static_cast<float>(last + 2) / w;
+        const float top = static_cast<float>(y - 1) / h, bottom = static_cast<float>(y + 2) / h;
+        covered.minU = std::min(covered.minU, left);
+        covered.maxU = std::max(covered.maxU, right);
+        covered.minV = std::min(covered.minV, top);
+        covered.maxV = std::max(covered.maxV, bottom);
+        covered.minSum = std::min(covered.minSum, left + top);
+        covered.maxSum = std::max(covered.maxSum, right + bottom);
+        covered.minDiff = std::min(covered.minDiff, left - bottom);
+        covered.maxDiff = std::max(covered.maxDiff, right - top);
     }
-    return true;
+    image.opaque = opaque;
+    image.coverage = covered;
 }
 
 }  // namespace
 
 DecodedImage decodeImage(const std::filesystem::path& file) {
-    // Read straight into the format textures take, so the upload on the main thread is a plain copy.
+    // Read straight into the byte order GL keeps textures in (R, G, B, A): the upload on the main thread is then a
+    // plain copy, where ARGB8888 is swizzled texel by texel (Mesa's software GL: 4-6 ms for the menu's backdrop).
     std::string problem;
-    SurfacePtr loaded = readPng(file, problem);
+    SurfacePtr loaded = readPng(file, problem, SDL_PIXELFORMAT_ABGR8888);
     if (!loaded) {
         kLog.line("cannot load image ", file.string(), ": ", problem);
         return {};
     }
-    const bool opaque = everyPixelOpaque(*loaded);
-    return {std::move(loaded), opaque};
+    DecodedImage image;
+    scanAlpha(*loaded, image);
+    image.surface = std::move(loaded);
+    return image;
 }
 
 unsigned ImageDecoder::defaultWorkers() { return static_cast<unsigned>(std::clamp(SDL_GetCPUCount(), 1, 4)); }

@@ -13,13 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop/DrawList.h"
 #include "app/desktop/SurfacePtr.h"
 
 namespace app {
 
 struct DecodedImage {
-    SurfacePtr surface;   // ARGB8888; null when the file could not be read (logged)
+    SurfacePtr surface;   // ABGR8888; null when the file could not be read (logged)
     bool opaque = false;  // every pixel's alpha is full, so drawing it needs no blending
+    Coverage coverage;    // where it has any alpha
 };
 
 class ImageDecoder {

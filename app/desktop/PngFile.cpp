@@ -1,4 +1,4 @@
-// libpng's simplified API: BGRA bytes are ARGB8888 words on a little-endian machine.
+// libpng's simplified API: BGRA bytes are ARGB8888 words on a little-endian machine, RGBA bytes ABGR8888 ones.
 #include "app/desktop/PngFile.h"
 
 #include <png.h>
@@ -12,7 +12,11 @@ static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "BGRA bytes are ARGB8888 words on
 
 }  // namespace
 
-SurfacePtr readPng(const std::filesystem::path& file, std::string& problem) {
+SurfacePtr readPng(const std::filesystem::path& file, std::string& problem, Uint32 format) {
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) {
+        problem = "no such surface format for PNG files";
+        return nullptr;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -20,9 +24,9 @@ SurfacePtr readPng(const std::filesystem::path& file, std::string& problem) {
         problem = image.message;
         return nullptr;
     }
-    image.format = PNG_FORMAT_BGRA;
+    image.format = format == SDL_PIXELFORMAT_ARGB8888 ? PNG_FORMAT_BGRA : PNG_FORMAT_RGBA;
     SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height),
-                                                      32, SDL_PIXELFORMAT_ARGB8888)};
+                                                      32, format)};
     if (!surface) {
         problem = SDL_GetError();
         png_image_free(&image);

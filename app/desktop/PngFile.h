@@ -1,4 +1,4 @@
-// PNG files to and from ARGB8888 surfaces through libpng.
+// PNG files to and from 32-bit surfaces through libpng.
 #pragma once
 
 #include <SDL.h>
@@ -10,8 +10,8 @@
 
 namespace app {
 
-// Null with `problem` set when the file cannot be read.
-SurfacePtr readPng(const std::filesystem::path& file, std::string& problem);
+// An ARGB8888 or ABGR8888 surface; null with `problem` set when the file cannot be read.
+SurfacePtr readPng(const std::filesystem::path& file, std::string& problem, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
 // `surface` is ARGB8888. False with `problem` set when the file cannot be written.
 bool writePng(const SDL_Surface& surface, const std::filesystem::path& file, std::string& problem);
 

@@ -34,9 +34,9 @@ SdlRenderer::~SdlRenderer() {
 
 // Corners in window pixels: top-left, top-right, bottom-right, bottom-left, with texture coordinates to match.
 void SdlRenderer::drawQuad(SDL_Texture* texture, std::uint64_t serial, const engine::Vec2 (&corners)[4], SDL_Color color,
-                           float maxU, SDL_BlendMode mode) {
+                           float maxU, SDL_BlendMode mode, std::optional<Coverage> coverage) {
     const DrawnQuad quad{texture, serial, {toPoint(corners[0]), toPoint(corners[1]), toPoint(corners[2]), toPoint(corners[3])},
-                         color, maxU, mode};
+                         color, maxU, mode, coverage};
     if (_recording) {
         _recording->push_back(quad);
         return;
@@ -67,6 +67,7 @@ SdlRenderer::Sprite* SdlRenderer::sprite(std::string_view name) {
         if (!loaded.texture) engine::Logger{"SdlRenderer"}.line("cannot upload sprite ", name, ": ", SDL_GetError());
         loaded.serial = nextTextureSerial();
         loaded.opaque = image.opaque;
+        loaded.coverage = image.coverage;
     }
     return &_sprites.emplace(std::string(name), loaded).first->second;
 }
@@ -89,7 +90,7 @@ void SdlRenderer::drawSprite(std::string_view sprite, const engine::Quad& quad, 
     const engine::Vec2 topRight = _screen.worldToScreen(quad.corners[2]);
     const engine::Vec2 topLeft = _screen.worldToScreen(quad.corners[3]);
     const engine::Vec2 corners[4] = {topLeft, lerp(topLeft, topRight, fill), lerp(bottomLeft, bottomRight, fill), bottomLeft};
-    drawQuad(drawn->texture, drawn->serial, corners, toSdl(tint), fill, mode);
+    drawQuad(drawn->texture, drawn->serial, corners, toSdl(tint), fill, mode, drawn->texture ? drawn->coverage : std::nullopt);
 }
 
 int SdlRenderer::pixelSize(const engine::TextStyle& style) const {

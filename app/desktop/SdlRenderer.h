@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/desktop/DrawList.h"
@@ -40,9 +41,10 @@ private:
         SDL_Texture* texture = nullptr;  // null: missing, logged once
         std::uint64_t serial = 0;
         bool opaque = false;  // drawn without blending while its tint is opaque too
+        std::optional<Coverage> coverage;
     };
     void drawQuad(SDL_Texture* texture, std::uint64_t serial, const engine::Vec2 (&corners)[4], SDL_Color color, float maxU,
-                  SDL_BlendMode mode);
+                  SDL_BlendMode mode, std::optional<Coverage> coverage = std::nullopt);
     void requestDecode(std::string_view sprite);
     Sprite* sprite(std::string_view name);
     int pixelSize(const engine::TextStyle& style) const;

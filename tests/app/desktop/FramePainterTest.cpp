@@ -71,6 +71,39 @@ TEST(DrawListDamage, CoversWhatChangedWhereItWasAndWhereItIs) {
     };
     for (const Case& c : cases) EXPECT_EQ(describe(app::damage(c.before, c.after, window)), c.expected) << c.trace;
 
+    // An image with alpha only in its middle half, and one with none at all.
+    app::Coverage middle;
+    middle.minU = middle.minV = 0.25f;
+    middle.maxU = middle.maxV = 0.75f;
+    middle.minSum = 0.5f;
+    middle.maxSum = 1.5f;
+    middle.minDiff = -0.5f;
+    middle.maxDiff = 0.5f;
+    const auto covering = [](app::DrawnQuad quad, app::Coverage coverage) {
+        quad.coverage = coverage;
+        return quad;
+    };
+    const app::Coverage nothing{1, 0, 1, 0, 2, 0, 1, -1};
+    app::DrawnQuad turned = covering(quadAt(0, 0, 0), middle);  // a 40-pixel square turned by 45 degrees
+    turned.corners[0] = {100, 72};
+    turned.corners[1] = {128, 100};
+    turned.corners[2] = {100, 128};
+    turned.corners[3] = {72, 100};
+    app::DrawnQuad skewed = turned;  // no parallelogram: the corners bound it
+    skewed.corners[2] = {100, 140};
+    app::DrawnQuad half = covering(quadAt(10, 10, 40), middle);  // filled to half its width
+    half.corners[1].x = half.corners[2].x = 30;
+    half.maxU = 0.5f;
+    const Case covered[] = {
+        {"moved: only where its image has alpha", {backdrop, covering(quadAt(10, 10, 40), middle)},
+         {backdrop, covering(quadAt(14, 10, 40), middle)}, "[19,19 26x22]"},
+        {"turned: the box around the turned middle", {backdrop}, {backdrop, turned}, "[85,85 30x30]"},
+        {"skewed: its corners", {backdrop}, {backdrop, skewed}, "[71,71 58x70]"},
+        {"cut by a fill: up to the cut", {backdrop}, {backdrop, half}, "[19,19 12x22]"},
+        {"no alpha anywhere: nothing", {backdrop}, {backdrop, covering(quadAt(10, 10, 40), nothing)}, ""},
+    };
+    for (const Case& c : covered) EXPECT_EQ(describe(app::damage(c.before, c.after, window)), c.expected) << c.trace;
+
     // Past the rectangle budget, one bounding box.
     app::DrawList before{backdrop}, after{backdrop};
     for (int i = 0; i < 5; ++i) {

@@ -137,7 +137,7 @@ TEST_F(SdlRendererTest, ADrawerMadeBeforeItsRendererPreparesOnlyAndOnceAttachedD
         for (int x = 0; x < surface->w; ++x, ++i) ASSERT_EQ(pixel(x, y), drawnEarly[static_cast<size_t>(i)]) << x << "," << y;
 }
 
-TEST(ImageDecoderTest, DecodesToTheFormatTexturesTakeAndKnowsWhichImagesAreOpaque) {
+TEST(ImageDecoderTest, DecodesToTheFormatTexturesTakeAndKnowsWhereEachImageHasAlpha) {
     const auto sprites = testsupport::headlessOptions().resourcesDir / "Sprites";
     struct Case {
         const char* file;
@@ -146,14 +146,32 @@ TEST(ImageDecoderTest, DecodesToTheFormatTexturesTakeAndKnowsWhichImagesAreOpaqu
     for (const Case& c : {Case{"Background_Menu.png", true}, Case{"Coin.png", false}, Case{"Rays.png", false}}) {
         const app::DecodedImage image = app::decodeImage(sprites / c.file);
         ASSERT_NE(image.surface, nullptr) << c.file;
-        EXPECT_EQ(image.surface->format->format, SDL_PIXELFORMAT_ARGB8888) << c.file;
+        EXPECT_EQ(image.surface->format->format, SDL_PIXELFORMAT_ABGR8888) << c.file;
         EXPECT_EQ(image.opaque, c.opaque) << c.file;
         // The same pixels SDL_image gives.
         app::SurfacePtr loaded{IMG_Load((sprites / c.file).c_str())};
-        app::SurfacePtr reference{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+        app::SurfacePtr reference{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0)};
         ASSERT_EQ(image.surface->h * image.surface->pitch, reference->h * reference->pitch);
         EXPECT_EQ(std::memcmp(image.surface->pixels, reference->pixels, static_cast<size_t>(reference->h * reference->pitch)), 0) << c.file;
+        // Every texel with alpha lies inside the coverage, a texel from its edges.
+        const app::Coverage& k = image.coverage;
+        const float w = static_cast<float>(reference->w), h = static_cast<float>(reference->h);
+        int outside = 0;
+        for (int y = 0; y < reference->h; ++y)
+            for (int x = 0; x < reference->w; ++x) {
+                if ((static_cast<const Uint32*>(reference->pixels)[y * reference->pitch / 4 + x] >> 24) == 0) continue;
+                const float u0 = static_cast<float>(x - 1) / w, u1 = static_cast<float>(x + 2) / w;
+                const float v0 = static_cast<float>(y - 1) / h, v1 = static_cast<float>(y + 2) / h;
+                if (u0 < k.minU || u1 > k.maxU || v0 < k.minV || v1 > k.maxV || u0 + v0 < k.minSum || u1 + v1 > k.maxSum ||
+                    u0 - v1 < k.minDiff || u1 - v0 > k.maxDiff)
+                    ++outside;
+            }
+        EXPECT_EQ(outside, 0) << c.file;
     }
+    // The ray wheel is a disc: its coverage cuts the corners of its square.
+    const app::Coverage rays = app::decodeImage(sprites / "Rays.png").coverage;
+    EXPECT_GT(rays.minSum, 0.2f);
+    EXPECT_LT(rays.maxSum, 1.8f);
     EXPECT_EQ(app::decodeImage(sprites / "NoSuchSprite.png").surface, nullptr);
 }
 
