@@ -32,6 +32,7 @@ public:
     // A name the module comes back to many times a frame (a balance, a counter), looked up once: the calls that
     // take one neither build its key nor search for it. Good for the life of the store that gave it.
     class Key {
+        Key() = default;  // only KeyOf makes one
         std::size_t _index = 0;
         friend class QivStore;
     };
