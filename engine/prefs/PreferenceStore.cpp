@@ -31,6 +31,14 @@ const T* PreferenceStore::find(std::string_view key) const {
     return it == _values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+// A memory-only store has no writer to hand the changes to: only that the frame has some is kept.
+template <class MakeValue>
+void PreferenceStore::noteChange(std::string_view key, MakeValue makeValue) {
+    ++_changes;
+    if (_file.empty()) _changedInMemory = true;
+    else assignByView(_pending.changes, key, makeValue());
+}
+
 int PreferenceStore::getInt(std::string_view key, int fallback) const {
     const int* value = find<int>(key);
     return value ? *value : fallback;
@@ -70,19 +78,13 @@ void PreferenceStore::set(std::string_view key, PrefValue value) {
     const auto held = _values.lower_bound(key);
     const bool present = held != _values.end() && held->first == key;
     if (present && held->second == value) return;
-    noteChange(key, value);
+    noteChange(key, [&] { return value; });
     if (present) {
         held->second = std::move(value);
     } else {
         _values.emplace_hint(held, std::string(key), std::move(value));
         ++_reshapes;
     }
-}
-
-// A memory-only store has no writer to hand the changes to: only that the frame has some is kept.
-void PreferenceStore::noteChange(std::string_view key, const PrefValue& value) {
-    if (_file.empty()) _changedInMemory = true;
-    else assignByView(_pending.changes, key, value);
 }
 
 PrefMap::iterator PreferenceStore::locate(std::string_view key, Place& place) {
@@ -113,8 +115,7 @@ bool PreferenceStore::rewriteText(PrefMap::iterator at, std::string_view key, st
     std::string* held = std::get_if<std::string>(&at->second);
     if (!held) return false;
     if (*held == value) return true;
-    if (_file.empty()) _changedInMemory = true;  // no copy of the text where no writer takes it
-    else noteChange(key, std::string(value));
+    noteChange(key, [value] { return PrefValue(std::string(value)); });
     held->assign(value.data(), value.size());
     return true;
 }
@@ -124,7 +125,7 @@ void PreferenceStore::setInt(std::string_view key, int value, Place& place) {
     int* held = at == _values.end() ? nullptr : std::get_if<int>(&at->second);
     if (!held) return setInt(key, value);
     if (*held == value) return;
-    noteChange(key, value);
+    noteChange(key, [value] { return PrefValue(value); });
     *held = value;
 }
 
@@ -142,12 +143,14 @@ void PreferenceStore::deleteKey(std::string_view key) {
     if (it == _values.end()) return;
     _values.erase(it);
     ++_reshapes;
+    ++_changes;
     assignByView(_pending.changes, key, std::nullopt);
 }
 
 void PreferenceStore::deleteAll() {
     _values.clear();
     ++_reshapes;
+    ++_changes;
     _pending = PrefFrame{.clearAll = true, .changes = {}};
 }
 

@@ -69,6 +69,9 @@ public:
     // Callers of whenDurable still waiting for their answer.
     size_t durableWaits() const { return _durableWaits.size(); }
     const std::filesystem::path& file() const;
+    // Counts the changes made to the values (writes of another value, deletions): while it stands, no value
+    // changed, so a caller may rely on what it last read.
+    std::uint64_t changes() const { return _changes; }
     // Frames whose writes went to the writer so far (frames without writes are not counted).
     std::uint64_t framesHandedOver() const { return _framesHandedOver; }
 
@@ -86,7 +89,9 @@ private:
     const T* find(std::string_view key) const;
     void set(std::string_view key, PrefValue value);
     PrefMap::iterator locate(std::string_view key, Place& place);
-    void noteChange(std::string_view key, const PrefValue& value);
+    // Counts a change and keeps it for the writer; the value is made only for a store that has one.
+    template <class MakeValue>
+    void noteChange(std::string_view key, MakeValue makeValue);
     // Writes a text into the entry that holds one; false when the entry holds another type.
     bool rewriteText(PrefMap::iterator at, std::string_view key, std::string_view value);
     void handOver();  // this frame's writes to the writer
@@ -99,6 +104,7 @@ private:
 
     std::filesystem::path _file;
     PrefMap _values;
+    std::uint64_t _changes = 0;
     std::uint64_t _reshapes = 1;  // keys added or deleted: kept places found before are searched for again
     PrefFrame _pending;
     bool _changedInMemory = false;  // a memory-only store's values changed this frame

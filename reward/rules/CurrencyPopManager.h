@@ -10,6 +10,7 @@
 #include "reward/rules/CanShowResult.h"
 #include "reward/rules/CashRuleManager.h"
 #include "reward/rules/EventPopManager.h"
+#include "reward/rules/NameOrder.h"
 #include "reward/rules/QivRuleContext.h"
 
 namespace QivNS {
@@ -21,7 +22,7 @@ public:
     void StartAfresh(const QivRuleContext& context);
 
     std::shared_ptr<const CurrencyConfig> currencyConfig;  // never null; never changed once built
-    std::map<std::string, std::unique_ptr<EventPopManager>, std::less<>> eventPopManagers;
+    std::map<std::string, std::unique_ptr<EventPopManager>, NameOrder> eventPopManagers;
     std::unique_ptr<CashRuleManager> cashRuleManager;  // null when the cash rule gives no band
 
     CanShowResult ShowCollectWithEvent(std::string_view eventName);

@@ -17,7 +17,7 @@ public:
     // new start of the module without parsing its configuration again or building new rules.
     void StartAfresh(const QivRuleContext& context);
 
-    std::map<std::string, CurrencyPopManager, std::less<>> popManagers;
+    std::map<std::string, CurrencyPopManager, NameOrder> popManagers;
 
     CanShowResult ShowCollectWithEvent(std::string_view currency, std::string_view eventName);
 };

@@ -14,8 +14,10 @@ QivKeyText QivAchievementManager::currencyName(std::string_view base, std::strin
 }
 
 QivAchievementManager::CurrencyKeys QivAchievementManager::keysOf(std::string_view currency) const {
+    // The first byte tells most currency names apart without a library call.
     for (const auto& [name, keys] : _currencyKeys)
-        if (name == currency) return keys;
+        if (name.size() == currency.size() && (currency.empty() || (name.front() == currency.front() && name == currency)))
+            return keys;
     const CurrencyKeys keys{_store.KeyOf(currencyName(CASH_AMOUNT, currency)),
                             _store.KeyOf(currencyName(RAND_CASH_AMOUNT, currency))};
     _currencyKeys.emplace_back(std::string(currency), keys);

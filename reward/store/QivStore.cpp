@@ -9,6 +9,13 @@ namespace QivNS {
 
 QivKeyText QivStore::fullKey(std::string_view name) { return {keyPrefix, name}; }
 
+template <class Write>
+void QivStore::ownWrite(std::string_view key, Write write) {
+    const bool known = _registryCheckedAt == _prefs.changes();
+    write();
+    if (known && key != ALL_KEYS) _registryCheckedAt = _prefs.changes();
+}
+
 QivStore::Key QivStore::KeyOf(std::string_view name) const {
     Key key;
     if (const auto known = _keys.find(name); known != _keys.end()) {
@@ -28,7 +35,7 @@ int QivStore::GetInt(Key key, int defaultValue) const {
 
 void QivStore::SetInt(Key key, int value) {
     Held& entry = held(key);
-    _prefs.setInt(entry.key, value, entry.place);
+    ownWrite(entry.key, [&] { _prefs.setInt(entry.key, value, entry.place); });
     registerKey(key, Integer);
 }
 
@@ -47,7 +54,7 @@ std::string QivStore::GetString(std::string_view name, std::string_view defaultV
 void QivStore::SetString(std::string_view name, std::string_view value) {
     const Key key = KeyOf(name);
     Held& entry = held(key);
-    _prefs.setString(entry.key, value, entry.place);
+    ownWrite(entry.key, [&] { _prefs.setString(entry.key, value, entry.place); });
     registerKey(key, String);
 }
 
@@ -140,7 +147,7 @@ void QivStore::AddDouble(std::string_view name, double value) { AddDouble(KeyOf(
 void QivStore::writeDouble(Key key, double value) {
     const NumberText text(value);
     Held& entry = held(key);
-    _prefs.setString(entry.key, text.view(), entry.place);
+    ownWrite(entry.key, [&] { _prefs.setString(entry.key, text.view(), entry.place); });
     // The shortest text of a finite value reads back as exactly that value.
     if (!std::isfinite(value)) {
         entry.number.reset();
@@ -177,9 +184,12 @@ void QivStore::registerKey(Key key, TypeCode code) {
     static const std::string none;
     const std::string* stored = _prefs.findString(ALL_KEYS, _registryPlace);
     const std::string& registry = stored ? *stored : none;
-    if (registry != _registrySeen) {
-        _registrySeen = registry;
-        ++_registryLook;
+    if (_registryCheckedAt != _prefs.changes()) {
+        if (registry != _registrySeen) {
+            _registrySeen = registry;
+            ++_registryLook;
+        }
+        _registryCheckedAt = _prefs.changes();
     }
     if (entry.listedInLook == _registryLook && entry.listedAs == code) return;
     const std::string listed = entry.key + "#" + std::to_string(code) + ",";

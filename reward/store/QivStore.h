@@ -32,6 +32,7 @@ public:
     // A name the module comes back to many times a frame (a balance, a counter), looked up once: the calls that
     // take one neither build its key nor search for it. Good for the life of the store that gave it.
     class Key {
+        Key() = default;  // only KeyOf makes one
         std::size_t _index = 0;
         friend class QivStore;
     };
@@ -108,6 +109,9 @@ private:
     // nullopt for text that is not a number; the value of a readable one.
     std::optional<double> readDouble(Key key, const std::string& text) const;
     void keepUnreadable(const std::string& key, const std::string& text) const;
+    // Runs one of the module's own writes to `key`: a registry known unchanged before it stays so after it.
+    template <class Write>
+    void ownWrite(std::string_view key, Write write);
     // Writes a double whose old text has been secured.
     void writeDouble(Key key, double value);
 
@@ -118,6 +122,11 @@ private:
     mutable std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> _keys;  // name -> Key
     engine::PreferenceStore::Place _registryPlace;
     std::string _registrySeen;
+    // The preference store's count of changes when the registry text was last compared with `_registrySeen`,
+    // carried past the module's own writes to other keys: while it holds, the registry is the text seen, and a
+    // credit is spared comparing the whole registry.
+    static constexpr std::uint64_t kNeverChecked = ~std::uint64_t{0};
+    std::uint64_t _registryCheckedAt = kNeverChecked;
     std::uint64_t _registryLook = 1;  // counts the registry texts seen, one for each change found
     engine::Logger _log{"QivStore"};
 };

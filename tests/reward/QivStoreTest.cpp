@@ -122,6 +122,12 @@ TEST(QivStore, AKeyWrittenAgainIsListedAgainWhenTheRegistryWasReplaced) {
     EXPECT_EQ(prefs.getString(QivStore::ALL_KEYS), "QIV_open_times#1,");
     store.SetString("open_times", "x");  // the same key under another type gets its own entry
     EXPECT_EQ(prefs.getString(QivStore::ALL_KEYS), "QIV_open_times#1,QIV_open_times#2,");
+    // A replacement after a run of the module's own writes, each of which found the registry as it left it.
+    store.SetDouble("cash_amount_PayPal", 3);
+    for (int i = 0; i < 3; ++i) store.SetDouble("cash_amount_PayPal", i);
+    prefs.setString(QivStore::ALL_KEYS, "QIV_open_times#2,");
+    store.SetDouble("cash_amount_PayPal", 4);
+    EXPECT_EQ(prefs.getString(QivStore::ALL_KEYS), "QIV_open_times#2,QIV_cash_amount_PayPal#4,");
 }
 
 TEST(QivStore, AValueKeptFromAWriteIsTheValueItsTextReadsBackAs) {

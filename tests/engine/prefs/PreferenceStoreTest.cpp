@@ -176,17 +176,25 @@ TEST_F(PreferenceStoreTest, WritesThroughAKeptPlaceActAsPlainOnesWhateverHappens
         store.setInt("count", 1, count);
         store.commitFrame();
         const auto handed = store.framesHandedOver();
+        const auto changes = store.changes();
         store.setString("balance", "1.5", text);
         store.setInt("count", 1, count);
+        store.setString("balance", "1.5");
         store.commitFrame();
         EXPECT_EQ(store.framesHandedOver(), handed) << "rewriting the held values saves nothing";
+        EXPECT_EQ(store.changes(), changes) << "and changes nothing";
+        store.setInt("count", 2, count);
+        store.setString("balance", "1.25");
+        EXPECT_EQ(store.changes(), changes + 2);
         for (int i = 0; i < 20; ++i) store.setInt("other" + std::to_string(i), i);  // the table grows around them
         store.setString("balance", "a longer text than the one before", text);
         EXPECT_EQ(store.getString("balance"), "a longer text than the one before");
         store.setString("balance", "2", text);
+        const auto beforeDeletion = store.changes();
         store.deleteKey("balance");
+        EXPECT_EQ(store.changes(), beforeDeletion + 1);
         EXPECT_EQ(store.findString("balance", text), nullptr);
-        EXPECT_EQ(store.getInt("count", -1, count), 1);
+        EXPECT_EQ(store.getInt("count", -1, count), 2);
         store.setInt("balance", 7);  // another type under the same key: not a text
         EXPECT_EQ(store.findString("balance", text), nullptr);
         store.setString("balance", "3", text);
