@@ -279,7 +279,7 @@ bool ReviewStore::SetState(const std::string& reviewId, const std::string& state
 std::vector<ReviewStore::PendingTotal> ReviewStore::PendingByCurrency() {
     std::vector<PendingTotal> totals;
     const long long since = _expireAfterSeconds > 0 ? _now() - _expireAfterSeconds : 0;
-    _database.transact([&](SqlSession& session) {
+    _database.read([&](SqlSession& session) {
         for (const SqlRow& row :
              session.query("SELECT currency, COUNT(*), SUM(item_value), MIN(created_at) FROM reviews"
                            " WHERE status = 'pending' AND created_at >= ?1 GROUP BY currency ORDER BY currency",

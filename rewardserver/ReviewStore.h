@@ -133,7 +133,8 @@ class ReviewStore {
     std::optional<Review> Find(const std::string& reviewId);
     std::vector<Step> StepsOf(const std::string& reviewId);
     long long Count();
-    // By currency, leaving out what is past its expiry; reads only, so a monitor's scrape writes nothing.
+    // By currency, leaving out what is past its expiry; read beside the writer, so a monitor's scrape neither
+    // writes nor waits for a writer.
     std::vector<PendingTotal> PendingByCurrency();
 
   private:
