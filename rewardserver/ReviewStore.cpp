@@ -125,18 +125,19 @@ ReviewStore::Decision ReviewStore::Submit(const Request& request) {
     // Most redeems a busy server sees are refused. A refusal read from a snapshot, beside the writer, is the answer
     // the request would have had a moment sooner; only a request the snapshot accepts waits for the writer and is
     // decided again under its ledger lock, so nothing is accepted that the lock would refuse.
+    const char* unfit = !(request.itemValue > 0)              ? "nothing to redeem"
+                        : request.amount < request.itemValue ? "balance is below the item value"
+                                                             : nullptr;
+    if (unfit && request.requestId.empty()) return {false, "", unfit};
     std::optional<Decision> answered;
     _database.read([&](SqlSession& session) {
         answered = knownRequest(session, request);
         if (answered) return;
-        if (!(request.itemValue > 0)) {
-            answered = {false, "", "nothing to redeem"};
-        } else if (request.amount < request.itemValue) {
-            answered = {false, "", "balance is below the item value"};
-        } else {
-            Screened screened;
-            if (std::string reason = refusal(session, request, screened); !reason.empty())
-                answered = {false, "", std::move(reason)};
+        Screened screened;
+        if (unfit) {
+            answered = {false, "", unfit};
+        } else if (std::string reason = refusal(session, request, screened); !reason.empty()) {
+            answered = {false, "", std::move(reason)};
         }
     });
     if (answered) return *answered;
