@@ -134,7 +134,7 @@ class PostgresSession : public SqlSession {
 
   private:
     static bool changesNothing(const std::string& sql, PGresult* result) {
-        if (sql.starts_with("SELECT") || sql.starts_with("LOCK ") || sql == "BEGIN") return true;
+        if (sql.starts_with("SELECT") || sql.starts_with("LOCK ") || sql.starts_with("BEGIN")) return true;
         const bool rows = sql.starts_with("INSERT") || sql.starts_with("UPDATE") || sql.starts_with("DELETE");
         return rows && std::string_view(PQcmdTuples(result)) == "0";
     }
@@ -286,21 +286,26 @@ void PostgresDatabase::give(std::unique_ptr<Connection> connection, bool probing
 }
 
 void PostgresDatabase::transact(const std::function<void(SqlSession&)>& work) {
-    run(Clock::time_point::max(), work);
+    run(Clock::time_point::max(), "BEGIN", work);
 }
 
 void PostgresDatabase::transactWithin(std::chrono::milliseconds within,
                                       const std::function<void(SqlSession&)>& work) {
-    run(Clock::now() + within, work);
+    run(Clock::now() + within, "BEGIN", work);
 }
 
-void PostgresDatabase::run(Clock::time_point deadline, const std::function<void(SqlSession&)>& work) {
+void PostgresDatabase::read(const std::function<void(SqlSession&)>& work) {
+    run(Clock::time_point::max(), "BEGIN READ ONLY", work);
+}
+
+void PostgresDatabase::run(Clock::time_point deadline, const char* begin,
+                           const std::function<void(SqlSession&)>& work) {
     for (int attempt = 1;; ++attempt) {
         bool probing = false;
         auto connection = take(deadline, probing);
         PostgresSession session(*connection, deadline, _waits.answer);
         try {
-            session.run("BEGIN", {});
+            session.run(begin, {});
             work(session);
             // A transaction that only read and locked rows loses nothing when its commit is not waited onto disk;
             // most redeems that are refused are such, and they took row locks, which would make them wait.

@@ -41,12 +41,13 @@ class PostgresDatabase : public SqlDatabase {
 
     void transact(const std::function<void(SqlSession&)>& work) override;
     void transactWithin(std::chrono::milliseconds within, const std::function<void(SqlSession&)>& work) override;
+    void read(const std::function<void(SqlSession&)>& work) override;
     const char* kind() const override { return "postgresql"; }
 
     struct Connection;
 
   private:
-    void run(Clock::time_point deadline, const std::function<void(SqlSession&)>& work);
+    void run(Clock::time_point deadline, const char* begin, const std::function<void(SqlSession&)>& work);
     std::unique_ptr<Connection> take(Clock::time_point deadline, bool& probing);
     void give(std::unique_ptr<Connection> connection, bool probing, bool answered);
     std::unique_ptr<Connection> connect(Clock::time_point deadline) const;

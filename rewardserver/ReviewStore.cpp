@@ -106,15 +106,42 @@ std::optional<ReviewStore::Decision> ReviewStore::knownRequest(SqlSession& sessi
     return Decision{true, rows[0].text(0), "", rows[0].integer(1), true};
 }
 
+std::string ReviewStore::refusal(SqlSession& session, const Request& request, Screened& screened) const {
+    if (_screen) screened = _screen(session, request, _now());
+    if (!screened.refusal.empty()) return screened.refusal;
+    double notYetDeducted = 0;
+    for (const SqlRow& row :
+         session.query("SELECT review_id, item_value FROM reviews WHERE device_id = ?1 AND currency = ?2"
+                       " AND status IN ('pending', 'approved')",
+                       {request.deviceId, request.currency}))
+        if (!listsId(request.reviewIds, row.text(0))) notYetDeducted += row.number(1);
+    // A little slack so that decimal balances like 0.3 - 0.1 still cover 0.2.
+    if (request.amount - notYetDeducted + 1e-9 < request.itemValue)
+        return "the balance is already held by earlier requests";
+    return "";
+}
+
 ReviewStore::Decision ReviewStore::Submit(const Request& request) {
+    // Most redeems a busy server sees are refused. A refusal read from a snapshot, beside the writer, is the answer
+    // the request would have had a moment sooner; only a request the snapshot accepts waits for the writer and is
+    // decided again under its ledger lock, so nothing is accepted that the lock would refuse.
+    const char* unfit = !(request.itemValue > 0)              ? "nothing to redeem"
+                        : request.amount < request.itemValue ? "balance is below the item value"
+                                                             : nullptr;
+    if (unfit && request.requestId.empty()) return {false, "", unfit};
+    std::optional<Decision> answered;
+    _database.read([&](SqlSession& session) {
+        answered = knownRequest(session, request);
+        if (answered) return;
+        Screened screened;
+        if (unfit) {
+            answered = {false, "", unfit};
+        } else if (std::string reason = refusal(session, request, screened); !reason.empty()) {
+            answered = {false, "", std::move(reason)};
+        }
+    });
+    if (answered) return *answered;
     Decision decision;
-    if (!request.requestId.empty()) {
-        std::optional<Decision> known;
-        _database.transact([&](SqlSession& session) { known = knownRequest(session, request); });
-        if (known) return *known;
-    }
-    if (!(request.itemValue > 0)) return {false, "", "nothing to redeem"};
-    if (request.amount < request.itemValue) return {false, "", "balance is below the item value"};
     _database.transact([&](SqlSession& session) {
         // The device's ledger row is the lock that orders its overlapping requests, across processes too.
         session.execute("INSERT INTO ledgers (device_id, currency) VALUES (?1, ?2) ON CONFLICT DO NOTHING",
@@ -123,23 +150,11 @@ ReviewStore::Decision ReviewStore::Submit(const Request& request) {
                           session.forUpdate(),
                       {request.deviceId, request.currency});
         Screened screened;
-        if (_screen) screened = _screen(session, request, _now());
-        if (!screened.refusal.empty()) {
-            decision = {false, "", screened.refusal};
+        if (std::string reason = refusal(session, request, screened); !reason.empty()) {
+            decision = {false, "", std::move(reason)};
             return;
         }
-        double notYetDeducted = 0;
-        for (const SqlRow& row :
-             session.query("SELECT review_id, item_value FROM reviews WHERE device_id = ?1 AND currency = ?2"
-                           " AND status IN ('pending', 'approved')",
-                           {request.deviceId, request.currency}))
-            if (!listsId(request.reviewIds, row.text(0))) notYetDeducted += row.number(1);
         if (_holdLedgerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_holdLedgerMs));
-        // A little slack so that decimal balances like 0.3 - 0.1 still cover 0.2.
-        if (request.amount - notYetDeducted + 1e-9 < request.itemValue) {
-            decision = {false, "", "the balance is already held by earlier requests"};
-            return;
-        }
         const long long now = _now();
         decision = {true, newReviewId(), "", now, false, screened.flags};
         // An empty request id is stored as NULL, which the unique index lets any number of requests share.
@@ -265,7 +280,7 @@ bool ReviewStore::SetState(const std::string& reviewId, const std::string& state
 std::vector<ReviewStore::PendingTotal> ReviewStore::PendingByCurrency() {
     std::vector<PendingTotal> totals;
     const long long since = _expireAfterSeconds > 0 ? _now() - _expireAfterSeconds : 0;
-    _database.transact([&](SqlSession& session) {
+    _database.read([&](SqlSession& session) {
         for (const SqlRow& row :
              session.query("SELECT currency, COUNT(*), SUM(item_value), MIN(created_at) FROM reviews"
                            " WHERE status = 'pending' AND created_at >= ?1 GROUP BY currency ORDER BY currency",

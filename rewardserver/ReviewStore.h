@@ -88,8 +88,8 @@ class ReviewStore {
     // `expired`: the request was pending past its time, so it goes back to the player instead.
     enum class Outcome { changed, unchanged, unknown, expired };
 
-    // `expireAfterSeconds` 0: pending requests never expire. `holdLedgerMs` keeps each redeem's transaction
-    // open that long between reading the ledger and writing the request (tests of overlapping requests).
+    // `expireAfterSeconds` 0: pending requests never expire. `holdLedgerMs` keeps each accepted redeem's
+    // transaction open that long between reading the ledger and writing the request (tests of overlapping requests).
     ReviewStore(SqlDatabase& database, long long expireAfterSeconds, Seconds now, int holdLedgerMs = 0);
 
     // "pending" and "approved" requests hold their value; "rejected", "expired" and "withdrawn" gave it back.
@@ -100,7 +100,8 @@ class ReviewStore {
     // that the game's review ids do not list yet (deducted here but not yet there), covers the item.
     // Overlapping requests of one device and currency are decided one after the other, whichever process
     // receives them.
-    // `screen` runs inside the transaction, after the device's requests are locked, and may refuse.
+    // `screen` runs inside the transaction, after the device's requests are locked, and may refuse; it runs on a
+    // read-only snapshot first as well, so it must only read.
     Decision Submit(const Request& request);
     void SetScreen(Screen screen) { _screen = std::move(screen); }
     long long ExpireAfterSeconds() const { return _expireAfterSeconds; }
@@ -132,11 +133,14 @@ class ReviewStore {
     std::optional<Review> Find(const std::string& reviewId);
     std::vector<Step> StepsOf(const std::string& reviewId);
     long long Count();
-    // By currency, leaving out what is past its expiry; reads only, so a monitor's scrape writes nothing.
+    // By currency, leaving out what is past its expiry; read beside the writer, so a monitor's scrape neither
+    // writes nor waits for a writer.
     std::vector<PendingTotal> PendingByCurrency();
 
   private:
     std::optional<Decision> knownRequest(SqlSession& session, const Request& request);
+    // Why the screen or the values the device's requests hold refuse `request`; empty when it fits.
+    std::string refusal(SqlSession& session, const Request& request, Screened& screened) const;
     Outcome decide(const std::string& reviewId, const std::string& state, const std::string& payoutRef,
                    const std::string& reason, const std::string& operatorName);
 

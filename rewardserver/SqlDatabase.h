@@ -76,6 +76,10 @@ class SqlDatabase {
     // As transact, but gives up with SqlError once `within` has passed, for answers that must come quickly
     // whether or not the database does (health checks).
     virtual void transactWithin(std::chrono::milliseconds within, const std::function<void(SqlSession&)>& work) = 0;
+    // Runs `work` in a transaction that only reads: it sees the database as some commit left it, waits for no
+    // writer and holds no writer up; a statement that would write fails with SqlError. Waits are bounded as in
+    // transact.
+    virtual void read(const std::function<void(SqlSession&)>& work) = 0;
     // "sqlite" or "postgresql", for health answers and logs (never the connection text).
     virtual const char* kind() const = 0;
 

@@ -2,6 +2,7 @@
 #include "rewardserver/SqliteDatabase.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -97,22 +98,51 @@ class SqliteSession : public SqlSession {
     SqliteDatabase::Statements& _statements;
 };
 
+// Runs `work` between `begin` and COMMIT, rolled back when it throws.
+void inTransaction(sqlite3* db, SqliteDatabase::Statements& statements, const char* begin,
+                   const std::function<void(SqlSession&)>& work) {
+    SqliteSession session(db, statements);
+    session.run(begin);
+    try {
+        work(session);
+        session.run("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+int busyMilliseconds(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp(left, std::chrono::milliseconds(1), SqliteDatabase::busyWait).count());
+}
+
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& file) {
-    if (sqlite3_open(file.c_str(), &_db) != SQLITE_OK) {
-        const std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
-        sqlite3_close(_db);
+SqliteDatabase::Connection::Connection(const std::string& file, int flags) {
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
         throw SqlError("cannot open " + file + ": " + message);
     }
-    sqlite3_busy_timeout(_db, static_cast<int>(busyWait.count()));
-    sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, static_cast<int>(busyWait.count()));
 }
 
-SqliteDatabase::~SqliteDatabase() {
-    for (const auto& [sql, statement] : _statements) sqlite3_finalize(statement);
-    sqlite3_close(_db);
+SqliteDatabase::Connection::~Connection() {
+    for (const auto& [sql, statement] : statements) sqlite3_finalize(statement);
+    sqlite3_close(db);
 }
+
+SqliteDatabase::SqliteDatabase(const std::string& file)
+    : _writer(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+    sqlite3_exec(_writer.db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // Empty for an in-memory database, which another connection would open as a new, empty one.
+    const char* path = sqlite3_db_filename(_writer.db, "main");
+    _file = path ? path : "";
+}
+
+SqliteDatabase::~SqliteDatabase() = default;
 
 void SqliteDatabase::transactWithin(std::chrono::milliseconds within,
                                     const std::function<void(SqlSession&)>& work) {
@@ -122,18 +152,77 @@ void SqliteDatabase::transactWithin(std::chrono::milliseconds within,
     const bool taken = lock.try_lock_for(within);
     _waiting.Leave();
     if (!taken) throw SqlError("sqlite: busy with other requests for " + std::to_string(within.count()) + " ms");
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    sqlite3_busy_timeout(_db, static_cast<int>(std::clamp(left, std::chrono::milliseconds(1), busyWait).count()));
-    SqliteSession session(_db, _statements);
-    session.run("BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(_writer.db, busyMilliseconds(deadline));
+    inTransaction(_writer.db, _writer.statements, "BEGIN IMMEDIATE", work);
+    _waiting.Progressed();
+}
+
+void SqliteDatabase::read(const std::function<void(SqlSession&)>& work) {
+    if (_file.empty()) {
+        // Only the writer sees the data; query_only still refuses a write, as a reading connection would.
+        transact([&](SqlSession& session) {
+            auto& sqlite = static_cast<SqliteSession&>(session);
+            sqlite.run("PRAGMA query_only = ON");
+            try {
+                work(session);
+            } catch (...) {
+                sqlite.run("PRAGMA query_only = OFF");
+                throw;
+            }
+            sqlite.run("PRAGMA query_only = OFF");
+        });
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + busyWait;
+    auto reader = takeReader(deadline);
+    sqlite3_busy_timeout(reader->db, busyMilliseconds(deadline));
     try {
-        work(session);
-        session.run("COMMIT");
-        _waiting.Progressed();
+        // Deferred: the first read takes the snapshot, and no write lock is ever asked for.
+        inTransaction(reader->db, reader->statements, "BEGIN", work);
     } catch (...) {
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        giveReader(std::move(reader));
         throw;
     }
+    _waitingReaders.Progressed();
+    giveReader(std::move(reader));
+}
+
+std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::takeReader(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(_readersMutex);
+    for (;;) {
+        if (!_idleReaders.empty()) {
+            auto reader = std::move(_idleReaders.back());
+            _idleReaders.pop_back();
+            return reader;
+        }
+        if (_openReaders < readers) {
+            ++_openReaders;
+            lock.unlock();
+            try {
+                return std::make_unique<Connection>(_file, SQLITE_OPEN_READONLY);
+            } catch (...) {
+                giveReader(nullptr);
+                throw;
+            }
+        }
+        if (!_waitingReaders.Enter()) throw SqlError("sqlite: too many requests waiting for a stalled database");
+        const bool late = _readerReturned.wait_until(lock, deadline) == std::cv_status::timeout &&
+                          std::chrono::steady_clock::now() >= deadline;
+        _waitingReaders.Leave();
+        if (late) throw SqlError("sqlite: no reading connection came free within " +
+                                 std::to_string(busyWait.count()) + " ms");
+    }
+}
+
+void SqliteDatabase::giveReader(std::unique_ptr<Connection> reader) {
+    {
+        std::lock_guard lock(_readersMutex);
+        if (reader)
+            _idleReaders.push_back(std::move(reader));
+        else
+            --_openReaders;
+    }
+    _readerReturned.notify_one();
 }
 
 }  // namespace rewardserver

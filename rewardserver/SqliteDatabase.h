@@ -1,12 +1,16 @@
-// SQLite back end: one connection, one transaction at a time; BEGIN IMMEDIATE also excludes other processes.
+// SQLite back end: one writing connection, one write transaction at a time (BEGIN IMMEDIATE also excludes other
+// processes), and a few reading connections on the same file beside it.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "rewardserver/SqlDatabase.h"
 
@@ -22,20 +26,42 @@ class SqliteDatabase : public SqlDatabase {
     // Another process (--set-state, a second server) may hold the write lock for a moment; a request waits for it
     // (and for this process's other transactions) at most this long, well within its 5 s deadline.
     static constexpr std::chrono::milliseconds busyWait{3000};
+    // Reading connections open as reads need them; WAL lets them read while the writer writes.
+    static constexpr size_t readers = 4;
 
-    // Prepared statements by their text, used under the one transaction's lock.
+    // Prepared statements by their text, kept per connection.
     using Statements = std::unordered_map<std::string, sqlite3_stmt*>;
     static constexpr size_t keptStatements = 256;
 
+    // One connection and its statements, used by one transaction at a time.
+    struct Connection {
+        Connection(const std::string& file, int flags);
+        ~Connection();
+        Connection(const Connection&) = delete;
+        Connection& operator=(const Connection&) = delete;
+        sqlite3* db = nullptr;
+        Statements statements;
+    };
+
     void transact(const std::function<void(SqlSession&)>& work) override { transactWithin(busyWait, work); }
     void transactWithin(std::chrono::milliseconds within, const std::function<void(SqlSession&)>& work) override;
+    void read(const std::function<void(SqlSession&)>& work) override;
     const char* kind() const override { return "sqlite"; }
 
   private:
+    std::unique_ptr<Connection> takeReader(std::chrono::steady_clock::time_point deadline);
+    void giveReader(std::unique_ptr<Connection> reader);
+
+    std::string _file;  // empty for a database only the writer can see (in memory)
     std::timed_mutex _mutex;  // the HTTP servers answer on several threads
     WaitingRequests _waiting;
-    Statements _statements;
-    sqlite3* _db = nullptr;
+    Connection _writer;
+
+    std::mutex _readersMutex;
+    std::condition_variable _readerReturned;
+    std::vector<std::unique_ptr<Connection>> _idleReaders;
+    size_t _openReaders = 0;
+    WaitingRequests _waitingReaders;
 };
 
 }  // namespace rewardserver

@@ -1,8 +1,16 @@
 // The redeem ledger and the review workflow on both back ends: held values, decisions taken once, expiry.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
 
 #include "StorageBackends.h"
 #include "rewardserver/ReviewStore.h"
+#include "rewardserver/Schema.h"
 
 namespace rewardserver {
 namespace {
@@ -164,6 +172,60 @@ TEST_P(ReviewStoreTest, AKnownRequestIdGetsItsFirstReviewAndAWithdrawnRequestHol
     ASSERT_TRUE(store->SetState(store->RequestsOf("device-3")[0].reviewId, "approved"));
     EXPECT_EQ(store->Withdraw("device-3", "q-2"), ReviewStore::Outcome::unchanged);
     EXPECT_TRUE(ReviewStore::IsState("withdrawn"));
+}
+
+// A redeem the snapshot already refuses is answered while another transaction holds its device's ledger row (on
+// SQLite, the file's one write lock), as is a known request id; a screen that writes is refused there.
+TEST_P(ReviewStoreTest, RefusalsAndKnownRequestsWaitForNoWriter) {
+    const auto file = std::filesystem::temp_directory_path() / ("review_store_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    std::unique_ptr<SqlDatabase> onFile;  // an in-memory SQLite has no second connection to read from
+    if (GetParam() == "sqlite") {
+        onFile = SqlDatabase::Open(file.string());
+        Schema::Migrate(*onFile);
+    }
+    SqlDatabase& shared = onFile ? *onFile : *database;
+    ReviewStore reviews(shared, 7 * 86400, [this] { return now; });
+    auto first = paypal(5, 7);
+    first.requestId = "q1";
+    const auto accepted = reviews.Submit(first);
+    ASSERT_TRUE(accepted.accepted) << accepted.reason;
+
+    std::promise<void> holding, answered;
+    std::atomic<bool> released{false};
+    std::thread writer([&] {
+        shared.transact([&](SqlSession& session) {
+            session.query(std::string("SELECT device_id FROM ledgers WHERE device_id = 'device-1'") +
+                          session.forUpdate());
+            holding.set_value();
+            answered.get_future().wait_for(std::chrono::seconds(10));
+            released = true;
+        });
+    });
+    holding.get_future().wait();
+    EXPECT_EQ(reviews.Submit(paypal(5, 7)).reason, "the balance is already held by earlier requests");
+    const auto again = reviews.Submit(first);
+    EXPECT_TRUE(again.repeated && again.reviewId == accepted.reviewId);
+    EXPECT_FALSE(released);
+    answered.set_value();
+    writer.join();
+
+    // The snapshot's screen runs first; one that writes fails the request and leaves nothing behind.
+    for (SqlDatabase* each : {database.get(), &shared}) {
+        ReviewStore screened(*each, 7 * 86400, [this] { return now; });
+        screened.SetScreen([](SqlSession& session, const ReviewStore::Request&, long long) {
+            session.execute("INSERT INTO ledgers (device_id, currency) VALUES ('written', 'PayPal')");
+            return ReviewStore::Screened{};
+        });
+        EXPECT_THROW(screened.Submit(paypal(5, 7, "", "device-2")), SqlError);
+        long long written = -1;
+        each->transact([&](SqlSession& session) {
+            written = session.query("SELECT COUNT(*) FROM ledgers WHERE device_id = 'written'")[0].integer(0);
+        });
+        EXPECT_EQ(written, 0);
+    }
+    onFile.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 BRIXEL_ON_EACH_BACKEND(ReviewStoreTest);
