@@ -144,17 +144,93 @@ SqliteDatabase::SqliteDatabase(const std::string& file)
 
 SqliteDatabase::~SqliteDatabase() = default;
 
+// A burst of ledger writes pays one fsync instead of one each. No caller returns before the commit that holds its
+// work, so nothing is answered that a crash could still lose.
 void SqliteDatabase::transactWithin(std::chrono::milliseconds within,
                                     const std::function<void(SqlSession&)>& work) {
     const auto deadline = std::chrono::steady_clock::now() + within;
     std::unique_lock lock(_mutex, std::defer_lock);
     if (!_waiting.Enter()) throw SqlError("sqlite: too many requests waiting for a stalled database");
+    ++_queued;
     const bool taken = lock.try_lock_for(within);
+    --_queued;
     _waiting.Leave();
     if (!taken) throw SqlError("sqlite: busy with other requests for " + std::to_string(within.count()) + " ms");
     sqlite3_busy_timeout(_writer.db, busyMilliseconds(deadline));
-    inTransaction(_writer.db, _writer.statements, "BEGIN IMMEDIATE", work);
+    SqliteSession session(_writer.db, _writer.statements);
+    if (!_open) {
+        session.run("BEGIN IMMEDIATE");
+        _open = std::make_shared<Batch>();
+    }
+    const std::shared_ptr<Batch> batch = _open;
+    ++batch->members;
+    std::exception_ptr own;
+    try {
+        session.run("SAVEPOINT member");
+        try {
+            work(session);
+            session.run("RELEASE member");
+        } catch (...) {
+            own = std::current_exception();
+            session.run("ROLLBACK TO member");
+            session.run("RELEASE member");
+        }
+    } catch (...) {
+        // The savepoint itself failed: the open transaction cannot be trusted, so it is undone for every member.
+        if (!own) own = std::current_exception();
+        sqlite3_exec(_writer.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        {
+            std::lock_guard done(_batchMutex);
+            batch->done = true;
+            batch->failure = "sqlite: a transaction sharing the commit failed";
+        }
+        _open = nullptr;
+        _batchDone.notify_all();
+    }
+    if (_open == batch && commitDue(*batch)) commitOpen();
+    lock.unlock();
+    // Waited for even by a member whose work was undone, so that someone is always left to commit.
+    try {
+        awaitCommit(batch);
+    } catch (...) {
+        if (!own) throw;
+    }
+    if (own) std::rethrow_exception(own);
     _waiting.Progressed();
+}
+
+bool SqliteDatabase::commitDue(const Batch& batch) const {
+    return _queued.load() == 0 || batch.members >= mostInOneCommit ||
+           std::chrono::steady_clock::now() - batch.openedAt >= longestCommitWait;
+}
+
+void SqliteDatabase::commitOpen() {
+    std::string failure;
+    if (sqlite3_exec(_writer.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        failure = std::string("sqlite: ") + sqlite3_errmsg(_writer.db);
+        sqlite3_exec(_writer.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    {
+        std::lock_guard done(_batchMutex);
+        _open->done = true;
+        _open->failure = failure;
+    }
+    _open = nullptr;
+    _batchDone.notify_all();
+}
+
+void SqliteDatabase::awaitCommit(const std::shared_ptr<Batch>& batch) {
+    std::unique_lock done(_batchMutex);
+    while (!_batchDone.wait_for(done, std::chrono::milliseconds(1), [&] { return batch->done; })) {
+        // The writers it was left open for may have given up waiting for the lock: then this one commits.
+        done.unlock();
+        {
+            std::unique_lock writer(_mutex, std::try_to_lock);
+            if (writer.owns_lock() && _open == batch && commitDue(*batch)) commitOpen();
+        }
+        done.lock();
+    }
+    if (!batch->failure.empty()) throw SqlError(batch->failure);
 }
 
 void SqliteDatabase::read(const std::function<void(SqlSession&)>& work) {

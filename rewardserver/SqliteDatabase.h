@@ -1,9 +1,10 @@
-// SQLite back end: one writing connection, one write transaction at a time (BEGIN IMMEDIATE also excludes other
-// processes), and a few reading connections on the same file beside it.
+// SQLite back end: one writing connection whose queued write transactions share one commit (BEGIN IMMEDIATE also
+// excludes other processes), and a few reading connections on the same file beside it.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -29,6 +30,11 @@ class SqliteDatabase : public SqlDatabase {
     // Reading connections open as reads need them; WAL lets them read while the writer writes.
     static constexpr size_t readers = 4;
 
+    // A commit is shared by at most this many write transactions, or by those that came within this time: the
+    // file's write lock is never held long for others.
+    static constexpr int mostInOneCommit = 64;
+    static constexpr std::chrono::milliseconds longestCommitWait{25};
+
     // Prepared statements by their text, kept per connection.
     using Statements = std::unordered_map<std::string, sqlite3_stmt*>;
     static constexpr size_t keptStatements = 256;
@@ -49,6 +55,20 @@ class SqliteDatabase : public SqlDatabase {
     const char* kind() const override { return "sqlite"; }
 
   private:
+    // The open write transaction that queued writers add their work to, each in a savepoint of its own.
+    struct Batch {
+        std::chrono::steady_clock::time_point openedAt = std::chrono::steady_clock::now();
+        int members = 0;
+        bool done = false;
+        std::string failure;  // why the commit failed, for every member
+    };
+
+    // With _mutex held.
+    bool commitDue(const Batch& batch) const;
+    void commitOpen();
+    // Returns once the commit holding a member's work is done; throws SqlError when it failed.
+    void awaitCommit(const std::shared_ptr<Batch>& batch);
+
     std::unique_ptr<Connection> takeReader(std::chrono::steady_clock::time_point deadline);
     void giveReader(std::unique_ptr<Connection> reader);
 
@@ -56,6 +76,10 @@ class SqliteDatabase : public SqlDatabase {
     std::timed_mutex _mutex;  // the HTTP servers answer on several threads
     WaitingRequests _waiting;
     Connection _writer;
+    std::shared_ptr<Batch> _open;  // with _mutex held
+    std::atomic<int> _queued{0};   // writers waiting for _mutex
+    std::mutex _batchMutex;
+    std::condition_variable _batchDone;
 
     std::mutex _readersMutex;
     std::condition_variable _readerReturned;
