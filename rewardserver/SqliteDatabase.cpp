@@ -178,16 +178,9 @@ void SqliteDatabase::transactWithin(std::chrono::milliseconds within,
     } catch (...) {
         // The savepoint itself failed: the open transaction cannot be trusted, so it is undone for every member.
         if (!own) own = std::current_exception();
-        sqlite3_exec(_writer.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        {
-            std::lock_guard done(_batchMutex);
-            batch->done = true;
-            batch->failure = "sqlite: a transaction sharing the commit failed";
-        }
-        _open = nullptr;
-        _batchDone.notify_all();
+        closeOpen(true);
     }
-    if (_open == batch && commitDue(*batch)) commitOpen();
+    if (_open == batch && commitDue(*batch)) closeOpen(false);
     lock.unlock();
     // Waited for even by a member whose work was undone, so that someone is always left to commit.
     try {
@@ -204,12 +197,13 @@ bool SqliteDatabase::commitDue(const Batch& batch) const {
            std::chrono::steady_clock::now() - batch.openedAt >= longestCommitWait;
 }
 
-void SqliteDatabase::commitOpen() {
+void SqliteDatabase::closeOpen(bool rollBack) {
     std::string failure;
-    if (sqlite3_exec(_writer.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (rollBack)
+        failure = "sqlite: a transaction sharing the commit failed";
+    else if (sqlite3_exec(_writer.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         failure = std::string("sqlite: ") + sqlite3_errmsg(_writer.db);
-        sqlite3_exec(_writer.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    if (!failure.empty()) sqlite3_exec(_writer.db, "ROLLBACK", nullptr, nullptr, nullptr);
     {
         std::lock_guard done(_batchMutex);
         _open->done = true;
@@ -226,7 +220,7 @@ void SqliteDatabase::awaitCommit(const std::shared_ptr<Batch>& batch) {
         done.unlock();
         {
             std::unique_lock writer(_mutex, std::try_to_lock);
-            if (writer.owns_lock() && _open == batch && commitDue(*batch)) commitOpen();
+            if (writer.owns_lock() && _open == batch && commitDue(*batch)) closeOpen(false);
         }
         done.lock();
     }

@@ -65,7 +65,8 @@ class SqliteDatabase : public SqlDatabase {
 
     // With _mutex held.
     bool commitDue(const Batch& batch) const;
-    void commitOpen();
+    // Commits the open transaction (or undoes it, failing every member) and wakes the members waiting for it.
+    void closeOpen(bool rollBack);
     // Returns once the commit holding a member's work is done; throws SqlError when it failed.
     void awaitCommit(const std::shared_ptr<Batch>& batch);
 
