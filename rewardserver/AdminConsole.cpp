@@ -313,11 +313,15 @@ void AdminConsole::scrape(httplib::Response& response) {
     response.set_content(_metrics.Exposition(pending, nowSeconds()), ServerMetrics::contentType);
 }
 
-std::optional<ReviewStore::Filter> AdminConsole::filterOf(const httplib::Request& request) {
+std::optional<ReviewStore::Filter> AdminConsole::filterOf(const httplib::Request& request,
+                                                         httplib::Response& response, const Caller& caller) {
     ReviewStore::Filter filter;
     if (request.has_param("state")) filter.state = request.get_param_value("state");
     // A misspelt state would otherwise list the pending requests as if they were what was asked for.
-    if (!filter.state.empty() && !ReviewStore::IsState(filter.state)) return std::nullopt;
+    if (!filter.state.empty() && !ReviewStore::IsState(filter.state)) {
+        refuse(response, caller, unknownStateRefusal);
+        return std::nullopt;
+    }
     filter.currency = request.get_param_value("currency");
     filter.minAgeHours =
         std::max(0.0, QivNS::ParseDecimal(request.get_param_value("min_age_hours")).value_or(0));
@@ -345,11 +349,8 @@ ConsolePages::Clock AdminConsole::clock() const {
 
 void AdminConsole::exportRequests(const httplib::Request& request, httplib::Response& response,
                                   const Caller& caller) {
-    const auto asked = filterOf(request);
-    if (!asked) {
-        refuse(response, caller, unknownStateRefusal);
-        return;
-    }
+    const auto asked = filterOf(request, response, caller);
+    if (!asked) return;
     ReviewStore::Filter filter = *asked;
     filter.limit = 0;
     filter.cursor.clear();
@@ -413,11 +414,8 @@ void AdminConsole::showAudit(const httplib::Request&, httplib::Response& respons
 
 void AdminConsole::listRequests(const httplib::Request& request, httplib::Response& response,
                                 const Caller& caller) {
-    const auto asked = filterOf(request);
-    if (!asked) {
-        refuse(response, caller, unknownStateRefusal);
-        return;
-    }
+    const auto asked = filterOf(request, response, caller);
+    if (!asked) return;
     const ReviewStore::Filter& filter = *asked;
     // One more than the page, to know whether another page follows.
     ReviewStore::Filter ahead = filter;

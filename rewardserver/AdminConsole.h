@@ -81,8 +81,9 @@ class AdminConsole {
     void showAudit(const httplib::Request& request, httplib::Response& response, const Caller& caller);
     void scrape(httplib::Response& response);
 
-    // nullopt for a state that is none of the request states.
-    static std::optional<ReviewStore::Filter> filterOf(const httplib::Request& request);
+    // nullopt after answering 400 for a state that is none of the request states.
+    static std::optional<ReviewStore::Filter> filterOf(const httplib::Request& request, httplib::Response& response,
+                                                       const Caller& caller);
     // Each with the claim check against the served configuration.
     std::vector<ConsolePages::Listed> checked(std::vector<ReviewStore::Review> reviews);
     ConsolePages::Clock clock() const;
